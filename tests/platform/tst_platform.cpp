@@ -1,11 +1,212 @@
 #include <QtTest>
+
+#include "patterns/patternmaker.h"
+#include "platform/beep.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
+#include "platform/numeric.h"
+#include "platform/randomsource.h"
 #include "platform/version.h"
+
+using namespace platform;
+
+namespace {
+int grayAt(const QImage &img, int x, int y) { return qRed(img.pixel(x, y)); }
+}
 
 class TstPlatform : public QObject
 {
     Q_OBJECT
 private slots:
-    void version() { QCOMPARE(QString(platform::kLongVersion), QString("2024.10.13.01")); }
+    void version() { QCOMPARE(QString(kLongVersion), QString("2024.10.13.01")); }
+
+    void roundHalfAwayFromZero_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<qint64>("rounded");
+        QTest::newRow("127.5") << 127.5 << qint64(128);
+        QTest::newRow("76.5") << 76.5 << qint64(77);
+        QTest::newRow("-2.5") << -2.5 << qint64(-3);
+        QTest::newRow("2.4999") << 2.4999 << qint64(2);
+        QTest::newRow("0.5") << 0.5 << qint64(1);
+        QTest::newRow("-0.5") << -0.5 << qint64(-1);
+    }
+    void roundHalfAwayFromZero()
+    {
+        QFETCH(double, x);
+        QFETCH(qint64, rounded);
+        QCOMPARE(Round(x), rounded);
+    }
+
+    void evenCases_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("3") << 3.0 << qint64(2);
+        QTest::newRow("-3") << -3.0 << qint64(-2);
+        QTest::newRow("1") << 1.0 << qint64(0);
+        QTest::newRow("-1") << -1.0 << qint64(0);
+        QTest::newRow("4") << 4.0 << qint64(4);
+        QTest::newRow("0") << 0.0 << qint64(0);
+        QTest::newRow("2.5 rounds to 3 then 2") << 2.5 << qint64(2);
+        QTest::newRow("3.5 rounds to 4") << 3.5 << qint64(4);
+        QTest::newRow("-4.6 rounds to -5 then -4") << -4.6 << qint64(-4);
+    }
+    void evenCases()
+    {
+        QFETCH(double, x);
+        QFETCH(qint64, expected);
+        QCOMPARE(even(x), expected);
+    }
+
+    void masks_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("#.0 below one") << 0.4 << "#.0" << ".4";
+        QTest::newRow("#.0 rounds") << 6.6666 << "#.0" << "6.7";
+        QTest::newRow("#.0 whole") << 2.0 << "#.0" << "2.0";
+        QTest::newRow("#.0 half up") << 2.25 << "#.0" << "2.3";
+        QTest::newRow("0.0 below one") << 0.4 << "0.0" << "0.4";
+        QTest::newRow("0.0 ten") << 10.0 << "0.0" << "10.0";
+        QTest::newRow("### thousand") << 1000.0 << "###" << "1000";
+        QTest::newRow("### rounds") << 399.5 << "###" << "400";
+        QTest::newRow("###.000") << 1.5 << "###.000" << "1.500";
+        QTest::newRow("#.00") << 0.125 << "#.00" << ".13";
+        QTest::newRow("+## positive") << 5.0 << "+##" << "+5";
+        QTest::newRow("+## negative") << -12.0 << "+##" << "-12";
+        QTest::newRow("+## zero") << 0.0 << "+##" << "0";
+        QTest::newRow("### zero") << 0.0 << "###" << "0";
+        QTest::newRow("0000") << 42.0 << "0000" << "0042";
+        QTest::newRow("# negative") << -3.0 << "#" << "-3";
+        QTest::newRow("0.0 negative") << -0.25 << "0.0" << "-0.3";
+    }
+    void masks()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        QCOMPARE(formatMask(value, mask), text);
+    }
+
+    void colourFactoryClamps()
+    {
+        QCOMPARE(rgb(256, -1, 128), QColor(255, 0, 128));
+        QVERIFY(rgb(300, 300, 300).isValid());
+        QCOMPARE(packedRgb(256, 0, -5), qRgb(255, 0, 0));
+        QCOMPARE(alphaOfTransparency(25), 191);
+        QCOMPARE(alphaOfTransparency(0), 255);
+    }
+
+    void contextPenConvention()
+    {
+        QImage img = newPicture(20, 20, Qt::black);
+        DrawContext g(img);
+        QCOMPARE(g.width(), 20);
+        QCOMPARE(g.height(), 20);
+        QVERIFY(g.image() == &img);
+        g.setColor(gray(200));
+        g.setPenSize(1, 1);
+        g.drawLine(5, 2, 5, 6); // covers rows 2..6
+        g.drawLine(8, 10, 12, 10); // covers columns 8..12
+        g.setColor(gray(100));
+        g.drawRect(14, 14, 4, 4); // outline inside 14..17
+        g.painter().end();
+        QCOMPARE(grayAt(img, 5, 1), 0);
+        QCOMPARE(grayAt(img, 5, 2), 200);
+        QCOMPARE(grayAt(img, 5, 6), 200);
+        QCOMPARE(grayAt(img, 5, 7), 0);
+        QCOMPARE(grayAt(img, 6, 4), 0);
+        QCOMPARE(grayAt(img, 7, 10), 0);
+        QCOMPARE(grayAt(img, 8, 10), 200);
+        QCOMPARE(grayAt(img, 12, 10), 200);
+        QCOMPARE(grayAt(img, 13, 10), 0);
+        QCOMPARE(grayAt(img, 14, 14), 100);
+        QCOMPARE(grayAt(img, 17, 17), 100);
+        QCOMPARE(grayAt(img, 18, 17), 0);
+        QCOMPARE(grayAt(img, 15, 15), 0); // inside stays untouched
+    }
+
+    void contextFillAndThickPen()
+    {
+        QImage img = newPicture(30, 30, Qt::black);
+        {
+            DrawContext g(img);
+            g.setColor(gray(50));
+            g.fillRect(2, 3, 4, 5);
+            g.setPenSize(3, 2);
+            g.setColor(gray(90));
+            g.drawLine(20, 0, 20, 4); // columns 20..22, rows 0..5
+        }
+        QCOMPARE(grayAt(img, 2, 3), 50);
+        QCOMPARE(grayAt(img, 5, 7), 50);
+        QCOMPARE(grayAt(img, 6, 7), 0);
+        QCOMPARE(grayAt(img, 5, 8), 0);
+        QCOMPARE(grayAt(img, 22, 5), 90);
+        QCOMPARE(grayAt(img, 23, 5), 0);
+        QCOMPARE(grayAt(img, 22, 6), 0);
+    }
+
+    void contextOnNullPictureIsHarmless()
+    {
+        QImage none;
+        DrawContext g(none);
+        QCOMPARE(g.width(), 0);
+        g.fillRect(0, 0, 10, 10);
+        g.drawString("x", 0, 0);
+        g.drawLine(0, 0, 5, 5);
+    }
+
+    void contextTextState()
+    {
+        QImage img = newPicture(200, 50);
+        DrawContext g(img);
+        g.setTextFont("Arial BOLD");
+        QCOMPARE(g.textFont(), QString("Arial"));
+        g.setTextSize(18);
+        const double w18 = g.stringWidth("Hello");
+        g.setTextSize(36);
+        QVERIFY(g.stringWidth("Hello") > 1.8 * w18);
+        QVERIFY(g.textAscent() > 20);
+    }
+
+    void standardVariantKeys()
+    {
+        cPatternMaker p(4, 3);
+        QVERIFY(p.doKeydown(patternkeys::kUp));
+        QCOMPARE(p.Ladjust, 4);
+        QVERIFY(p.doKeydown(patternkeys::kUp));
+        QCOMPARE(p.Ladjust, 1);
+        QVERIFY(p.doKeydown(patternkeys::kDown));
+        QCOMPARE(p.Ladjust, 4);
+        for (const QString &k : {patternkeys::kLeft, patternkeys::kRight, patternkeys::kEscape, QString("a")}) {
+            QVERIFY(!p.doKeydown(k));
+            QCOMPARE(p.Ladjust, 4);
+        }
+    }
+
+    void beepSinkCounts()
+    {
+        int beeps = 0;
+        BeepSink old = setBeepSink([&] { ++beeps; });
+        beep();
+        beep();
+        setBeepSink(old);
+        QCOMPARE(beeps, 2);
+    }
+
+    void randomSourceIsRepeatableAndInRange()
+    {
+        setRandomSeed(7);
+        const double a = randomUniform();
+        setRandomSeed(7);
+        QCOMPARE(randomUniform(), a);
+        for (int i = 0; i < 10000; ++i) {
+            const double v = randomUniform();
+            QVERIFY(v >= 0.0 && v < 1.0);
+        }
+    }
 };
 
 QTEST_MAIN(TstPlatform)
