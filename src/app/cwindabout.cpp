@@ -1,0 +1,196 @@
+#include "app/cwindabout.h"
+
+#include "app/app.h"
+#include "app/appglobals.h"
+#include "app/resources.h"
+#include "patternwindow/cwindmain.h"
+#include "platform/exceptions.h"
+#include "platform/keys.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+QString cwindAbout::keyHelpText()
+{
+    const QString tab(QChar(9));
+    const QString eight(8, QLatin1Char(' '));
+    const QString nine(9, QLatin1Char(' '));
+    const QString five(5, QLatin1Char(' '));
+    const QStringList lines = {
+        QStringLiteral("Keyboard functions"),
+        QString(),
+        QStringLiteral("? help"),
+        QStringLiteral("< or left arrow - previous pattern"),
+        QStringLiteral("> or right arrow - next pattern"),
+        QStringLiteral("f or Esc - toggle full screen"),
+        QStringLiteral("up down arrow - set color for steps, ramps, fields, hatch,fractals"),
+        QString(),
+        QString(QChar(96)) + QStringLiteral("1234567890 - window patterns from 0 to 100%"),
+        eight + QStringLiteral("(up down arrows adjust luma)"),
+        tab + QStringLiteral("black PLUGE at RGB 1, 3, 6, 9"),
+        tab + QStringLiteral("100% window PLUGE at RGB 249, 252, 255"),
+        QStringLiteral("v - verify shadows pict"),
+        QStringLiteral("g - steps, ramps "),
+        QStringLiteral("c - color bars, color decoder"),
+        QStringLiteral("h - hatch"),
+        QStringLiteral("d - dots focus"),
+        QStringLiteral("q - quick brown fox"),
+        QStringLiteral("t - fractal tree"),
+        QStringLiteral("b - fractal web"),
+        QStringLiteral("w - full field"),
+        QStringLiteral("s - sharpness (+Shift for Hi-DPI)"),
+        QStringLiteral("r - resolution (+Shift for Hi-DPI)"),
+        QStringLiteral("o - streak test, on/off checkboard"),
+        QStringLiteral("a - ADL Gray Donut, White Ring, Gray Window"),
+        nine + QStringLiteral("(up down arrows adjust ADL)"),
+        QStringLiteral("p - picture ADL% tool"),
+        nine + QStringLiteral("Within ADL tool"),
+        nine + QStringLiteral("s - save image with measurements"),
+        nine + QStringLiteral("L - Luma or Luminance histogram"),
+        nine + QStringLiteral("= key Boost shadow detail"),
+        nine + QStringLiteral("- key darkens highlights"),
+        nine + QStringLiteral("space hide measurements"),
+        QStringLiteral("/ - measure current pattern ADL"),
+        QString(),
+        QStringLiteral("Pixel Clean LCD "),
+        five + QStringLiteral("(CAUTION, flashes screen rapidly. Via menu only.)"),
+    };
+    return lines.join(QChar(13));
+}
+
+QString cwindAbout::productText()
+{
+    return QStringLiteral("Tessivar\n\n"
+                          "Exact full-screen test patterns for calibrating displays and video "
+                          "projectors, and control of JVC projectors over the network, with "
+                          "editing of the red and blue panels' zone alignment.\n\n"
+                          "Version ")
+        + QString::fromLatin1("2024.10.13.01");
+}
+
+cwindAbout::cwindAbout()
+{
+    Layout();
+    _CreateControls0();
+}
+
+void cwindAbout::Layout()
+{
+    setWindowFlags(Qt::Tool);
+    setWindowTitle(QStringLiteral("Tessivar"));
+    resize(836, 692);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(63, 63, 63));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+}
+
+void cwindAbout::_CreateControls0()
+{
+    label1_ = new QLabel(this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setGeometry(20, 214, 381, 245);
+    label1_->setWordWrap(true);
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->setText(productText());
+
+    label2_ = new QLabel(this);
+    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setGeometry(452, 6, 364, 662);
+    label2_->setWordWrap(true);
+    label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label breaks lines at LF only; the text itself keeps its CRs.
+    label2_->setText(keyHelpText().replace(QChar(13), QChar(10)));
+
+    pushButton1_ = new QPushButton(QStringLiteral("OK"), this);
+    pushButton1_->setObjectName(QStringLiteral("PushButton1"));
+    pushButton1_->setGeometry(20, 647, 124, 28);
+    pushButton1_->setDefault(true);
+    // Every key belongs to the window, none to the button.
+    pushButton1_->setFocusPolicy(Qt::NoFocus);
+    connect(pushButton1_, &QPushButton::clicked, this, &cwindAbout::PushButton1_Action);
+
+    canvas1_ = new QLabel(this);
+    canvas1_->setObjectName(QStringLiteral("Canvas1"));
+    canvas1_->setGeometry(19, 26, 262, 158);
+    canvas1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (const QImage *ornament = ornament256())
+        canvas1_->setPixmap(QPixmap::fromImage(*ornament));
+
+    line1_ = new QWidget(this);
+    line1_->setObjectName(QStringLiteral("Line1"));
+    line1_->setGeometry(413, 23, 1, 578);
+    line1_->setAutoFillBackground(true);
+    QPalette pal = line1_->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    line1_->setPalette(pal);
+
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void cwindAbout::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void cwindAbout::showEvent(QShowEvent *event)
+{
+    Event_Open();
+    QWidget::showEvent(event);
+}
+
+void cwindAbout::Event_Open()
+{
+    if (!textAndButtonSizesFixed_) {
+        appGlobals::fixTextSizesAndButtonsForWindowsAndLinux(this);
+        textAndButtonSizesFixed_ = true;
+    }
+    menuBarVisible_ = false;
+}
+
+void cwindAbout::PushButton1_Action()
+{
+    platform::requireObject(appGlobals::winAbout, "winAbout")->setVisible(false);
+}
+
+bool cwindAbout::Event_KeyDown(const QString &key)
+{
+    hide();
+    return platform::requireObject(appGlobals::winMain, "winMain")->doKeyDown(key);
+}
+
+void cwindAbout::keyPressEvent(QKeyEvent *event)
+{
+    const auto key = platform::keyFromEvent(*event);
+    if (!key) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Event_KeyDown(*key);
+}
+
+bool cwindAbout::Event_CancelClose(bool appQuitting)
+{
+    if (appQuitting)
+        return false;
+    hide();
+    return true;
+}
+
+void cwindAbout::closeEvent(QCloseEvent *event)
+{
+    const App *app = App::instance();
+    if (Event_CancelClose(app && (app->quitRequested() || app->IsQuitting)))
+        event->ignore();
+    else
+        event->accept();
+}

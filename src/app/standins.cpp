@@ -1,0 +1,74 @@
+#include "app/standins.h"
+
+#include "app/lifecycle.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+cXML_Pref_Handler::cXML_Pref_Handler() { lifecycle::step(QStringLiteral("prefs")); }
+
+namespace vornJVCcomms {
+
+cVornJVCsocket::cVornJVCsocket() = default;
+
+void cVornJVCsocket::close() { lifecycle::step(QStringLiteral("socket closed")); }
+
+cTimerTooLongDisconnect::cTimerTooLongDisconnect() = default;
+
+void initialize()
+{
+    VornJVCsocket = new cVornJVCsocket;
+    timerTooLongDisconnect = new cTimerTooLongDisconnect;
+    timerTooLongDisconnect->stop();
+    timerTooLongDisconnect->setSingleShot(true);
+    timerTooLongDisconnect->setInterval(2500);
+    lifecycle::step(QStringLiteral("projector module"));
+}
+
+void destruct()
+{
+    if (VornJVCsocket) {
+        VornJVCsocket->close();
+        delete VornJVCsocket;
+        VornJVCsocket = nullptr;
+    }
+    lifecycle::step(QStringLiteral("projector module released"));
+}
+
+void drawZoneRect(platform::DrawContext &g, int x, int y)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    const double cx = g.width() * (x + 0.5) / 11.0;
+    const double cy = g.height() * (y + 0.5) / 11.0;
+    g.setColor(platform::rgb(255, 255, 0));
+    g.setPenSize(2, 2);
+    g.drawRect(cx - 12, cy - 12, 24, 24);
+}
+
+} // namespace vornJVCcomms
+
+cWindJVCprojectorControl::cWindJVCprojectorControl()
+{
+    setWindowTitle(QStringLiteral("JVC Projector Control"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Projector control is not available yet."), this));
+    radioBtnRed_ = new QRadioButton(QStringLiteral("Red"), this);
+    radioBtnBlue_ = new QRadioButton(QStringLiteral("Blue"), this);
+    radioBtnRed_->setChecked(true);
+    layout->addWidget(radioBtnRed_);
+    layout->addWidget(radioBtnBlue_);
+    resize(560, 332);
+    lifecycle::step(QStringLiteral("projector window"));
+}
+
+namespace appGlobals {
+
+void settingsLoadandApplySettings() { lifecycle::step(QStringLiteral("settings applied")); }
+
+void settingsSave() { ++settingsSaveCount; }
+
+} // namespace appGlobals

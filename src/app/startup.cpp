@@ -1,0 +1,29 @@
+#include "app/startup.h"
+
+#include "app/app.h"
+#include "app/filetypes.h"
+#include "app/lifecycle.h"
+
+#include <QGuiApplication>
+
+namespace startup {
+
+void earlyStartup()
+{
+    // The windows' graphics carry the display's scale factor unrounded, which
+    // several patterns read.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    lifecycle::step(QStringLiteral("high resolution"));
+    FileTypes1::_Initialize();
+}
+
+int run(int &argc, char **argv)
+{
+    earlyStartup();
+    App app(argc, argv);
+    app._ApplicationAddMenuHandlers();
+    app.scheduleOpen();
+    return app.exec();
+}
+
+} // namespace startup

@@ -1,0 +1,331 @@
+#include "patternwindow/cwindmain.h"
+
+#include "app/app.h"
+#include "app/appglobals.h"
+#include "app/filetypes.h"
+#include "app/mainmenubar.h"
+#include "app/standins.h"
+#include "patternwindow/allpatterns.h"
+#include "patternwindow/cframetimer.h"
+#include "patternwindow/patternregistry.h"
+#include "platform/drawcontext.h"
+#include "platform/exceptions.h"
+#include "platform/keys.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+
+// ---------------------------------------------------------------- canvas
+
+cMainCanvas::cMainCanvas(cWindMain *owner) : QWidget(owner), owner_(owner)
+{
+    setObjectName(QStringLiteral("mainCanvas"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The canvas covers the whole window; an invalidated canvas is erased to black.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+}
+
+void cMainCanvas::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    platform::DrawContext g(painter, width(), height(), devicePixelRatioF());
+    owner_->mainCanvas_Paint(g);
+    painter.end();
+    emit owner_->framePainted();
+}
+
+void cMainCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    owner_->mainCanvas_MouseMove(p.x(), p.y());
+}
+
+void cMainCanvas::leaveEvent(QEvent *) { owner_->mainCanvas_MouseExit(); }
+
+void cMainCanvas::resizeEvent(QResizeEvent *) { owner_->Event_Resized(); }
+
+bool cMainCanvas::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride
+        && owner_->canvasShortcutOverride(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::event(event);
+}
+
+// ---------------------------------------------------------------- window
+
+cWindMain::cWindMain()
+{
+    Layout();
+    _CreateControls0();
+    AddMenuHandlers();
+    Event_Open();
+}
+
+cWindMain::~cWindMain()
+{
+    if (auto *bar = MainMenuBar::instance())
+        bar->setEnablingHook(nullptr);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void cWindMain::Layout()
+{
+    setMenuBar(new QMenuBar(this));
+    MainMenuBar::instance()->attachTo(menuBar(), this);
+    MainMenuBar::instance()->setEnablingHook([this] { Event_EnableMenuItems(); });
+    setWindowTitle(QStringLiteral("Tessivar"));
+    resize(1920, 1080);
+    setMinimumSize(800, 600);
+    setMaximumSize(32000, 32000);
+    // No close button of its own: the window goes away when the application quits.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+}
+
+void cWindMain::_CreateControls0()
+{
+    mainCanvas_ = new cMainCanvas(this);
+    setCentralWidget(mainCanvas_);
+
+    mouseHideTimer_ = new _wrapper_mouseHideTimer;
+    mouseHideTimer_->setParent(this);
+    mouseHideTimer_->setObjectName(QStringLiteral("mouseHideTimer"));
+    mouseHideTimer_->_SetWindow(this);
+    mouseHideTimer_->setSingleShot(true);
+    mouseHideTimer_->setInterval(1500);
+    connect(mouseHideTimer_, &QTimer::timeout, this, &cWindMain::mouseHideTimer_Action);
+}
+
+void cWindMain::Event_Open()
+{
+    if (!textAndButtonSizesFixed_) {
+        appGlobals::fixTextSizesAndButtonsForWindowsAndLinux(this);
+        textAndButtonSizesFixed_ = true;
+    }
+    setAcceptDrops(true);
+    currentPattern = appGlobals::window;
+    setFullScreenState(false);
+    QSize screen(1920, 1080);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        screen = s->size();
+    resize(std::max(screen.width() - 120, minimumWidth()), std::max(screen.height() - 80, minimumHeight()));
+
+    frametimer_ = std::make_unique<cFrameTimer>();
+    frametimer_->setSingleShot(false);
+    frametimer_->ShouldDoAction = false;
+    frametimer_->setInterval(33);
+    frametimer_->start();
+}
+
+void cWindMain::Event_Activate()
+{
+    mainCanvas_->setFocusPolicy(Qt::StrongFocus);
+    mainCanvas_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void cWindMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    QMainWindow::changeEvent(event);
+}
+
+void cWindMain::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window from outside ends the application; the window
+    // itself only goes away when the application quits.
+    App *app = App::instance();
+    if (app && !app->quitRequested()) {
+        event->ignore();
+        app->quitApplication();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void cWindMain::Event_Resized()
+{
+    // The cached pictures have the old size: each renders again at its next draw.
+    platform::requireObject(appGlobals::patSharpness)->clearCache();
+    platform::requireObject(appGlobals::patResolution)->clearCache();
+    platform::requireObject(appGlobals::patFractalTree)->clearCache();
+    platform::requireObject(appGlobals::patFractalWeb)->clearCache();
+    mainCanvas_->update();
+}
+
+void cWindMain::keyPressEvent(QKeyEvent *event)
+{
+    const auto key = platform::keyFromEvent(*event);
+    if (!key) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Event_KeyDown(*key);
+}
+
+void cWindMain::repaintCanvasNow() { mainCanvas_->repaint(); }
+
+// ---------------------------------------------------------------- paint and dispatch
+
+void cWindMain::mainCanvas_Paint(platform::DrawContext &g)
+{
+    if (const App *app = App::instance(); app && app->IsQuitting)
+        return;
+    drawCurrentPattern(g);
+    auto *projector = appGlobals::winJVCprojectorControl;
+    if (projector && projector->isVisible())
+        vornJVCcomms::drawZoneRect(g, projector->zoneCoordX, projector->zoneCoordY);
+}
+
+void cWindMain::drawCurrentPattern(platform::DrawContext &g)
+{
+    using patternregistry::Animation;
+    using patternregistry::Fraction;
+    if (g.width() == 0 || g.height() == 0)
+        return;
+    g.setTextFont(QStringLiteral("Arial"));
+    cFrameTimer *timer = platform::requireObject(frametimer_.get(), "frametimer");
+    timer->ShouldDoAction = false;
+
+    QString text;
+    if (const patternregistry::Entry *row = patternregistry::find(currentPattern)) {
+        platform::requireObject(row->pattern(), row->singleton);
+        switch (row->animation) {
+        case Animation::on:
+            timer->ShouldDoAction = true;
+            break;
+        case Animation::doAnimate:
+            timer->ShouldDoAction = row->doAnimate();
+            break;
+        case Animation::staysFalse:
+            break;
+        }
+        // A pattern whose draw failed is not animated again until it is
+        // chosen anew, so a failing draw makes one report, not one per frame.
+        if (failedPattern_ == currentPattern)
+            timer->ShouldDoAction = false;
+
+        patternregistry::DrawInputs in;
+        switch (row->fraction) {
+        case Fraction::reversingSine:
+            in.fraction = timer->animationReversingSineFraction();
+            break;
+        case Fraction::ramp:
+            in.fraction = timer->animationRampFraction();
+            break;
+        case Fraction::rampLong:
+            in.fraction = timer->animationRampLongFraction();
+            break;
+        case Fraction::rampVeryLong:
+            in.fraction = timer->animationRampVeryLongFraction();
+            break;
+        case Fraction::none:
+            break;
+        }
+        in.scaleX = g.scaleX();
+        in.mouseIsWithin = mouseIsWithin;
+        in.mouseX = mousePos_.x();
+        in.mouseY = mousePos_.y();
+        try {
+            row->draw(g, in);
+        } catch (...) {
+            failedPattern_ = currentPattern;
+            timer->ShouldDoAction = false;
+            throw;
+        }
+        text = row->title(currentPattern);
+    }
+    if (windowTitle().compare(text, Qt::CaseInsensitive) != 0)
+        setWindowTitle(text);
+}
+
+void cWindMain::setPattern(std::int64_t p)
+{
+    currentPattern = appGlobals::toPatName(p);
+    failedPattern_ = -1;
+    mainCanvas_->update();
+    mouseHideTimerStart();
+}
+
+void cWindMain::setColorForAlignment(vornJVCcomms::colorToAdjust c)
+{
+    switch (currentPattern) {
+    case appGlobals::hatch:
+        platform::requireObject(appGlobals::patHatch)->setColorForAlignment(c);
+        break;
+    case appGlobals::fractalTree:
+        platform::requireObject(appGlobals::patFractalTree)->setColorForAlignment(c);
+        break;
+    case appGlobals::fractalWeb:
+        platform::requireObject(appGlobals::patFractalWeb)->setColorForAlignment(c);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- pointer and full screen
+
+void cWindMain::mainCanvas_MouseMove(int x, int y)
+{
+    mousePos_ = QPoint(x, y);
+    mouseIsWithin = true;
+    if (currentPattern == appGlobals::adlTool)
+        mainCanvas_->update();
+    mouseHideTimerStart();
+    showPointer();
+}
+
+void cWindMain::mainCanvas_MouseExit()
+{
+    mouseIsWithin = false;
+    if (currentPattern == appGlobals::adlTool)
+        mainCanvas_->update();
+    if (changingFullscreenState) {
+        changingFullscreenState = false;
+        return;
+    }
+    mouseHideTimer_->stop();
+    showPointer();
+}
+
+void cWindMain::mouseHideTimer_Action() { hidePointer(); }
+
+void cWindMain::mouseHideTimerStart()
+{
+    mouseHideTimer_->setSingleShot(true);
+    mouseHideTimer_->start(); // restarts the full 1.5 s
+}
+
+void cWindMain::showPointer()
+{
+    pointerHidden_ = false;
+    mainCanvas_->unsetCursor();
+}
+
+void cWindMain::hidePointer()
+{
+    pointerHidden_ = true;
+    mainCanvas_->setCursor(Qt::BlankCursor);
+}
+
+bool cWindMain::FullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
+
+void cWindMain::setFullScreenState(bool b)
+{
+    if (FullScreen() == b)
+        return;
+    // In full screen the pattern covers the whole screen: the menu bar hides,
+    // its shortcuts keep working through the actions added to the window.
+    menuBar()->setVisible(!b);
+    setWindowState(windowState().setFlag(Qt::WindowFullScreen, b));
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// The pattern window: the program's main window. A canvas that fills it
+// shows the current test pattern, usually full screen, with the zone overlay
+// on top while the projector control window is shown.
+
+#include "app/colortoadjust.h"
+#include "app/patname.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class cFrameTimer;
+class MenuItem;
+class QMimeData;
+namespace platform { class DrawContext; }
+
+class cWindMain;
+
+// The canvas: it paints through the window and reports mouse moves and
+// exits to it. Keys go on to the window.
+class cMainCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit cMainCanvas(cWindMain *owner);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    cWindMain *owner_;
+};
+
+class cWindMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The pointer-hide timer: a single-shot timer that knows its window
+    // without keeping it alive.
+    class _wrapper_mouseHideTimer : public QTimer
+    {
+    public:
+        void _SetWindow(cWindMain *w) { ownerWindow_ = w; }
+        cWindMain *Window() const { return ownerWindow_.data(); }
+
+    private:
+        QPointer<cWindMain> ownerWindow_;
+    };
+
+    cWindMain();
+    ~cWindMain() override;
+
+    // --- Fields
+    appGlobals::patName currentPattern = appGlobals::window;
+    cFrameTimer *frametimer() const { return frametimer_.get(); }
+    bool mouseIsWithin = false;
+    bool changingFullscreenState = false;
+
+    // --- Controls
+    cMainCanvas *mainCanvas() const { return mainCanvas_; }
+    _wrapper_mouseHideTimer *mouseHideTimer() const { return mouseHideTimer_; }
+
+    // --- Paint, dispatch
+    void mainCanvas_Paint(platform::DrawContext &g);
+    void setPattern(std::int64_t p);
+    void setColorForAlignment(vornJVCcomms::colorToAdjust c);
+    // Invalidates the canvas and repaints it at once.
+    void repaintCanvasNow();
+
+    // --- Mouse pointer and full screen
+    void mainCanvas_MouseMove(int x, int y);
+    void mainCanvas_MouseExit();
+    void mouseHideTimer_Action();
+    void mouseHideTimerStart();
+    void setFullScreenState(bool b);
+    bool FullScreen() const;
+    bool pointerHidden() const { return pointerHidden_; }
+
+    // --- Keys
+    bool Event_KeyDown(const QString &key) { return doKeyDown(key); }
+    bool doKeyDown(const QString &key);
+
+    // --- Menus
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    MenuItem *menuItem(const QString &name) const;
+
+    bool _EditPaste_Action();
+    bool _EditCopy_Action();
+    bool _SaveAsMenuItem_Action();
+    bool _ControllerJVCProjectorControl_Action();
+    bool _savePrefsItem_Action();
+    // A Pattern menu item: the identifier its registry row gives, with the
+    // item's further step.
+    bool patternMenuItem_Action(const QString &itemName);
+
+    // --- Pictures in and out
+    void Event_DropObject(const QMimeData *obj);
+    void renderAndSavePattern();
+    // Renders the current pattern at the display's pixel resolution and hands
+    // it to the measuring tool; false when the canvas has no pixels.
+    bool renderCurrentPatternForTool();
+    static QString fileNameWithoutExtension(const QString &name);
+    static QImage gammaCorrectForMacOSZIMO(const QImage *p);
+    // The current pattern drawn into a new picture of w x h pixels (or a null
+    // picture when it cannot be made).
+    QImage renderCurrentPattern(int w, int h);
+
+    // The pointer position over the canvas, from its last move.
+    QPoint MousePosition() const { return mousePos_; }
+    // The identifier whose draw failed; it is not animated until chosen again.
+    std::int64_t failedPattern() const { return failedPattern_; }
+
+signals:
+    // After every completed paint of the canvas.
+    void framePainted();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    friend class cMainCanvas;
+    void Layout();
+    void _CreateControls0();
+    void Event_Open();
+    void Event_Activate();
+    void Event_Resized();
+    void drawCurrentPattern(platform::DrawContext &g);
+    void showPointer();
+    void hidePointer();
+    bool canvasShortcutOverride(QKeyEvent *event);
+    bool acceptPictureFile(const QString &path);
+
+    cMainCanvas *mainCanvas_ = nullptr;
+    _wrapper_mouseHideTimer *mouseHideTimer_ = nullptr;
+    std::unique_ptr<cFrameTimer> frametimer_;
+    QImage sampledPict_;
+    bool textAndButtonSizesFixed_ = false;
+    bool pointerHidden_ = false;
+    QPoint mousePos_;
+    std::int64_t failedPattern_ = -1;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+// A test main that starts the program the way the program starts (file
+// types, then the application object with its menu bar and Help handler)
+// and then runs the test object. The offscreen screen is 1920 x 1080 unless
+// the test asks for another size or scale.
+
+#include "app/app.h"
+#include "app/lifecycle.h"
+#include "app/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace testapp {
+
+// Every start-up and shutdown step announced since the test program began.
+inline QStringList &steps()
+{
+    static QStringList s;
+    return s;
+}
+
+inline void useOffscreenScreen(int width, int height, double dpr)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(QStringLiteral("{\"screens\":[{\"name\":\"S1\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
+                               "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":%3}]}")
+                    .arg(width)
+                    .arg(height)
+                    .arg(dpr)
+                    .toUtf8());
+        f.close();
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+}
+
+} // namespace testapp
+
+#define TESSIVAR_APP_TEST_MAIN_SIZED(TestObject, W, H, DPR) \
+    int main(int argc, char *argv[]) \
+    { \
+        testapp::useOffscreenScreen(W, H, DPR); \
+        lifecycle::setObserver([](const QString &step) { testapp::steps() << step; }); \
+        QStandardPaths::setTestModeEnabled(true); \
+        startup::earlyStartup(); \
+        App app(argc, argv); \
+        app._ApplicationAddMenuHandlers(); \
+        app.setQuitSuppressed(true); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject tc; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&tc, argc, argv); \
+    }
+
+#define TESSIVAR_APP_TEST_MAIN(TestObject) TESSIVAR_APP_TEST_MAIN_SIZED(TestObject, 1920, 1080, 1)
