@@ -16,4 +16,8 @@ fi
 cmake -S . -B "$BUILD" -G Ninja "${FLAGS[@]}" >/dev/null
 cmake --build "$BUILD"
 export QT_QPA_PLATFORM=offscreen
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"

@@ -26,11 +26,10 @@ cMainCanvas::cMainCanvas(cWindMain *owner) : QWidget(owner), owner_(owner)
     setObjectName(QStringLiteral("mainCanvas"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // The canvas covers the whole window; an invalidated canvas is erased to black.
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
+    // Every paint covers the whole canvas (the pattern, or black where no
+    // pattern is drawn), so the toolkit erases nothing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
 }
 
 void cMainCanvas::paintEvent(QPaintEvent *)
@@ -180,6 +179,10 @@ void cWindMain::mainCanvas_Paint(platform::DrawContext &g)
 {
     if (const App *app = App::instance(); app && app->IsQuitting)
         return;
+    // Patterns cover the whole canvas; where no pattern is drawn the erased
+    // canvas shows black.
+    if (!patternregistry::find(currentPattern))
+        g.painter().fillRect(QRect(0, 0, g.width(), g.height()), Qt::black);
     drawCurrentPattern(g);
     auto *projector = appGlobals::winJVCprojectorControl;
     if (projector && projector->isVisible())
@@ -318,14 +321,27 @@ void cWindMain::hidePointer()
     mainCanvas_->setCursor(Qt::BlankCursor);
 }
 
-bool cWindMain::FullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
+bool cWindMain::FullScreen() const { return fullScreen_; }
 
 void cWindMain::setFullScreenState(bool b)
 {
-    if (FullScreen() == b)
+    if (fullScreen_ == b)
         return;
+    fullScreen_ = b;
     // In full screen the pattern covers the whole screen: the menu bar hides,
     // its shortcuts keep working through the actions added to the window.
     menuBar()->setVisible(!b);
+    if (b)
+        windowedGeometry_ = geometry();
     setWindowState(windowState().setFlag(Qt::WindowFullScreen, b));
+    // Without a window manager (a bare X server driving a projector) the
+    // state alone does not resize the window: set the geometry as well.
+    if (isVisible()) {
+        if (b) {
+            if (const QScreen *s = screen())
+                setGeometry(s->geometry());
+        } else if (windowedGeometry_.isValid()) {
+            setGeometry(windowedGeometry_);
+        }
+    }
 }

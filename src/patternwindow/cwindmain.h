@@ -151,4 +151,8 @@ private:
     bool pointerHidden_ = false;
     QPoint mousePos_;
     std::int64_t failedPattern_ = -1;
+    QRect windowedGeometry_;
+    // The window's full-screen state as the program set it (the window
+    // manager, when there is one, follows it).
+    bool fullScreen_ = false;
 };

@@ -98,6 +98,11 @@ private slots:
     void reportFileThatCannotBeCreated();
     void failureInEventHandlerBecomesReport();
 
+    void keysFromEvents_data();
+    void keysFromEvents();
+    void modifierSource();
+    void failuresCarryTheirStack();
+
     // Runs last: shutdown.
     void shutdownOrder();
 
@@ -792,6 +797,81 @@ void TstApp::failureInEventHandlerBecomesReport()
     QCoreApplication::sendPostedEvents(&failing);
     QCOMPARE(appGlobals::exceptionUnhandledCount, 4);
     appGlobals::exceptionUnhandledCount = 0;
+}
+
+void TstApp::keysFromEvents_data()
+{
+    QTest::addColumn<int>("qtKey");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key"); // "<none>" when the event gives no key
+    const QString none = QStringLiteral("<none>");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QString(QChar(27)) << QString(QChar(27));
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0 << QString(QChar(13)) << QString(QChar(13));
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << 0 << QString(QChar(13)) << QString(QChar(13));
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0 << QString() << QString(QChar(28));
+    QTest::newRow("Right") << int(Qt::Key_Right) << 0 << QString() << QString(QChar(29));
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0 << QString() << QString(QChar(30));
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << QString() << QString(QChar(31));
+    QTest::newRow("bare Shift") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << QString() << none;
+    QTest::newRow("bare Control") << int(Qt::Key_Control) << int(Qt::ControlModifier) << QString() << none;
+    QTest::newRow("bare Alt") << int(Qt::Key_Alt) << int(Qt::AltModifier) << QString() << none;
+    QTest::newRow("bare Meta") << int(Qt::Key_Meta) << int(Qt::MetaModifier) << QString() << none;
+    QTest::newRow("F5 has no text") << int(Qt::Key_F5) << 0 << QString() << none;
+    QTest::newRow("letter") << int(Qt::Key_Q) << 0 << "q" << "q";
+    QTest::newRow("shifted letter keeps its text") << int(Qt::Key_S) << int(Qt::ShiftModifier) << "S" << "S";
+    QTest::newRow("Control letter gives the letter") << int(Qt::Key_Q) << int(Qt::ControlModifier)
+                                                     << QString(QChar(17)) << "q";
+    QTest::newRow("question mark") << int(Qt::Key_Question) << int(Qt::ShiftModifier) << "?" << "?";
+    QTest::newRow("grave accent") << int(Qt::Key_QuoteLeft) << 0 << QString(QChar(96)) << QString(QChar(96));
+}
+
+void TstApp::keysFromEvents()
+{
+    QFETCH(int, qtKey);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    const QKeyEvent event(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers), text);
+    const auto got = platform::keyFromEvent(event);
+    if (key == QLatin1String("<none>"))
+        QVERIFY(!got);
+    else
+        QCOMPARE(got.value_or(QStringLiteral("<none>")), key);
+}
+
+void TstApp::modifierSource()
+{
+    auto previous = platform::setModifierSource([] { return Qt::KeyboardModifiers(Qt::ShiftModifier); });
+    QVERIFY(platform::shiftHeld());
+    QVERIFY(!platform::controlHeld());
+    platform::setModifierSource([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+    QVERIFY(platform::commandHeld());
+    platform::setModifierSource(previous);
+    QVERIFY(platform::keyIs(QStringLiteral("F"), 'f'));
+    QVERIFY(platform::keyIs(QStringLiteral("l"), QStringLiteral("L")));
+}
+
+// External linkage, so that the stack can name it.
+[[gnu::noinline]] void failDeepInside();
+void failDeepInside() { throw platform::NilObjectException(QStringLiteral("nothing here")); }
+
+void TstApp::failuresCarryTheirStack()
+{
+    try {
+        failDeepInside();
+        QFAIL("no failure");
+    } catch (const platform::RuntimeException &e) {
+        const QStringList stack = e.Stack();
+        QVERIFY(stack.size() >= 2);
+        // The stack names the functions it passes through.
+        QVERIFY2(stack.join(QLatin1Char('\n')).contains(QLatin1String("failDeepInside")),
+                 qPrintable(stack.join(QLatin1Char('\n'))));
+        QCOMPARE(e.Message(), QStringLiteral("nothing here"));
+        QCOMPARE(e.ErrorNumber(), 0);
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("nothing here"));
+    }
+    QVERIFY(!platform::captureStack().isEmpty());
 }
 
 void TstApp::shutdownOrder()

@@ -1,0 +1,85 @@
+// Start-up to the first painted frame of the pattern window.
+//
+// "StartupToFirstFrame" is the whole program start measured once, from the
+// process's first line to the end of the first paint: file types, the
+// application object and toolkit, menu bar, program-wide state with its 26
+// patterns and three windows, and the first paint. "OpenToFirstFrame"
+// repeats the opening alone (state, windows, first paint) many times.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/app.h"
+#include "app/appglobals.h"
+#include "app/standins.h"
+#include "app/startup.h"
+#include "patternwindow/cwindmain.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+double gStartupSeconds = 0.0;
+
+// Opens the application and waits for the first paint of the pattern window.
+void openAndWaitForFirstFrame(App &app)
+{
+    QEventLoop loop;
+    QMetaObject::Connection painted;
+    app.Event_Open();
+    painted = QObject::connect(appGlobals::winMain, &cWindMain::framePainted, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(painted);
+}
+
+void closeAgain(App &app)
+{
+    vornJVCcomms::destruct();
+    appGlobals::resetForTests();
+    app.IsQuitting = false;
+}
+
+void StartupToFirstFrame(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(gStartupSeconds);
+    state.counters["ms"] = gStartupSeconds * 1000.0;
+}
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void OpenToFirstFrame(benchmark::State &state)
+{
+    App &app = *App::instance();
+    for (auto _ : state) {
+        closeAgain(app);
+        const auto t0 = std::chrono::steady_clock::now();
+        openAndWaitForFirstFrame(app);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(OpenToFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    startup::earlyStartup();
+    App app(argc, argv);
+    app._ApplicationAddMenuHandlers();
+    openAndWaitForFirstFrame(app);
+    gStartupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    closeAgain(app);
+    return 0;
+}
