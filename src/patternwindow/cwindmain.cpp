@@ -238,14 +238,15 @@ void cWindMain::drawCurrentPattern(platform::DrawContext &g)
         in.mouseIsWithin = mouseIsWithin;
         in.mouseX = mousePos_.x();
         in.mouseY = mousePos_.y();
+        lastDrawInputs_ = in;
         try {
             row->draw(g, in);
+            text = row->title(currentPattern);
         } catch (...) {
             failedPattern_ = currentPattern;
             timer->ShouldDoAction = false;
             throw;
         }
-        text = row->title(currentPattern);
     }
     if (windowTitle().compare(text, Qt::CaseInsensitive) != 0)
         setWindowTitle(text);

@@ -6,6 +6,7 @@
 
 #include "app/colortoadjust.h"
 #include "app/patname.h"
+#include "patternwindow/patternregistry.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -118,6 +119,8 @@ public:
     QPoint MousePosition() const { return mousePos_; }
     // The identifier whose draw failed; it is not animated until chosen again.
     std::int64_t failedPattern() const { return failedPattern_; }
+    // What the last pattern draw received (fraction, scale, pointer).
+    const patternregistry::DrawInputs &lastDrawInputs() const { return lastDrawInputs_; }
 
 signals:
     // After every completed paint of the canvas.
@@ -152,6 +155,7 @@ private:
     QPoint mousePos_;
     std::int64_t failedPattern_ = -1;
     QRect windowedGeometry_;
+    patternregistry::DrawInputs lastDrawInputs_;
     // The window's full-screen state as the program set it (the window
     // manager, when there is one, follows it).
     bool fullScreen_ = false;

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -132,8 +133,15 @@ bool cWindMain::acceptPictureFile(const QString &path)
     cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
     const QString fileName = QFileInfo(path).fileName();
 
-    ReadResult r = readPicture(path, "jpeg");
-    if (r.picture.isNull() && !r.tooLarge)
+    // The JPEG reader (which returns what decodes of a damaged file), then
+    // the PNG reader; each only for a file that starts like its format.
+    QByteArray head;
+    if (QFile f(path); f.open(QIODevice::ReadOnly))
+        head = f.read(8);
+    ReadResult r;
+    if (head.startsWith("\xFF\xD8"))
+        r = readPicture(path, "jpeg");
+    if (r.picture.isNull() && !r.tooLarge && head.startsWith("\x89PNG\r\n\x1A\n"))
         r = readPicture(path, "png");
     if (r.tooLarge) {
         refuseTooLarge(this, fileName);
