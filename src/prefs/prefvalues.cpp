@@ -96,11 +96,16 @@ QString safeXMLStringEncode(const QString &text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 4);
-    const QList<uint> codes = text.toUcs4();
-    for (uint code : codes) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Code points, not UTF-16 units; a lone surrogate stands for itself.
+        char32_t code = text[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
         if (code < 32 || code > 127 || code == 34 || code == 60 || code == 62 || code == 38) {
             out += QStringLiteral("&#");
-            out += QString::number(code);
+            out += QString::number(static_cast<uint>(code));
             out += u';';
         } else {
             out += QChar(static_cast<char16_t>(code));

@@ -330,12 +330,11 @@ bool XmlDocument::serialize(QByteArray &out) const
     }
     if (m_root)
         writeNode(writer, *m_root);
-    writer.writeCharacters(QStringLiteral("\n"));
     for (const auto &node : m_epilog) {
-        writeNode(writer, *node);
         writer.writeCharacters(QStringLiteral("\n"));
+        writeNode(writer, *node);
     }
-    writer.writeEndDocument();
+    writer.writeEndDocument(); // ends the text with a line break
     return !writer.hasError();
 }
 
