@@ -78,8 +78,7 @@ public:
     XmlNode *documentElement() const { return m_root.get(); }
 
     // The document's text: XML declaration, then the nodes. Answers false
-    // (and leaves out nothing silently) when the writer met something it
-    // cannot write as well-formed XML.
+    // when the writer met something it cannot write as well-formed XML.
     bool serialize(QByteArray &out) const;
 
 private:
