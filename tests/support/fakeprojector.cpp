@@ -136,6 +136,9 @@ private:
         case F::LongLine:
             socket->write(QByteArray(2000, 'x'));
             return;
+        case F::UnexpectedBlock:
+            socket->write(QByteArray(256, '\x55'));
+            return;
         case F::SlowReply: {
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(sc.slowMs, this, [guard, ack] {
@@ -190,6 +193,16 @@ private:
             socket->flush();
             socket->close();
             break;
+        case F::AckWithPartialBlock: {
+            socket->write(ack + block.left(250));
+            socket->flush();
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(30, this, [guard, rest = block.mid(250)] {
+                if (guard)
+                    guard->write(rest);
+            });
+            break;
+        }
         case F::SplitBlock: {
             // Acknowledgement first, then the block in three pieces, 30 ms apart.
             socket->write(ack);

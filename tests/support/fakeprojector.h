@@ -34,6 +34,8 @@ public:
         CloseBeforeBlock,    // acknowledges an upload and closes at once
         StrayAfterAck,       // greeting and ready reply right behind the acknowledgement
         SlowReply,           // acknowledges after slowMs
+        UnexpectedBlock,     // 256 bytes without a line feed instead of an acknowledgement
+        AckWithPartialBlock, // acknowledgement and 250 block bytes together, the rest 30 ms later
     };
 
     struct Script

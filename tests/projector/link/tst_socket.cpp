@@ -497,6 +497,28 @@ private slots:
         QVERIFY(m_fake->record().uploadedBlocks.isEmpty());
     }
 
+    // The chained blue read meets a running command: refused and not retried.
+    void blueReadRefusedWhileBusy()
+    {
+        FakeProjector::Script script;
+        script.redZones = zoneBlock(85);
+        script.blueZones = zoneBlock(86);
+        m_fake->setScript(script);
+        linkTimings().chainMs = 200;
+        link().getPanelZonesREDthenBLUE();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.hasLine(QStringLiteral("Projector sent red zone data"), true), 5000);
+        script.fault = Fault::SlowReply;
+        script.slowMs = 600;
+        m_fake->setScript(script);
+        link().sendLensShiftUp();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window.hasLine(QStringLiteral("--> projector ACK lens shift up"), true), 5000);
+        QVERIFY2(m_window.hasLine(QStringLiteral("BUSY, get blue panel skipped"), true), qPrintable(dump()));
+        QCOMPARE(m_beeps, 1);
+        QTest::qWait(300);
+        QCOMPARE(m_fake->record().connections, 2);
+        QVERIFY(m_window.events.isEmpty()); // neither vouched nor not safe
+    }
+
     void destructStopsEverything()
     {
         FakeProjector::Script script;
@@ -559,6 +581,14 @@ private slots:
             << Fault::AckAndBlockOneWrite << "get" << QStringList{redGot, blueGot}
             << QStringList{unrecognized, timedOut, QStringLiteral("Projector sent 256 bytes of unexpected data")} << 2
             << false;
+        QTest::newRow("acknowledgement with the first 250 block bytes")
+            << Fault::AckWithPartialBlock << "get" << QStringList{redGot, blueGot}
+            << QStringList{unrecognized, timedOut, QStringLiteral("Projector sent 256 bytes of unexpected data")} << 2
+            << false;
+        QTest::newRow("block where an acknowledgement belongs")
+            << Fault::UnexpectedBlock << "lens"
+            << QStringList{QStringLiteral("Projector sent 256 bytes of unexpected data"), timedOut}
+            << QStringList{lensAck, unrecognized} << 1 << true;
         QTest::newRow("block followed by extra bytes") << Fault::ExtraAfterBlock << "get" << QStringList{redGot, blueGot}
                                                        << QStringList{unrecognized, timedOut} << 2 << false;
         QTest::newRow("disconnect mid-block") << Fault::DisconnectMidBlock << "get" << QStringList{timedOut}
