@@ -180,9 +180,16 @@ private slots:
     void hStepsTwoSteps()
     {
         const QColor from(200, 0, 0), to(0, 0, 200);
+        QColor after;
+        double penH = 0;
         const QImage img = straight::render(120, 3, [&](DrawContext &g) {
+            g.setPenSize(4, 4);
             drawHSteps(g, 2, Qt::white, from, to, Qt::green, 10, 0, 100, 3);
+            after = g.color();
+            penH = g.penHeight();
         });
+        QCOMPARE(after, QColor(Qt::green)); // the state of the last bar drawn
+        QCOMPARE(penH, 1.0);
         QCOMPARE(colourAt(img, 30, 1), from);
         QCOMPARE(colourAt(img, 90, 1), to);
         QCOMPARE(colourAt(img, 10, 1), straight::mix(Qt::white, from, 0.5));
