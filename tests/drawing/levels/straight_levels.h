@@ -68,6 +68,48 @@ inline void hSteps(platform::DrawContext &g, int stepCount, const QColor &left, 
         hBar(g, i == 0 ? left : sc[i - 1], sc[i], i == stepCount - 1 ? right : sc[i + 1], sx[i], y, sw[i], h);
 }
 
+// The ramp built column by column as lines on a picture of its own size,
+// drawn onto g in one piece.
+inline void hRamp(platform::DrawContext &g, const QColor &from, const QColor &to, int x, int y, int w, int h)
+{
+    if (g.width() == 0 || g.height() == 0 || w <= 0 || h <= 0)
+        return;
+    QImage pict = platform::newPicture(w, h);
+    {
+        platform::DrawContext pg(pict);
+        const int dr = to.red() - from.red(), dg = to.green() - from.green(), db = to.blue() - from.blue();
+        pg.setPenSize(1, 1);
+        for (int k = 0; k < w; ++k) {
+            const double t = w > 1 ? static_cast<double>(k) / (w - 1) : 0.0;
+            pg.setColor(opaque(static_cast<int>(std::round(from.red() + dr * t)),
+                               static_cast<int>(std::round(from.green() + dg * t)),
+                               static_cast<int>(std::round(from.blue() + db * t))));
+            pg.drawLine(k, 0, k, h - 1);
+        }
+    }
+    g.drawPicture(pict, x, y);
+}
+
+inline void miniPluge(platform::DrawContext &g, int patchWidth, bool blackStrip, double fraction)
+{
+    const int Wi = g.width(), Hi = g.height();
+    const int l = static_cast<int>(Wi * 0.02), d = static_cast<int>(Wi * fraction * 0.005);
+    const int s = static_cast<int>(Hi * 0.1), t = static_cast<int>((Hi - s) / 2.0);
+    if (blackStrip) {
+        g.setColor(opaque(0, 0, 0));
+        g.fillRect(0, t, l + 8 * patchWidth + d, s);
+    }
+    const int lv[4] = {1, 3, 6, 9};
+    for (int k = 0; k < 4; ++k) {
+        g.setColor(opaque(lv[k], lv[k], lv[k]));
+        g.fillRect(l + d + 2 * k * patchWidth, t, patchWidth, s);
+    }
+    g.setTextSize(18);
+    g.setColor(opaque(18, 18, 18));
+    for (int k = 0; k < 4; ++k)
+        g.drawString(QString::number(lv[k]), l + d + (2 * k + 0.3) * patchWidth, static_cast<int>((s + Hi) / 2.0));
+}
+
 // A picture w x h filled with an unusual colour, drawn on by paint.
 inline QImage render(int w, int h, const std::function<void(platform::DrawContext &)> &paint,
                      QColor ground = QColor(1, 2, 3))

@@ -1,7 +1,10 @@
 #include <QtTest>
 
 #include "drawing/barssteps.h"
+#include "drawing/pluge.h"
+#include "drawing/ramps.h"
 #include "drawing/texthelpers.h"
+#include "drawing/tonefilters.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "straight_levels.h"
@@ -12,6 +15,8 @@ using platform::DrawContext;
 namespace {
 int grayAt(const QImage &img, int x, int y) { return qRed(img.pixel(x, y)); }
 QColor colourAt(const QImage &img, int x, int y) { return QColor(img.pixel(x, y)); }
+QColor grey0() { return QColor(0, 0, 0); }
+QColor grey255() { return QColor(255, 255, 255); }
 } // namespace
 
 class TstDrawingLevels : public QObject
@@ -391,6 +396,248 @@ private slots:
             drawSmoothedOval(c, Qt::white, Qt::black, 2, 2, 0.2, 10); // under a quarter pixel: nothing
         });
         QCOMPARE(tiny, platform::newPicture(20, 20, QColor(1, 2, 3)));
+    }
+
+    // ---- drawHRamp ------------------------------------------------------
+
+    void rampColumns()
+    {
+        const QImage r256 = straight::render(256, 4, [](DrawContext &g) {
+            drawHRamp(g, false, grey0(), grey255(), 0, 0, 256, 4);
+        });
+        for (int k = 0; k < 256; ++k)
+            QCOMPARE(grayAt(r256, k, 3), k);
+        const QImage r1024 = straight::render(1024, 2, [](DrawContext &g) {
+            drawHRamp(g, false, grey0(), grey255(), 0, 0, 1024, 2);
+        });
+        const int expected[][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {6, 1}, {7, 2}, {1023, 255}};
+        for (const auto &e : expected)
+            QCOMPARE(grayAt(r1024, e[0], 1), e[1]);
+        for (int k = 0; k < 1024; ++k)
+            QCOMPARE(grayAt(r1024, k, 0), static_cast<int>(std::round(255.0 * k / 1023)));
+    }
+
+    void rampMatchesStraight_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("inside") << 5 << 3 << 90 << 20;
+        QTest::newRow("cut both sides") << -215 << 10 << 1230 << 15;
+        QTest::newRow("above the top") << 10 << -540 << 60 << 600;
+        QTest::newRow("one wide") << 20 << 5 << 1 << 10;
+        QTest::newRow("outside") << 200 << 5 << 10 << 10;
+    }
+    void rampMatchesStraight()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        const QColor from(215, 0, 3), to(40, 255, 128);
+        auto paint = [&](DrawContext &g) { drawHRamp(g, false, from, to, x, y, w, h); };
+        const QImage ref = straight::render(120, 40, [&](DrawContext &g) { straight::hRamp(g, from, to, x, y, w, h); });
+        const QImage fast = straight::render(120, 40, paint);
+        const QImage slow = straight::renderClipped(120, 40, paint);
+        QVERIFY2(fast == ref, qPrintable(straight::describeDifference(fast, ref)));
+        QVERIFY2(slow == ref, qPrintable(straight::describeDifference(slow, ref)));
+        if (w == 1)
+            QCOMPARE(colourAt(fast, x, y), from); // a one-column ramp shows its first colour
+    }
+
+    void rampDegenerateDrawsNothing()
+    {
+        const QImage blank = platform::newPicture(50, 20, QColor(1, 2, 3));
+        for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-5, 5}}) {
+            QCOMPARE(straight::render(50, 20, [&](DrawContext &g) {
+                         drawHRamp(g, false, Qt::black, Qt::white, 0, 0, w, h);
+                     }),
+                     blank);
+        }
+        QImage none;
+        DrawContext g(none);
+        drawHRamp(g, false, Qt::black, Qt::white, 0, 0, 10, 10);
+    }
+
+    // ---- tone filters ---------------------------------------------------
+
+    void boostTable_data()
+    {
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        const int rows[][2] = {{0, 0}, {1, 4}, {10, 40}, {20, 80}, {40, 160}, {41, 160}, {42, 160}, {43, 161},
+                               {64, 170}, {100, 186}, {128, 198}, {192, 227}, {235, 246}, {253, 254},
+                               {254, 254}, {255, 255}};
+        for (const auto &r : rows)
+            QTest::addRow("%d", r[0]) << r[0] << r[1];
+    }
+    void boostTable()
+    {
+        QFETCH(int, in);
+        QFETCH(int, out);
+        QCOMPARE(boostShadowsTable()[in], out);
+        const QImage src = platform::newPicture(3, 2, QColor(in, 0, 255 - in));
+        const QImage boosted = boostShadowsPictCreate(src);
+        QCOMPARE(boosted.pixel(2, 1), qRgb(out, 0, boostShadowsTable()[255 - in]));
+    }
+
+    void highlightsToBlack_data()
+    {
+        QTest::addColumn<QColor>("in");
+        QTest::addColumn<QColor>("out");
+        QTest::newRow("white") << QColor(255, 255, 255) << QColor(0, 0, 0);
+        QTest::newRow("grey 128") << QColor(128, 128, 128) << QColor(0, 0, 0);
+        QTest::newRow("grey 127") << QColor(127, 127, 127) << QColor(127, 127, 127);
+        QTest::newRow("red") << QColor(255, 0, 0) << QColor(255, 0, 0);
+        QTest::newRow("magenta") << QColor(255, 0, 255) << QColor(255, 0, 255);
+        QTest::newRow("yellow") << QColor(255, 255, 0) << QColor(28, 29, 0);
+        QTest::newRow("cyan") << QColor(0, 255, 255) << QColor(0, 76, 76);
+        QTest::newRow("green") << QColor(0, 255, 0) << QColor(0, 105, 0);
+        QTest::newRow("black") << QColor(0, 0, 0) << QColor(0, 0, 0);
+    }
+    void highlightsToBlack()
+    {
+        QFETCH(QColor, in);
+        QFETCH(QColor, out);
+        const QImage src = platform::newPicture(2, 2, in);
+        const QImage dark = darkenHilightsInPictViaYCbCr(src);
+        QCOMPARE(colourAt(dark, 1, 1), out);
+        QCOMPARE(src, platform::newPicture(2, 2, in)); // the source is unchanged
+    }
+
+    void highlightsStayBelowTheirBounds()
+    {
+        // Over every input the results stay at or below 127 (red, blue) and 105 (green).
+        QImage all(4096, 4096, QImage::Format_RGB32);
+        for (int y = 0; y < 4096; ++y)
+            for (int x = 0; x < 4096; ++x)
+                all.setPixel(x, y, 0xff000000u | QRgb(y * 4096 + x));
+        const QImage dark = darkenHilightsInPictViaYCbCr(all);
+        int maxR = 0, maxG = 0, maxB = 0;
+        for (int y = 0; y < 4096; ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(dark.constScanLine(y));
+            const QRgb *src = reinterpret_cast<const QRgb *>(all.constScanLine(y));
+            for (int x = 0; x < 4096; ++x) {
+                const double luma = 0.299 * (qRed(src[x]) / 255.0) + 0.587 * (qGreen(src[x]) / 255.0)
+                    + 0.114 * (qBlue(src[x]) / 255.0);
+                if (luma > 0.5) {
+                    maxR = std::max(maxR, qRed(row[x]));
+                    maxG = std::max(maxG, qGreen(row[x]));
+                    maxB = std::max(maxB, qBlue(row[x]));
+                }
+            }
+        }
+        QVERIFY(maxR <= 127);
+        QVERIFY(maxG <= 105);
+        QVERIFY(maxB <= 127);
+    }
+
+    void tint_data()
+    {
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<QColor>("in");
+        QTest::addColumn<QColor>("out");
+        QTest::newRow("white copies") << QColor(255, 255, 255) << QColor(12, 130, 250) << QColor(12, 130, 250);
+        QTest::newRow("black") << QColor(0, 0, 0) << QColor(12, 130, 250) << QColor(0, 0, 0);
+        QTest::newRow("red") << QColor(255, 0, 0) << QColor(12, 130, 250) << QColor(12, 0, 0);
+        QTest::newRow("grey 128, 255") << QColor(128, 128, 128) << QColor(255, 255, 255) << QColor(128, 128, 128);
+        QTest::newRow("grey 128, 1") << QColor(128, 128, 128) << QColor(1, 1, 1) << QColor(1, 1, 1);
+    }
+    void tint()
+    {
+        QFETCH(QColor, tint);
+        QFETCH(QColor, in);
+        QFETCH(QColor, out);
+        const QImage src = platform::newPicture(3, 3, in);
+        QCOMPARE(colourAt(modulateRGBOfPict(src, tint), 2, 2), out);
+        QCOMPARE(src, platform::newPicture(3, 3, in));
+        // Every entry is i x channel / 255 rounded.
+        const auto table = modulateTable(tint.green());
+        for (int i = 0; i < 256; ++i)
+            QCOMPARE(table[i], static_cast<int>(std::round(i * tint.green() / 255.0)));
+    }
+
+    void filtersRefuseEmptyPictures()
+    {
+        const QImage empties[] = {QImage(), QImage(0, 10, QImage::Format_RGB32), QImage(10, 0, QImage::Format_RGB32)};
+        for (const QImage &e : empties) {
+            QVERIFY(boostShadowsPictCreate(e).isNull());
+            QVERIFY(darkenHilightsInPictViaYCbCr(e).isNull());
+            QVERIFY(modulateRGBOfPict(e, Qt::white).isNull());
+        }
+        const QImage one = platform::newPicture(1, 1, QColor(10, 20, 30));
+        QCOMPARE(boostShadowsPictCreate(one).size(), QSize(1, 1));
+        QCOMPARE(darkenHilightsInPictViaYCbCr(one).size(), QSize(1, 1));
+        QCOMPARE(modulateRGBOfPict(one, Qt::white).size(), QSize(1, 1));
+    }
+
+    void filtersLayTransparentPartsOnBlack()
+    {
+        QImage src(2, 1, QImage::Format_ARGB32);
+        src.setPixel(0, 0, qRgba(200, 100, 50, 255));
+        src.setPixel(1, 0, qRgba(200, 100, 50, 0));
+        const QImage copy = modulateRGBOfPict(src, Qt::white);
+        QCOMPARE(copy.format(), QImage::Format_RGB32);
+        QCOMPARE(copy.pixel(0, 0), qRgb(200, 100, 50));
+        QCOMPARE(copy.pixel(1, 0), qRgb(0, 0, 0));
+    }
+
+    // ---- mini PLUGE -----------------------------------------------------
+
+    void miniPluge_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1920x1080") << 1920 << 1080 << 0.0 << 38 << 486 << 108;
+        QTest::newRow("1920x1080 fraction 1") << 1920 << 1080 << 1.0 << 47 << 486 << 108;
+        QTest::newRow("1280x720") << 1280 << 720 << 0.0 << 25 << 324 << 72;
+    }
+    void miniPluge()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, fraction);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, height);
+        const int pw = static_cast<int>(w * 0.02);
+        QColor after;
+        double size = 0;
+        const QImage strip = straight::render(w, h, [&](DrawContext &g) {
+            drawBlackMiniPluge(g, pw, true, fraction);
+            after = g.color();
+            size = g.textSize();
+        }, QColor(50, 50, 50));
+        QCOMPARE(after, QColor(18, 18, 18));
+        QCOMPARE(size, 18.0);
+        const int levels[4] = {1, 3, 6, 9};
+        for (int k = 0; k < 4; ++k) {
+            const int x = left + 2 * k * pw;
+            QCOMPARE(grayAt(strip, x, top), levels[k]);
+            QCOMPARE(grayAt(strip, x + pw - 1, top + 3), levels[k]);
+            QCOMPARE(grayAt(strip, x, top - 1), 50);
+            QCOMPARE(grayAt(strip, x, top + height), 50);
+            QCOMPARE(grayAt(strip, x + pw, top + 3), 0); // the gaps are the black strip
+        }
+        // The strip runs from x 0 to one bar width beyond the last bar.
+        QCOMPARE(grayAt(strip, 0, top), 0);
+        QCOMPARE(grayAt(strip, left + 8 * pw - 1, top), 0);
+        QCOMPARE(grayAt(strip, left + 8 * pw, top), 50);
+
+        const QImage bare = straight::render(w, h, [&](DrawContext &g) { drawBlackMiniPluge(g, pw, false, fraction); },
+                                             QColor(50, 50, 50));
+        QCOMPARE(grayAt(bare, 0, top), 50);
+        QCOMPARE(grayAt(bare, left + pw, top + 3), 50);
+        QCOMPARE(grayAt(bare, left, top + 3), 1);
+
+        const QImage ref = straight::render(w, h, [&](DrawContext &g) { straight::miniPluge(g, pw, true, fraction); },
+                                            QColor(50, 50, 50));
+        QCOMPARE(strip, ref);
     }
 };
 
