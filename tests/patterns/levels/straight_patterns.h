@@ -184,4 +184,123 @@ inline void singleSteps(platform::DrawContext &g, int mr, int mg, int mb)
     }
 }
 
+// ---- luma step chart --------------------------------------------------------
+
+inline void lumaChart(platform::DrawContext &g, int mr, int mg, int mb)
+{
+    const int W = g.width(), H = g.height();
+    const double sx = W / 1920.0, sy = H / 1080.0;
+    auto tint = [&](int v) { return opaque(v * mr, v * mg, v * mb); };
+    const int cx = nearest(W / 2.0), cy = nearest(H / 2.0);
+    const int L10 = nearest(std::pow(0.1, 1 / 2.4) * 255);
+    const QColor S = tint(L10), K = appGlobals::grayModColor(0), tb = tint(0), F = tint(255), T = tint(40);
+    QColor C[43], B[13], R[13];
+    C[0] = S;
+    C[42] = S;
+    for (int k = 0; k <= 40; ++k)
+        C[k + 1] = tint(nearest(k / 40.0 * 255));
+    const int nb[5] = {3, 5, 8, 10, 13}, nw[5] = {252, 250, 247, 245, 242};
+    B[0] = S;
+    R[0] = tb;
+    for (int i = 1; i <= 11; ++i) {
+        B[i] = K;
+        R[i] = F;
+    }
+    for (int n = 1; n <= 5; ++n) {
+        B[2 * n] = tint(nb[n - 1]);
+        R[2 * n] = tint(nw[n - 1]);
+    }
+    B[12] = F;
+    R[12] = S;
+    const double p = W / 43.0, third = H / 3.0, gap = H * 0.05;
+    const double topY = (cy - third) - gap, botY = cy + gap, q = W / 30.0;
+    g.setTextFont("ARIAL");
+    hBar(g, K, S, tb, 0, 0, W, H);
+    g.setTextSize(static_cast<float>(24 * sx));
+    g.setColor(T);
+    g.drawString("Luma Step Chart, Nyquist T1-stepped", 40 * sx, 40 * sy);
+    g.setTextSize(static_cast<float>(18 * sx));
+    for (int J = 0; J <= 40; ++J) {
+        hBar(g, C[J], C[J + 1], C[J + 2], trunc(J * p + p), trunc(topY), trunc(p), trunc(1 + third));
+        hBar(g, C[42 - J], C[41 - J], C[40 - J], trunc(J * p + p), trunc(botY), trunc(p), trunc(1 + third));
+    }
+    const double ts = g.textSize();
+    g.setColor(T);
+    for (int J = 0; J <= 40; J += 2) {
+        const int lx = trunc((p + J * p) + 0.5 * p);
+        const QString top = QString::number(J * 100 / 40) + "%";   // whole numbers here
+        const QString bottom = QString::number(nearest((40 - J) * 2.5)) + "%";
+        g.drawString(top, lx - g.stringWidth(top) / 2, trunc(topY - 6 * sy));
+        g.drawString(bottom, lx - g.stringWidth(bottom) / 2, trunc(((botY + third) + 2 * sy) + ts));
+    }
+    for (int J = 0; J <= 10; ++J)
+        hBar(g, B[J], B[J + 1], B[J + 2], trunc(J * q + (cx - 11 * q)), trunc(cy - gap), trunc(q), trunc(gap * 2));
+    for (int J = 0; J <= 10; ++J)
+        hBar(g, R[J], R[J + 1], R[J + 2], trunc(J * q + cx), trunc(cy - gap), trunc(q), trunc(gap * 2));
+}
+
+// ---- cross ramps ------------------------------------------------------------
+
+inline void crossRamps(platform::DrawContext &g, int mr, int mg, int mb, int lo, int hi, int ppl, double band,
+                       bool rampsOnly)
+{
+    const int W = g.width(), H = g.height();
+    const int cx = trunc(W / 2.0), cy = trunc(H / 2.0);
+    auto tint = [&](int v) { return opaque(v * mr, v * mg, v * mb); };
+    g.setPenSize(1, 1);
+    g.setColor(opaque(0, 0, 0));
+    g.fillRect(0, 0, W, H);
+    const double B = H * band;
+    if (!rampsOnly) {
+        g.setColor(tint(lo));
+        g.fillRect(0, cy - B, W / 2.0, B);
+        g.setColor(tint(hi));
+        g.fillRect(cx, cy - B, W / 2.0, B);
+        g.setColor(tint(hi));
+        g.fillRect(0, cy, W / 2.0, B);
+        g.setColor(tint(lo));
+        g.fillRect(cx, cy, W / 2.0, B);
+    }
+    const int R = ppl * (hi - lo + 1);
+    const int X0 = trunc((W - R) / 2.0);
+    hRamp(g, tint(lo), tint(hi), X0, trunc(cy - B), R, trunc(B + 1));
+    hRamp(g, tint(hi), tint(lo), X0, cy, R, trunc(B));
+    if (!rampsOnly) {
+        g.setColor(tint(127));
+        g.setPenWidth(1);
+        g.drawLine(X0, cy - 10, X0, cy + 10);
+        g.drawLine(X0 + R, cy - 10, X0 + R, cy + 10);
+    }
+}
+
+// ---- colour decoder ---------------------------------------------------------
+
+inline void colorDecoder(platform::DrawContext &g)
+{
+    const int W = g.width(), H = g.height();
+    const double sx = W / 1920.0, sy = H / 1080.0;
+    const QColor surround(191, 191, 191);
+    g.setColor(surround);
+    g.fillRect(0, 0, W, H);
+    g.setTextFont("ARIAL");
+    g.setTextSize(static_cast<float>(24 * sy));
+    const int m[3] = {3, 7, 11};
+    for (int col = 0; col < 3; ++col) {
+        for (int K = 0; K <= 20; ++K) {
+            const int x = even(m[col] * W / 16.0);
+            const int y = nearest(H / 24.0 * K + 1.5 * H / 24.0);
+            const int w = even(W / 10.0);
+            const int h = nearest(H / 24.0 + 1);
+            const int level = nearest(191 + (191 * (K - 10)) / 10.0 * 25 / 100);
+            hBar(g, surround, opaque(col == 0 ? level : 0, col == 1 ? level : 0, col == 2 ? level : 0), surround,
+                 x, y, w, h);
+            if (K % 2 == 0) {
+                const int pct = -nearest((K - 10) / 10.0 * 25);
+                g.setColor(opaque(140, 140, 140));
+                g.drawString((pct > 0 ? "+" : "") + QString::number(pct) + "%", x + w + 8 * sx, y + 30 * sy);
+            }
+        }
+    }
+}
+
 } // namespace straight
