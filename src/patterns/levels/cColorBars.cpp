@@ -7,6 +7,9 @@
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace appGlobals;
 using platform::Round;
 using platform::Trunc;
@@ -97,31 +100,54 @@ void cColorBars::draw(platform::DrawContext &g, bool flashesArg, double fraction
         const int d = Trunc(15 * fraction * sx);
         const int q = Trunc(15 * sx);
 
-        // Ground outside the bar area, the border, the diamond and the cross;
-        // the bar area itself is filled black with the bars below.
-        BarBatch batch;
-        batch.fill(0, 0, W, y0, BlackColor);
-        batch.fill(0, y0 + h, W, H - y0 - h, BlackColor);
-        batch.fill(0, y0, x0, h, BlackColor);
-        batch.fill(x0 + w, y0, W - x0 - w, h, BlackColor);
-        batch.render(c);
-        c.setPenSize(1, 1);
-        c.setColor(Gray75Color);
-        for (int K = 0; K <= 5; ++K) {
-            const double l = W * K / 100.0, t = H * K / 100.0;
-            const double r = W * (99.9 - K) / 100, s = H * (99.9 - K) / 100;
-            c.drawLine(l, t, r, t);
-            c.drawLine(l, t, l, s);
-            c.drawLine(l, s, r, s);
-            c.drawLine(r, t, r, s);
+        // Ground, border, diamond and cross; the bar area itself is filled
+        // black with the bars below, so only the margin around it is kept.
+        const auto drawGround = [&](platform::DrawContext &d) {
+            d.setColor(BlackColor);
+            d.fillRect(0, 0, W, H);
+            d.setPenSize(1, 1);
+            d.setColor(Gray75Color);
+            for (int K = 0; K <= 5; ++K) {
+                const double l = W * K / 100.0, t = H * K / 100.0;
+                const double r = W * (99.9 - K) / 100, s = H * (99.9 - K) / 100;
+                d.drawLine(l, t, r, t);
+                d.drawLine(l, t, l, s);
+                d.drawLine(l, s, r, s);
+                d.drawLine(r, t, r, s);
+            }
+            d.drawLine(cx, 0, W - 1, cy);
+            d.drawLine(W - 1, cy, cx, H - 1);
+            d.drawLine(cx, H - 1, 0, cy);
+            d.drawLine(0, cy, cx, 0);
+            d.drawLine(cx, 0, cx, H - 1);
+            d.drawLine(0, cy, W - 1, cy);
+        };
+        QImage *canvas = directImage(c);
+        if (canvas && ground_.size() != QSize(W, H)) {
+            ground_ = platform::newPicture(W, H);
+            if (!ground_.isNull()) {
+                platform::DrawContext d(ground_);
+                drawGround(d);
+            }
         }
-        c.drawLine(cx, 0, W - 1, cy);
-        c.drawLine(W - 1, cy, cx, H - 1);
-        c.drawLine(cx, H - 1, 0, cy);
-        c.drawLine(0, cy, cx, 0);
-        c.drawLine(cx, 0, cx, H - 1);
-        c.drawLine(0, cy, W - 1, cy);
+        if (canvas && !ground_.isNull()) {
+            const auto copy = [&](int x, int y, int w, int h) {
+                x = std::max(x, 0);
+                w = std::min(w, W - x);
+                for (int yy = std::max(y, 0); yy < std::min(y + h, H); ++yy)
+                    if (w > 0)
+                        std::memcpy(platform::pictureRow(*canvas, yy) + x, platform::pictureRow(ground_, yy) + x,
+                                    sizeof(QRgb) * static_cast<std::size_t>(w));
+            };
+            copy(0, 0, W, y0);
+            copy(0, y0 + h, W, H - y0 - h);
+            copy(0, y0, x0, h);
+            copy(x0 + w, y0, W - x0 - w, h);
+        } else {
+            drawGround(c);
+        }
 
+        BarBatch batch;
         // Bar area, the two rows, the top strip and the white box.
         batch.fill(x0, y0, w, h, BlackColor);
         for (int i = 0; i < 7; ++i) {

@@ -2,6 +2,7 @@
 
 #include "patterns/patternmaker.h"
 
+#include <QImage>
 #include <QString>
 
 // Colour bars at four levels, with flicker (hue and saturation labels and
@@ -26,4 +27,10 @@ public:
     // The level L of a variant and its percentage text.
     static int levelOf(int ladjust);
     static QString percentText(int ladjust);
+
+private:
+    // The black ground with the border, the diamond and the cross, which
+    // depend on the canvas size only; the margin around the bar area is
+    // copied from it on every frame.
+    QImage ground_;
 };

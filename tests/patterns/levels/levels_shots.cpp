@@ -2,6 +2,10 @@
 //   levels_shots [folder] [width height]   (default /tmp/levels_shots 1920 1080)
 
 #include "patterns/levels/cColorBars.h"
+#include "patterns/levels/cColorDecoder.h"
+#include "patterns/levels/cHorizXrampRanged.h"
+#include "patterns/levels/cLumaStepChart.h"
+#include "patterns/levels/cVerifyShadowDetail.h"
 #include "patterns/levels/cField.h"
 #include "patterns/levels/cSingleSteps0to255.h"
 #include "patterns/levels/cWIndowPattern.h"
@@ -63,6 +67,37 @@ int main(int argc, char **argv)
     for (int v = 1; v <= steps.LadjustMax; ++v) {
         steps.Ladjust = v;
         shot(QStringLiteral("singlesteps_%1").arg(v), [&](auto &g) { steps.draw(g); });
+    }
+    cLumaStepChart luma;
+    for (int v = 1; v <= luma.LadjustMax; ++v) {
+        luma.Ladjust = v;
+        shot(QStringLiteral("lumachart_%1").arg(v), [&](auto &g) { luma.draw(g); });
+    }
+    cHorizXrampRanged ramps;
+    for (int v : {1, 5}) {
+        ramps.Ladjust = v;
+        shot(QStringLiteral("crossramp3_%1").arg(v), [&](auto &g) { ramps.draw(g, 0, 255, 4, 1.0, false); });
+        shot(QStringLiteral("crossramp4_%1").arg(v), [&](auto &g) { ramps.draw(g, 0, 40, 30, 0.15, true); });
+        shot(QStringLiteral("crossramp5_%1").arg(v), [&](auto &g) { ramps.draw(g, 215, 255, 30, 0.15, false); });
+    }
+    cColorDecoder decoder;
+    shot(QStringLiteral("colordecoder"), [&](auto &g) { decoder.draw(g); });
+    // The built-in picture when there is one, else a dark picture made here.
+    if (cVerifyShadowDetail::superdark().isNull()) {
+        QImage dark = platform::newPicture(1600, 900);
+        for (int y = 0; y < 900; ++y)
+            for (int x = 0; x < 1600; ++x)
+                dark.setPixel(x, y, qRgb((x / 100) % 8 + y / 300, (x / 100) % 8 + y / 300, (x / 100) % 8 + y / 300));
+        cVerifyShadowDetail::setSuperdarkProvider([dark] { return dark; });
+    }
+    cVerifyShadowDetail shadow;
+    for (int v : {1, 5}) {
+        shadow.Ladjust = v;
+        shadow.pictCacheModulateSuperDark = QImage();
+        shadow.VSDpictMode = cVerifyShadowDetail::normal;
+        shot(QStringLiteral("shadowdetail_%1_normal").arg(v), [&](auto &g) { shadow.draw(g, 0.5); });
+        shadow.VSDpictMode = cVerifyShadowDetail::boosted;
+        shot(QStringLiteral("shadowdetail_%1_boosted").arg(v), [&](auto &g) { shadow.draw(g, 0.5); });
     }
     std::printf("written to %s\n", qPrintable(folder));
     return 0;
