@@ -161,11 +161,13 @@ private slots:
 
     void windowResetsOutOfRangeLevel()
     {
-        cWIndowPattern p;
-        p.Ladjust = 26;
-        const QImage img = draw(200, 100, [&](DrawContext &g) { p.draw(g, 0); });
-        QCOMPARE(p.Ladjust, 1);
-        QCOMPARE(at(img, 100, 50), grey(0));
+        for (int outside : {26, 0, -3}) {
+            cWIndowPattern p;
+            p.Ladjust = outside;
+            const QImage img = draw(200, 100, [&](DrawContext &g) { p.draw(g, 0); });
+            QCOMPARE(p.Ladjust, 1);
+            QCOMPARE(at(img, 100, 50), grey(0));
+        }
     }
 
     void windowMatchesStraight_data() { addSizes(); }
@@ -612,7 +614,12 @@ private slots:
         QCOMPARE(static_cast<int>(2 * q + (800 - 11 * q)), 319);
     }
 
-    void lumaChartMatchesStraight_data() { addSizes(); QTest::newRow("600x1000") << 600 << 1000; }
+    void lumaChartMatchesStraight_data()
+    {
+        addSizes();
+        QTest::newRow("600x1000") << 600 << 1000;
+        QTest::newRow("3840x120 title reaches the top row") << 3840 << 120;
+    }
     void lumaChartMatchesStraight()
     {
         QFETCH(int, w);
