@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/appglobals.h"
 #include "app/standins.h"
+#include "projector/link/jvcsocket.h"
 #include "app/startup.h"
 #include "patternwindow/cwindmain.h"
 

@@ -6,6 +6,7 @@
 #include "app/lifecycle.h"
 #include "app/mainmenubar.h"
 #include "app/standins.h"
+#include "projector/link/jvcsocket.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
 #include "platform/version.h"
@@ -82,6 +83,7 @@ void App::Event_Open()
 {
     appGlobals::initialize();
     vornJVCcomms::initialize();
+    lifecycle::step(QStringLiteral("projector module"));
     appGlobals::winMain->show();
     lifecycle::step(QStringLiteral("pattern window shown"));
     appGlobals::winAbout->move(appGlobals::winMain->pos() + QPoint(50, 50));
@@ -103,6 +105,7 @@ void App::Event_Close()
     IsQuitting = true;
     lifecycle::step(QStringLiteral("quitting"));
     vornJVCcomms::destruct();
+    lifecycle::step(QStringLiteral("projector module released"));
     appGlobals::releaseWindows();
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/cwindabout.h"
 #include "app/lifecycle.h"
+#include "app/resources.h"
 #include "app/standins.h"
+#include "prefs/xmlprefhandler.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
@@ -41,12 +43,18 @@ void initialize()
     gammaChr = QString(QChar(947));
 
     prefs = new cXML_Pref_Handler;
+    lifecycle::step(QStringLiteral("prefs"));
 
     // pi, the grey levels, their colours and sinXbrightnessRGBequiv are
     // constants; only modulationMode changes later.
     modulationMode = 0;
     sampledPictFilename = QString::fromLatin1(kDefaultSampledPictFilename);
 
+    // The shadow-detail pattern takes its picture from the built-in resources.
+    cVerifyShadowDetail::setSuperdarkProvider([] {
+        const QImage *picture = superdark();
+        return picture ? *picture : QImage();
+    });
     create(patColorBars);
     create(patWindow);
     create(patHorizXrampRanged);

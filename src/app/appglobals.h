@@ -6,7 +6,7 @@
 // first step of opening the application; nothing creates a second window or
 // pattern afterwards.
 
-#include "app/colortoadjust.h"
+#include "projector/link/linktypes.h"
 #include "app/patname.h"
 #include "drawing/constants.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/color.h"
 #include "platform/drawcontext.h"
-#include "app/standins.h"
+#include "projector/link/jvcsocket.h"
 #include "patterns/patternmaker.h"
 #include "platform/beep.h"
 #include "platform/keys.h"
@@ -41,17 +41,8 @@ bool motionKeys(cPatternMaker &pattern, bool &doAnimate, const QString &key, boo
     if (key.size() != 1 || !key.at(0).isDigit() || key.at(0).unicode() > '9')
         return false;
     const int digit = key.at(0).digitValue();
-    if (digit <= 2 && iris) {
-        if (auto *socket = vornJVCcomms::VornJVCsocket) {
-            if (digit == 0)
-                socket->sendirisManual();
-            else if (digit == 1)
-                socket->sendirisAuto1();
-            else
-                socket->sendirisAuto2();
-        }
+    if (iris && vornJVCcomms::sendIrisModeForKey(digit))
         return true;
-    }
     platform::beep();
     return true;
 }

@@ -8,35 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-cXML_Pref_Handler::cXML_Pref_Handler() { lifecycle::step(QStringLiteral("prefs")); }
-
 namespace vornJVCcomms {
-
-cVornJVCsocket::cVornJVCsocket() = default;
-
-void cVornJVCsocket::close() { lifecycle::step(QStringLiteral("socket closed")); }
-
-cTimerTooLongDisconnect::cTimerTooLongDisconnect() = default;
-
-void initialize()
-{
-    VornJVCsocket = new cVornJVCsocket;
-    timerTooLongDisconnect = new cTimerTooLongDisconnect;
-    timerTooLongDisconnect->stop();
-    timerTooLongDisconnect->setSingleShot(true);
-    timerTooLongDisconnect->setInterval(2500);
-    lifecycle::step(QStringLiteral("projector module"));
-}
-
-void destruct()
-{
-    if (VornJVCsocket) {
-        VornJVCsocket->close();
-        delete VornJVCsocket;
-        VornJVCsocket = nullptr;
-    }
-    lifecycle::step(QStringLiteral("projector module released"));
-}
 
 void drawZoneRect(platform::DrawContext &g, int x, int y)
 {

@@ -4,7 +4,7 @@
 // shows the current test pattern, usually full screen, with the zone overlay
 // on top while the projector control window is shown.
 
-#include "app/colortoadjust.h"
+#include "projector/link/linktypes.h"
 #include "app/patname.h"
 #include "patternwindow/patternregistry.h"
 

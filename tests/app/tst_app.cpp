@@ -9,6 +9,7 @@
 #include "app/mainmenubar.h"
 #include "app/resources.h"
 #include "app/standins.h"
+#include "projector/link/jvcsocket.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"
@@ -167,10 +168,10 @@ void TstApp::openedState()
     QVERIFY(!appGlobals::winJVCprojectorControl->isVisible());
     QCOMPARE(appGlobals::winAbout->pos(), appGlobals::winMain->pos() + QPoint(50, 50));
     QCOMPARE(appGlobals::gStoredWinJVCprojectorControlHeight, appGlobals::winJVCprojectorControl->height());
+    // The projector module is ready and connects nothing.
     QVERIFY(vornJVCcomms::VornJVCsocket != nullptr);
-    QVERIFY(vornJVCcomms::timerTooLongDisconnect != nullptr);
-    QVERIFY(!vornJVCcomms::timerTooLongDisconnect->isActive());
-    QCOMPARE(vornJVCcomms::timerTooLongDisconnect->interval(), 2500);
+    QCOMPARE(vornJVCcomms::VornJVCsocket->state(), vornJVCcomms::commState::idle);
+    QCOMPARE(vornJVCcomms::linkTimings().watchdogMs, 2500);
     QVERIFY(appGlobals::prefs != nullptr);
     // The application's and the pattern window's menu bars are one object.
     QCOMPARE(app->menuBar(), MainMenuBar::instance());
@@ -882,7 +883,6 @@ void TstApp::shutdownOrder()
     QVERIFY(app->IsQuitting);
     const QStringList expected = {
         QStringLiteral("quitting"),
-        QStringLiteral("socket closed"),
         QStringLiteral("projector module released"),
         QStringLiteral("projector window released"),
         QStringLiteral("pattern window released"),

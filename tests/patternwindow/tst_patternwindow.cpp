@@ -434,8 +434,6 @@ void TstPatternWindow::dispatch()
         QCOMPARE(win()->lastDrawInputs().scaleX, 1.0);
         QCOMPARE(win()->windowTitle(), row->title(appGlobals::toPatName(id)));
         QVERIFY(!win()->windowTitle().isEmpty());
-        // The placeholder of every pattern covers the whole canvas.
-        QVERIFY(view.pixel(0, 0) == view.pixel(319, 179) || id == 1 || id == 34);
     }
     patStreakTest->doAnimate = patCrawl->doAnimate = patFlashBlackWhite->doAnimate = patPixelCleanLCD->doAnimate = true;
 }

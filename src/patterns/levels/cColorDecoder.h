@@ -2,16 +2,20 @@
 
 #include "patterns/patternmaker.h"
 
-// The colour-decoder check.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
+#include <QString>
+
+// Three columns (red, green, blue) of 21 bars of the primary alone, from 25 %
+// below to 25 % above the 75 % grey level, on that grey, every second bar
+// labelled with its signed percentage.
 class cColorDecoder : public cPatternMaker
 {
 public:
     cColorDecoder() : cPatternMaker(9, 1) {}
 
-    using cPatternMaker::draw;
-    void draw(platform::DrawContext &g);
+    void draw(platform::DrawContext &g) override;
     QString name() const override;
+
+    // The level of bar K (0 .. 20) and, for even K, its label.
+    static int barLevel(int K);
+    static QString barLabel(int K);
 };

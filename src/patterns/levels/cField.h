@@ -2,16 +2,20 @@
 
 #include "patterns/patternmaker.h"
 
-// The full field.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
+#include <QColor>
+#include <QString>
+
+// A full field of one colour: the primaries, the secondaries, white, black
+// and the 75 % code grey.
 class cField : public cPatternMaker
 {
 public:
     cField() : cPatternMaker(9, 1) {}
 
-    using cPatternMaker::draw;
-    void draw(platform::DrawContext &g);
+    void draw(platform::DrawContext &g) override;
     QString name() const override;
+
+private:
+    // The colour of a variant; grey 191 outside 1 .. 8.
+    static QColor colorAdjustLfield(int index);
 };

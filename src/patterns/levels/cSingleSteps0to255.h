@@ -2,16 +2,15 @@
 
 #include "patterns/patternmaker.h"
 
-// The eight rows of single code steps.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
+#include <QString>
+
+// Eight full-width rows of 33 single-code steps snaking from 0 at the top
+// left to 255 at the bottom left, in one of seven tints.
 class cSingleSteps0to255 : public cPatternMaker
 {
 public:
     cSingleSteps0to255() : cPatternMaker(7, 1) {}
 
-    using cPatternMaker::draw;
-    void draw(platform::DrawContext &g);
+    void draw(platform::DrawContext &g) override;
     QString name() const override;
 };
