@@ -706,6 +706,12 @@ void TstPatternWindow::pointerHiding()
 
 void TstPatternWindow::fullScreenState()
 {
+    // Closing the window from outside ends the application; the window stays until then.
+    const int quits = App::instance()->quitRequestCount();
+    QVERIFY(!win()->close());
+    QCOMPARE(App::instance()->quitRequestCount(), quits + 1);
+    QVERIFY(win()->isVisible());
+
     QVERIFY(!win()->FullScreen());
     win()->setFullScreenState(true);
     QVERIFY(win()->FullScreen());
