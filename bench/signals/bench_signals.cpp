@@ -7,6 +7,7 @@
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
 #include "drawing/fractals.h"
+#include "drawing/kernels_support.h"
 #include "drawing/plates.h"
 #include "drawing/sweeps.h"
 #include "drawing/wedges.h"
@@ -76,6 +77,16 @@ void sweepVertical(QImage &, platform::DrawContext &g, const Size &s, bool fast)
                                                                          s.h);
 }
 
+void sweepColumns(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    // The resolution chart's sweeps: one-pixel columns, the phase stepping
+    // from column to column.
+    const int columns = s.w / 10;
+    for (int c = 0; c < columns; ++c)
+        (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(&g, 8, 3, 2 * pi * c / 29, 1, s.w / 3 + c,
+                                                                             s.h / 10, 1, s.h * 8 / 10);
+}
+
 void wedgePair(QImage &, platform::DrawContext &g, const Size &s, bool fast)
 {
     const double k = s.w / 1920.0;
@@ -117,6 +128,7 @@ struct Entry
 constexpr Entry kCases[] = {
     {"plate_full", plateFull},       {"plate_central", plateCentral}, {"stripes_full", stripesFull},
     {"sweep_band", sweepBand},       {"sweep_stack", sweepStack},     {"sweep_vertical", sweepVertical},
+    {"sweep_columns", sweepColumns},
     {"wedges", wedgePair},           {"alternate_lines", alternateLines}, {"fractal_trees", fractalTrees},
 };
 
@@ -126,6 +138,9 @@ void runCase(benchmark::State &state, Case run, Size s, bool fast)
     platform::DrawContext g(p);
     g.setColor(Qt::white);
     for (auto _ : state) {
+        // Both start from a clean vector state (see kernels_support.h), so
+        // the ratio compares the methods, not the state left by the fill.
+        appGlobals::kernels::clearUpperVectorState();
         run(p, g, s, fast);
         benchmark::DoNotOptimize(p.constBits());
     }
@@ -139,7 +154,7 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const auto &r : runs)
-            ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // milliseconds (unit set per benchmark)
+            ms[r.run_name.function_name] = r.GetAdjustedRealTime(); // milliseconds (unit set per benchmark)
         ConsoleReporter::ReportRuns(runs);
     }
 };

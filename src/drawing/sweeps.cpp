@@ -41,7 +41,8 @@ struct Palette
 
 // The sweep's phases A(i) over the visible positions i0..i1 of a band of
 // length L. The charts draw a stack of one-pixel bands with the same
-// periods and length and only the phase changing, so the last set is kept.
+// periods and length and only the phase changing, so the last set is kept
+// (one for each direction).
 struct PhaseCache
 {
     double period1 = 0, period2 = 0;
@@ -65,7 +66,8 @@ struct PhaseCache
     }
 };
 
-thread_local PhaseCache phaseCache;
+thread_local PhaseCache horizontalPhases;
+thread_local PhaseCache verticalPhases;
 
 // Draws s with its horizontal centre at x and its baseline at y, in the
 // context's current font, size and colour.
@@ -97,7 +99,7 @@ void drawSweepHorizontal(platform::DrawContext *g, double period1, double period
         const qint64 r1 = std::min<qint64>(qint64(y) + h - 1, s.height - 1);
         if (c0 <= c1 && r0 <= r1) {
             const Palette palette;
-            const auto &A = phaseCache.get(law, period1, period2, w, int(c0), int(c1));
+            const auto &A = horizontalPhases.get(law, period1, period2, w, int(c0), int(c1));
             QRgb *first = s.row(int(r0)) + (x + c0);
             for (qint64 i = c0; i <= c1; ++i)
                 first[i - c0] = palette.of(sweepLevel(std::sin(A[size_t(i - c0)] + t0), amplitude));
@@ -137,8 +139,9 @@ void drawSweepVertical(platform::DrawContext *g, double period1, double period2,
         const qint64 c1 = std::min<qint64>(qint64(x) + w - 1, s.width - 1);
         if (r0 <= r1 && c0 <= c1) {
             const Palette palette;
+            const auto &A = verticalPhases.get(law, period1, period2, h, int(r0), int(r1));
             for (qint64 i = r0; i <= r1; ++i) {
-                const QRgb c = palette.of(sweepLevel(std::sin(law.A(double(i)) + t0), amplitude));
+                const QRgb c = palette.of(sweepLevel(std::sin(A[size_t(i - r0)] + t0), amplitude));
                 QRgb *row = s.row(int(y + i));
                 std::fill(row + c0, row + c1 + 1, c);
             }

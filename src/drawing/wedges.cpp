@@ -33,16 +33,27 @@ qint64 truncMark(double v)
     return static_cast<qint64>(std::clamp(v, -1.0e15, 1.0e15));
 }
 
-// Puts one sample's burst and tips into the picture. The pixels of the
-// sample lie on one column (horizontal wedge) or one row (vertical wedge);
-// they are written into the picture's pixels directly, or, when the context
-// does not draw on a 32-bit picture at scale 1, as a one-pixel-thin picture
-// drawn at their place, so that ticks and labels keep their order with
-// the bursts either way.
+// One sample of a wedge: its burst and tips lie on one line across the
+// wedge (a column of the horizontal wedge, a row of the vertical one).
+struct Sample
+{
+    bool drawn = false;  // false for a period line extended through zero
+    double R = 0, U = 0; // local frequency and radians per pixel
+    qint64 S = 0;        // the burst's half length
+    qint64 line = 0;     // the column or row of the sample
+    qint64 jlo = 0, jhi = -1; // offsets across the wedge that are on the picture
+    size_t first = 0;    // where its pixels start in the pixel buffer
+};
+
+// Puts the samples' pixels into the picture: straight into its pixels, or,
+// when the context does not draw on a 32-bit picture at scale 1, as a
+// one-pixel-thin picture drawn at their place. Either way ticks and labels
+// keep their order with the bursts. A pixel value 0 is not written (every
+// colour written is opaque).
 class SampleWriter
 {
 public:
-    SampleWriter(platform::DrawContext *g, bool vertical) : g_(g), vertical_(vertical)
+    SampleWriter(platform::DrawContext *g, bool vertical, qint64 centre) : g_(g), vertical_(vertical), centre_(centre)
     {
         direct_ = kernels::pixelSurface(g->image(), s_);
         if (!direct_) {
@@ -51,64 +62,52 @@ public:
         }
     }
 
-    // The offsets across the wedge that are on the picture for the sample
-    // whose line is `line` (a column or a row) with its centre at `centre`;
-    // false when the line is off the picture.
-    bool visible(qint64 line, qint64 centre, qint64 &jlo, qint64 &jhi) const
+    // The offsets across the wedge that are on the picture for a sample
+    // on `line`; false when the line itself is off the picture.
+    bool visible(qint64 line, qint64 &jlo, qint64 &jhi) const
     {
         const qint64 along = vertical_ ? s_.height : s_.width;
         const qint64 across = vertical_ ? s_.width : s_.height;
         if (line < 0 || line >= along)
             return false;
-        jlo = -centre;
-        jhi = across - 1 - centre;
+        jlo = -centre_;
+        jhi = across - 1 - centre_;
         return jlo <= jhi;
     }
 
-    void begin(qint64 line, qint64 centre, qint64 jlo, qint64 jhi)
+    void write(const Sample &sm, const QRgb *pixels)
     {
-        line_ = line;
-        centre_ = centre;
-        jlo_ = jlo;
-        pixels_.assign(size_t(jhi - jlo + 1), 0u);
-    }
-    void put(qint64 j, QRgb c) { pixels_[size_t(j - jlo_)] = c; }
-
-    void commit()
-    {
+        const qint64 n = sm.jhi - sm.jlo + 1;
         if (direct_) {
-            for (size_t k = 0; k < pixels_.size(); ++k) {
-                if (!pixels_[k])
+            for (qint64 k = 0; k < n; ++k) {
+                if (!pixels[k])
                     continue;
-                const qint64 across = centre_ + jlo_ + qint64(k);
+                const qint64 across = centre_ + sm.jlo + k;
                 if (vertical_)
-                    s_.row(int(line_))[across] = pixels_[k];
+                    s_.row(int(sm.line))[across] = pixels[k];
                 else
-                    s_.row(int(across))[line_] = pixels_[k];
+                    s_.row(int(across))[sm.line] = pixels[k];
             }
             return;
         }
-        const int n = int(pixels_.size());
-        QImage strip(vertical_ ? n : 1, vertical_ ? 1 : n, QImage::Format_ARGB32_Premultiplied);
+        QImage strip(vertical_ ? int(n) : 1, vertical_ ? 1 : int(n), QImage::Format_ARGB32_Premultiplied);
         if (strip.isNull())
             return;
-        for (int k = 0; k < n; ++k)
-            strip.setPixel(vertical_ ? k : 0, vertical_ ? 0 : k, pixels_[size_t(k)]);
-        const double start = double(centre_ + jlo_);
+        for (qint64 k = 0; k < n; ++k)
+            strip.setPixel(vertical_ ? int(k) : 0, vertical_ ? 0 : int(k), pixels[k]);
+        const double start = double(centre_ + sm.jlo);
         if (vertical_)
-            g_->drawPicture(strip, start, double(line_));
+            g_->drawPicture(strip, start, double(sm.line));
         else
-            g_->drawPicture(strip, double(line_), start);
+            g_->drawPicture(strip, double(sm.line), start);
     }
 
 private:
     platform::DrawContext *g_;
     bool vertical_;
+    qint64 centre_;
     bool direct_ = false;
     kernels::PixelSurface s_;
-    qint64 line_ = 0, centre_ = 0, jlo_ = 0;
-    // 0 marks a pixel that is not written (every written colour is opaque).
-    std::vector<QRgb> pixels_;
 };
 
 void drawWedge(platform::DrawContext *p, double period1, double period2, double phase, const QColor &labelColor,
@@ -140,68 +139,98 @@ void drawWedge(platform::DrawContext *p, double period1, double period2, double 
     const double k = vertical ? 2.4 : 2;
     const int first = vertical ? 0 : -5;
     const int last = vertical ? n : n + 10;
+    const qint64 centre = vertical ? x : y;
+    SampleWriter writer(p, vertical, centre);
+
+    // In chunks of samples: their geometry, then their pixels (every pixel
+    // costs a sine, so the lines are shared out over the thread pool), then,
+    // in order, each sample's pixels and marks.
     const QString periodMask = QStringLiteral("#.0");
     const QString tvlMask = QStringLiteral("###");
-    SampleWriter writer(p, vertical);
-
-    for (int i = first; i <= last; ++i) {
-        const double P = periodAt(i);
-        if (!(P > 0) || !std::isfinite(1 / P))
-            continue; // a period line extended through zero: nothing to show
-        const double R = 1 / P;
-        const double U = 2 * pi / P;
-        const qint64 S = platform::Round(std::min(P * (E + 0.25) / 2, 1.0e15));
-
-        const qint64 line = qint64(vertical ? y : x) + i;
-        const qint64 centre = vertical ? x : y;
-        qint64 jlo, jhi;
-        if (writer.visible(line, centre, jlo, jhi)) {
-            jlo = std::max(jlo, -S - 1);
-            jhi = std::min(jhi, S + 1);
-            if (jlo <= jhi) {
-                writer.begin(line, centre, jlo, jhi);
-                for (qint64 j = std::max(jlo, -S); j <= std::min(jhi, S); ++j) {
-                    const int level = platform::RoundInt(255 * (std::sin(j * U + G) + 1) / 2);
-                    writer.put(j, 0xff000000u | QRgb(level) * 0x010101u);
+    constexpr int kChunk = 4096;
+    std::vector<Sample> samples;
+    std::vector<QRgb> pixels;
+    for (qint64 chunkStart = first; chunkStart <= last; chunkStart += kChunk) {
+        const int chunkEnd = int(std::min<qint64>(last, chunkStart + kChunk - 1));
+        samples.assign(size_t(chunkEnd - chunkStart + 1), Sample());
+        size_t total = 0;
+        for (int i = int(chunkStart); i <= chunkEnd; ++i) {
+            Sample &sm = samples[size_t(i - chunkStart)];
+            const double P = periodAt(i);
+            if (!(P > 0) || !std::isfinite(1 / P))
+                continue;
+            sm.drawn = true;
+            sm.R = 1 / P;
+            sm.U = 2 * pi / P;
+            sm.S = platform::Round(std::min(P * (E + 0.25) / 2, 1.0e15));
+            sm.line = qint64(vertical ? y : x) + i;
+            qint64 jlo, jhi;
+            if (writer.visible(sm.line, jlo, jhi)) {
+                sm.jlo = std::max(jlo, -sm.S - 1);
+                sm.jhi = std::min(jhi, sm.S + 1);
+            }
+            sm.first = total;
+            if (sm.jlo <= sm.jhi)
+                total += size_t(sm.jhi - sm.jlo + 1);
+        }
+        pixels.assign(total, 0u);
+        const int count = int(samples.size());
+        const int bands = kernels::bandsFor(qint64(total), count);
+        kernels::runParallel(bands, [&](int b) {
+            for (int s = count * b / bands; s < count * (b + 1) / bands; ++s) {
+                const Sample &sm = samples[size_t(s)];
+                if (!sm.drawn || sm.jlo > sm.jhi)
+                    continue;
+                QRgb *out = pixels.data() + sm.first;
+                for (qint64 j = std::max(sm.jlo, -sm.S); j <= std::min(sm.jhi, sm.S); ++j) {
+                    const int level = platform::RoundInt(255 * (std::sin(j * sm.U + G) + 1) / 2);
+                    out[j - sm.jlo] = 0xff000000u | QRgb(level) * 0x010101u;
                 }
-                for (const qint64 j : {-S - 1, S + 1}) {
-                    if (j < jlo || j > jhi)
+                for (const qint64 j : {-sm.S - 1, sm.S + 1}) {
+                    if (j < sm.jlo || j > sm.jhi)
                         continue;
                     const int level = platform::RoundInt(
-                        ((WhiteL - BlackL) * (std::sin(j * U + G) + 1) / 2 + BlackL + k * sinXbrightnessRGBequiv) / 3);
-                    writer.put(j, grayModRgb(level));
+                        ((WhiteL - BlackL) * (std::sin(j * sm.U + G) + 1) / 2 + BlackL + k * sinXbrightnessRGBequiv)
+                        / 3);
+                    out[j - sm.jlo] = grayModRgb(level);
                 }
-                writer.commit();
             }
-        }
+        });
 
-        const double tvl = spacing2TVL(R, Hs);
-        const qint64 periodMark = truncMark(R * 100) / 5;
-        const qint64 tvlMark = truncMark(tvl) / 200;
-        const double c = double(line);
-        const double s = double(S);
-        if (periodMark != lastPeriodMark) {
-            const QString text = platform::formatMask(1 / R, periodMask);
-            if (vertical) {
-                p->drawLine(x - 1.25 * s, c, x - 1.05 * s, c);
-                p->drawString(text, x - 1.2 * s - 25 * sx, c + 4 * sx);
-            } else {
-                p->drawLine(c, y + 1.25 * s, c, y + 1.05 * s);
-                p->drawString(text, c - p->stringWidth(text) / 2, y + 1.2 * s + 15 * sx);
+        for (const Sample &sm : samples) {
+            if (!sm.drawn)
+                continue;
+            if (sm.jlo <= sm.jhi)
+                writer.write(sm, pixels.data() + sm.first);
+
+            const double tvl = spacing2TVL(sm.R, Hs);
+            const qint64 periodMark = truncMark(sm.R * 100) / 5;
+            const qint64 tvlMark = truncMark(tvl) / 200;
+            const double c = double(sm.line);
+            const double S = double(sm.S);
+            if (periodMark != lastPeriodMark) {
+                const QString text = platform::formatMask(1 / sm.R, periodMask);
+                if (vertical) {
+                    p->drawLine(x - 1.25 * S, c, x - 1.05 * S, c);
+                    p->drawString(text, x - 1.2 * S - 25 * sx, c + 4 * sx);
+                } else {
+                    p->drawLine(c, y + 1.25 * S, c, y + 1.05 * S);
+                    p->drawString(text, c - p->stringWidth(text) / 2, y + 1.2 * S + 15 * sx);
+                }
+                lastPeriodMark = periodMark;
             }
-            lastPeriodMark = periodMark;
-        }
-        if (tvlMark != lastTvlMark) {
-            const double shown = double(platform::Round(tvl / 200) * 200) * (doubleTVL ? 2 : 1);
-            const QString text = platform::formatMask(shown, tvlMask);
-            if (vertical) {
-                p->drawLine(x + 1.25 * s, c, x + 1.05 * s, c);
-                p->drawString(text, x + 1.2 * s + 15 * sx, c + 4 * sx);
-            } else {
-                p->drawLine(c, y - 1.25 * s, c, y - 1.05 * s);
-                p->drawString(text, c - p->stringWidth(text) / 2, y - 1.2 * s - 15 * sx);
+            if (tvlMark != lastTvlMark) {
+                const double shown = double(platform::Round(tvl / 200) * 200) * (doubleTVL ? 2 : 1);
+                const QString text = platform::formatMask(shown, tvlMask);
+                if (vertical) {
+                    p->drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
+                    p->drawString(text, x + 1.2 * S + 15 * sx, c + 4 * sx);
+                } else {
+                    p->drawLine(c, y - 1.25 * S, c, y - 1.05 * S);
+                    p->drawString(text, c - p->stringWidth(text) / 2, y - 1.2 * S - 15 * sx);
+                }
+                lastTvlMark = tvlMark;
             }
-            lastTvlMark = tvlMark;
         }
     }
 }
