@@ -32,9 +32,9 @@ struct Plate
 
 std::optional<qint64> radiusOf(double period1, int size, bool horizontal)
 {
-    if (!(period1 > 0) || !std::isfinite(period1))
+    if (!(period1 > 0) || !std::isfinite(period1) || !std::isfinite(1 / period1))
         return std::nullopt;
-    const int s = horizontal ? size : size - 1;
+    const double s = horizontal ? double(size) : double(size) - 1;
     const double cycles = s / period1;
     if (!(std::abs(cycles) < 1e15))
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<qint64> radiusOf(double period1, int size, bool horizontal)
 
 std::optional<Plate> plateOf(double period1, double period2, double phase, int size, bool horizontal)
 {
-    if (!(period2 > 0) || !std::isfinite(period2))
+    if (!(period2 > 0) || !std::isfinite(period2) || !std::isfinite(1 / period2) || !std::isfinite(phase))
         return std::nullopt;
     const auto R = radiusOf(period1, size, horizontal);
     if (!R || *R < 1)

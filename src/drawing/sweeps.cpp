@@ -83,7 +83,8 @@ void drawSweepHorizontal(platform::DrawContext *g, double period1, double period
 {
     if (!g || g->height() <= 0 || g->width() <= 0)
         return;
-    if (w <= 0 || h <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude))
+    if (w <= 0 || h <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
+        || !std::isfinite(phase))
         return;
     kernels::clearUpperVectorState();
     const ChirpLaw law(period1, period2, w);
@@ -124,7 +125,8 @@ void drawSweepVertical(platform::DrawContext *g, double period1, double period2,
 {
     if (!g || g->height() <= 0 || g->width() <= 0)
         return;
-    if (h <= 0 || w <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude))
+    if (h <= 0 || w <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
+        || !std::isfinite(phase))
         return;
     kernels::clearUpperVectorState();
     const ChirpLaw law(period1, period2, h);

@@ -189,10 +189,25 @@ private slots:
         drawHorizontalPlate(&p, 4, 3, -1, 1.0, 25, 25, 5);
         drawPlate(&p, 0, 3, -1, 1.0, 25, 25, 40);  // periods must be positive
         drawPlate(&p, 4, -3, -1, 1.0, 25, 25, 40);
+        drawPlate(&p, 4, 3, qQNaN(), 1.0, 25, 25, 40);
+        drawPlate(&p, 4, 3, -1, 1.0, 25, 25, std::numeric_limits<int>::min());
         drawPlate(static_cast<QImage *>(nullptr), 4, 3, -1, 1.0, 25, 25, 40);
         QImage empty;
         drawPlate(&empty, 4, 3, -1, 1.0, 25, 25, 40);
         COMPARE_PICTURES(p, before);
+    }
+
+    // A disc far larger than the picture: only the visible pixels are
+    // evaluated, and every one of them lies inside the disc.
+    void plateHugeDisc()
+    {
+        for (const Plate draw : {Plate(drawPlate), Plate(drawHorizontalPlate)}) {
+            QImage p = ground(64, 48);
+            draw(&p, 5, 2.5, -1, 1.0, 30, 20, 1 << 30);
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x)
+                    QVERIFY(grayAt(p, x, y) >= 0);
+        }
     }
 
     void plateFastMatchesStraight_data()
@@ -446,6 +461,7 @@ private slots:
         drawSweepVertical(&g, 8, 3, -1, 1, 10, 10, 0, 50);
         drawSweepHorizontal(&g, 0, 3, -1, 1, 10, 10, 50, 5); // no period
         drawSweepHorizontal(&g, 8, 3, -1, qInf(), 10, 10, 50, 5);
+        drawSweepVertical(&g, 8, 3, qQNaN(), 1, 10, 10, 5, 50);
         drawSweepHorizontal(nullptr, 8, 3, -1, 1, 10, 10, 50, 5);
         COMPARE_PICTURES(p, before);
     }
