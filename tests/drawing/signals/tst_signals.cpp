@@ -426,9 +426,9 @@ private slots:
         }
     }
 
-    // Where the fast path does not apply (a wider pen, antialiasing, a
-    // transparency) the lines are drawn as they are; the result still
-    // matches line for line.
+    // Unusual contexts: a wider pen or a transparency (the lines are drawn
+    // as they are) and a painter left antialiasing (rectangles on whole
+    // pixels cover them fully, so the direct writes still match).
     void sweepUnusualContexts()
     {
         for (int variant = 0; variant < 3; ++variant) {
@@ -437,8 +437,11 @@ private slots:
             for (platform::DrawContext *g : {&gf, &gs}) {
                 if (variant == 0)
                     g->setPenSize(2, 3);
-                if (variant == 1)
+                if (variant == 1) {
+                    // A diagonal line leaves the painter antialiasing.
                     g->setAntialias(true);
+                    g->drawLine(0, 0, 9, 5);
+                }
                 if (variant == 2)
                     g->setTransparency(25);
             }
