@@ -1,0 +1,40 @@
+// Helper program for the preferences tests: saves settings files from a
+// second process.
+//   prefs_helper save <file> <tag> <count>   saves version <tag> count times
+//   prefs_helper crash <file> <tag> <step>   dies at a step of one save
+#include "prefs_sample.h"
+#include "prefs/safereplace.h"
+
+#include <QCoreApplication>
+#include <unistd.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5)
+        return 2;
+    const QString path = args[2];
+    const QString tag = args[3];
+    cXML_Pref_Handler store;
+
+    if (args[1] == "save") {
+        const int count = args[4].toInt();
+        int failures = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!sample::save(store, path, tag))
+                ++failures;
+        }
+        return failures == 0 ? 0 : 1;
+    }
+    if (args[1] == "crash") {
+        const int crashStep = args[4].toInt();
+        prefs::testing::setSaveStepHook([crashStep](prefs::testing::SaveStep step) {
+            if (static_cast<int>(step) == crashStep)
+                ::_exit(42);
+        });
+        sample::save(store, path, tag);
+        return 0;
+    }
+    return 2;
+}
