@@ -34,31 +34,31 @@ constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
 
 std::string sizeName(const Size &s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
 
-using PlateFn = void (*)(QImage *, double, double, double, double, int, int, int);
+using PlateFn = void (*)(QImage &, double, double, double, double, int, int, int);
 
 // Each case draws one primitive on a picture of the given size.
 using Case = void (*)(QImage &p, platform::DrawContext &g, const Size &s, bool fast);
 
 void plateFull(QImage &p, platform::DrawContext &, const Size &s, bool fast)
 {
-    (fast ? PlateFn(appGlobals::drawPlate) : PlateFn(straight::drawPlate))(&p, 5, 2.5, -1, 1, s.w / 2, s.h / 2, s.h / 2);
+    (fast ? PlateFn(appGlobals::drawPlate) : PlateFn(straight::drawPlate))(p, 5, 2.5, -1, 1, s.w / 2, s.h / 2, s.h / 2);
 }
 
 void plateCentral(QImage &p, platform::DrawContext &, const Size &s, bool fast)
 {
     // The charts' central plate: radius about 530 whatever the picture.
-    (fast ? PlateFn(appGlobals::drawPlate) : PlateFn(straight::drawPlate))(&p, 10, 2.5, -1, 1, s.w / 2, s.h / 2, 540);
+    (fast ? PlateFn(appGlobals::drawPlate) : PlateFn(straight::drawPlate))(p, 10, 2.5, -1, 1, s.w / 2, s.h / 2, 540);
 }
 
 void stripesFull(QImage &p, platform::DrawContext &, const Size &s, bool fast)
 {
-    (fast ? PlateFn(appGlobals::drawHorizontalPlate) : PlateFn(straight::drawHorizontalPlate))(&p, 5, 2.5, -1, 1, s.w / 2, s.h / 2,
+    (fast ? PlateFn(appGlobals::drawHorizontalPlate) : PlateFn(straight::drawHorizontalPlate))(p, 5, 2.5, -1, 1, s.w / 2, s.h / 2,
                                                                              s.h / 2);
 }
 
 void sweepBand(QImage &, platform::DrawContext &g, const Size &s, bool fast)
 {
-    (fast ? appGlobals::drawSweepHorizontal : straight::drawSweepHorizontal)(&g, 8, 3, -1, 1, 0, s.h / 3, s.w,
+    (fast ? appGlobals::drawSweepHorizontal : straight::drawSweepHorizontal)(g, 8, 3, -1, 1, 0, s.h / 3, s.w,
                                                                              s.h / 5);
 }
 
@@ -67,13 +67,13 @@ void sweepStack(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     // A slanted band as the charts draw it: one call per row.
     const int rows = s.h / 10;
     for (int r = 0; r < rows; ++r)
-        (fast ? appGlobals::drawSweepHorizontal : straight::drawSweepHorizontal)(&g, 8, 3, 2 * pi * r / 29, 1, 0,
+        (fast ? appGlobals::drawSweepHorizontal : straight::drawSweepHorizontal)(g, 8, 3, 2 * pi * r / 29, 1, 0,
                                                                                  s.h / 3 + r, s.w, 1);
 }
 
 void sweepVertical(QImage &, platform::DrawContext &g, const Size &s, bool fast)
 {
-    (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(&g, 8, 3, -1, 1, s.w / 3, 0, s.w / 5,
+    (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(g, 8, 3, -1, 1, s.w / 3, 0, s.w / 5,
                                                                          s.h);
 }
 
@@ -83,7 +83,7 @@ void sweepColumns(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     // from column to column.
     const int columns = s.w / 10;
     for (int c = 0; c < columns; ++c)
-        (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(&g, 8, 3, 2 * pi * c / 29, 1, s.w / 3 + c,
+        (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(g, 8, 3, 2 * pi * c / 29, 1, s.w / 3 + c,
                                                                              s.h / 10, 1, s.h * 8 / 10);
 }
 
@@ -93,18 +93,18 @@ void wedgePair(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     const int n = int(557 * k);
     const QColor label = appGlobals::grayModColor(50);
     if (fast) {
-        appGlobals::drawWedgeHorizontal(&g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
-        appGlobals::drawWedgeVertical(&g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
+        appGlobals::drawWedgeHorizontal(g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
+        appGlobals::drawWedgeVertical(g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
     } else {
-        straight::drawWedgeHorizontal(&g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
-        straight::drawWedgeVertical(&g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
+        straight::drawWedgeHorizontal(g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
+        straight::drawWedgeVertical(g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
     }
 }
 
 void alternateLines(QImage &, platform::DrawContext &g, const Size &s, bool fast)
 {
-    (fast ? appGlobals::drawEOLVertical : straight::drawEOLVertical)(&g, 0, 0, s.w, s.h);
-    (fast ? appGlobals::drawEOLhorizontal : straight::drawEOLhorizontal)(&g, 0, 0, s.w / 2, s.h);
+    (fast ? appGlobals::drawEOLVertical : straight::drawEOLVertical)(g, 0, 0, s.w, s.h);
+    (fast ? appGlobals::drawEOLhorizontal : straight::drawEOLhorizontal)(g, 0, 0, s.w / 2, s.h);
 }
 
 void fractalTrees(QImage &, platform::DrawContext &g, const Size &s, bool fast)
@@ -114,9 +114,9 @@ void fractalTrees(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     for (int t = 0; t < 14; ++t) {
         const double x = (70 + 130 * t) * k, y = 1040 * k, len = 60 * k;
         if (fast)
-            appGlobals::drawFractalTree(&g, 12, len, 1.5 * pi, x, y, k > 1);
+            appGlobals::drawFractalTree(g, 12, len, 1.5 * pi, x, y, k > 1);
         else
-            straight::drawFractalTree(&g, 12, len, 1.5 * pi, x, y, k > 1, platform::randomUniform);
+            straight::drawFractalTree(g, 12, len, 1.5 * pi, x, y, k > 1, platform::randomUniform);
     }
 }
 

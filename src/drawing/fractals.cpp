@@ -83,7 +83,7 @@ struct TraceSink
 class DrawSink
 {
 public:
-    explicit DrawSink(platform::DrawContext *g) : g_(g) { buffer_.reserve(kBatch); }
+    explicit DrawSink(platform::DrawContext &g) : g_(g) { buffer_.reserve(kBatch); }
     void call() {}
     void pen(double p)
     {
@@ -100,8 +100,8 @@ public:
     {
         flush();
         if (penSet_) {
-            g_->setPenHeight(lastPen_);
-            g_->setPenWidth(lastPen_);
+            g_.setPenHeight(lastPen_);
+            g_.setPenWidth(lastPen_);
         }
     }
 
@@ -109,29 +109,27 @@ private:
     void flush()
     {
         for (const auto &s : buffer_) {
-            g_->setPenHeight(s.pen);
-            g_->setPenWidth(s.pen);
-            g_->drawLine(s.x1, s.y1, s.x2, s.y2);
+            g_.setPenHeight(s.pen);
+            g_.setPenWidth(s.pen);
+            g_.drawLine(s.x1, s.y1, s.x2, s.y2);
         }
         buffer_.clear();
         kernels::clearUpperVectorState();
     }
 
     static constexpr size_t kBatch = 1 << 15;
-    platform::DrawContext *g_;
+    platform::DrawContext &g_;
     std::vector<fractal::Segment> buffer_;
     double lastPen_ = 0;
     bool penSet_ = false;
 };
 
-void drawTree(platform::DrawContext *g, const TreeShape &shape, double depth, double length, double angle, double x,
+void drawTree(platform::DrawContext &g, const TreeShape &shape, double depth, double length, double angle, double x,
               double y, bool hiDPI)
 {
-    if (!g)
-        return;
     kernels::clearUpperVectorState();
     DrawSink sink(g);
-    branch(sink, shape, depth, length, angle, x, y, hiDPI, g->width(), g->height());
+    branch(sink, shape, depth, length, angle, x, y, hiDPI, g.width(), g.height());
     sink.finish();
 }
 
@@ -139,13 +137,13 @@ void drawTree(platform::DrawContext *g, const TreeShape &shape, double depth, do
 
 void setFractalRandomSource(std::function<double()> source) { randomSource() = std::move(source); }
 
-void drawFractalTree(platform::DrawContext *g, double depth, double length, double angle, double x, double y,
+void drawFractalTree(platform::DrawContext &g, double depth, double length, double angle, double x, double y,
                      bool hiDPI)
 {
     drawTree(g, kEvenTree, depth, length, angle, x, y, hiDPI);
 }
 
-void drawFractalBushyTree(platform::DrawContext *g, double depth, double length, double angle, double x,
+void drawFractalBushyTree(platform::DrawContext &g, double depth, double length, double angle, double x,
                           double y, bool hiDPI)
 {
     drawTree(g, kBushyTree, depth, length, angle, x, y, hiDPI);

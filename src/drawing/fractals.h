@@ -20,9 +20,9 @@ namespace appGlobals {
 // (0.75 + 0.12 r1) and (0.91 + 0.12 r2) times; a branch whose end lies more
 // than 50 units outside the context is dropped with its subtree.
 // A call with depth <= 0 sets the pen and draws nothing.
-void drawFractalTree(platform::DrawContext *g, double depth, double length, double angle, double x, double y,
+void drawFractalTree(platform::DrawContext &g, double depth, double length, double angle, double x, double y,
                      bool hiDPI);
-void drawFractalBushyTree(platform::DrawContext *g, double depth, double length, double angle, double x,
+void drawFractalBushyTree(platform::DrawContext &g, double depth, double length, double angle, double x,
                           double y, bool hiDPI);
 
 // Where the trees take their random numbers: the program-wide uniform

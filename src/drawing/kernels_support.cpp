@@ -37,18 +37,23 @@ bool pixelSurface(QImage *img, PixelSurface &out)
     return out.bits != nullptr;
 }
 
-bool plainFillSurface(platform::DrawContext *g, PixelSurface &out)
+bool contextPixels(platform::DrawContext &g, PixelSurface &out)
 {
-    if (!g || !g->image() || g->transparency() != 0.0)
+    return g.image() && g.image()->isDetached() && pixelSurface(g.image(), out);
+}
+
+bool plainFillSurface(platform::DrawContext &g, PixelSurface &out)
+{
+    if (!g.image() || g.transparency() != 0.0)
         return false;
-    QPainter &painter = g->painter();
+    QPainter &painter = g.painter();
     if (!painter.isActive() || !painter.transform().isIdentity() || painter.hasClipping()
         || painter.opacity() != 1.0)
         return false;
     const auto mode = painter.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
         return false;
-    return pixelSurface(g->image(), out);
+    return contextPixels(g, out);
 }
 
 #ifdef TESSIVAR_X86

@@ -33,11 +33,16 @@ struct PixelSurface
 // ARGB32 premultiplied, where an opaque 0xffRRGGBB means the same colour).
 bool pixelSurface(QImage *img, PixelSurface &out);
 
+// The pixels of the picture `g` draws on, when it is a 32-bit picture at
+// scale 1 whose data is not shared (writing a shared picture's pixels would
+// detach them from the painter's).
+bool contextPixels(platform::DrawContext &g, PixelSurface &out);
+
 // The pixels under `g` when a filled rectangle of an opaque colour on `g`
 // is exactly a write of that colour into those pixels: a 32-bit picture at
 // scale 1, no transform, no clipping, full opacity, plain source-over
 // composition and no transparency set on the context.
-bool plainFillSurface(platform::DrawContext *g, PixelSurface &out);
+bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
 
 // Clears the upper halves of the vector registers when the processor has
 // them. Qt's painting leaves them dirty, which makes every later libm call

@@ -285,25 +285,27 @@ void plateOnPicture(QImage *p, double period1, double period2, double phase, int
         circularKernel(s, *pl, xc, yc);
 }
 
-void plateOnContext(platform::DrawContext *g, double period1, double period2, double phase, int xc, int yc,
+void plateOnContext(platform::DrawContext &g, double period1, double period2, double phase, int xc, int yc,
                     int size, bool horizontal)
 {
-    if (!g || g->width() <= 0 || g->height() <= 0)
+    if (g.width() <= 0 || g.height() <= 0)
         return;
-    g->setPenSize(1, 1);
-    g->setTextFont(QStringLiteral("ARIAL"));
-    g->setTextSize(18);
-    if (g->image()) {
-        plateOnPicture(g->image(), period1, period2, phase, xc, yc, size, horizontal);
+    g.setPenSize(1, 1);
+    g.setTextFont(QStringLiteral("ARIAL"));
+    g.setTextSize(18);
+    kernels::PixelSurface direct;
+    if (kernels::contextPixels(g, direct)) {
+        plateOnPicture(g.image(), period1, period2, phase, xc, yc, size, horizontal);
         return;
     }
-    // Not a picture at scale 1: compose the visible part of the disc in a
+    // No pixels to write directly (not a 32-bit picture at scale 1, or its
+    // data shared with a copy): compose the visible part of the disc in a
     // transparent picture and draw that at its place, one pixel per unit.
     const auto pl = plateOf(period1, period2, phase, size, horizontal);
     if (!pl)
         return;
-    const qint64 x0 = std::max<qint64>(0, xc - pl->R), x1 = std::min<qint64>(g->width() - 1, xc + pl->R);
-    const qint64 y0 = std::max<qint64>(0, yc - pl->R), y1 = std::min<qint64>(g->height() - 1, yc + pl->R);
+    const qint64 x0 = std::max<qint64>(0, xc - pl->R), x1 = std::min<qint64>(g.width() - 1, xc + pl->R);
+    const qint64 y0 = std::max<qint64>(0, yc - pl->R), y1 = std::min<qint64>(g.height() - 1, yc + pl->R);
     if (x0 > x1 || y0 > y1)
         return;
     QImage part(static_cast<int>(x1 - x0 + 1), static_cast<int>(y1 - y0 + 1), QImage::Format_ARGB32_Premultiplied);
@@ -312,7 +314,7 @@ void plateOnContext(platform::DrawContext *g, double period1, double period2, do
     part.fill(Qt::transparent);
     plateOnPicture(&part, period1, period2, phase, static_cast<int>(xc - x0), static_cast<int>(yc - y0), size,
                    horizontal);
-    g->drawPicture(part, static_cast<double>(x0), static_cast<double>(y0));
+    g.drawPicture(part, static_cast<double>(x0), static_cast<double>(y0));
 }
 
 } // namespace
@@ -323,24 +325,24 @@ int plateRadius(double period1, int size, bool horizontal)
     return R ? static_cast<int>(*R) : 0;
 }
 
-void drawPlate(QImage *p, double period1, double period2, double phase, double, int xc, int yc, int size)
+void drawPlate(QImage &p, double period1, double period2, double phase, double, int xc, int yc, int size)
 {
-    plateOnPicture(p, period1, period2, phase, xc, yc, size, false);
+    plateOnPicture(&p, period1, period2, phase, xc, yc, size, false);
 }
 
-void drawHorizontalPlate(QImage *p, double period1, double period2, double phase, double, int xc, int yc,
+void drawHorizontalPlate(QImage &p, double period1, double period2, double phase, double, int xc, int yc,
                          int size)
 {
-    plateOnPicture(p, period1, period2, phase, xc, yc, size, true);
+    plateOnPicture(&p, period1, period2, phase, xc, yc, size, true);
 }
 
-void drawPlate(platform::DrawContext *p, double period1, double period2, double phase, double, int xc, int yc,
+void drawPlate(platform::DrawContext &p, double period1, double period2, double phase, double, int xc, int yc,
                int size)
 {
     plateOnContext(p, period1, period2, phase, xc, yc, size, false);
 }
 
-void drawHorizontalPlate(platform::DrawContext *p, double period1, double period2, double phase, double,
+void drawHorizontalPlate(platform::DrawContext &p, double period1, double period2, double phase, double,
                          int xc, int yc, int size)
 {
     plateOnContext(p, period1, period2, phase, xc, yc, size, true);

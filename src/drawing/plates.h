@@ -18,17 +18,17 @@ namespace appGlobals {
 // Pixels are written directly (opaque greys), clipped to the picture;
 // pixels outside the disc keep their values. A picture that is not 32-bit
 // is written pixel by pixel.
-void drawPlate(QImage *p, double period1, double period2, double phase, double spare, int xc, int yc,
+void drawPlate(QImage &p, double period1, double period2, double phase, double spare, int xc, int yc,
                int size);
-void drawHorizontalPlate(QImage *p, double period1, double period2, double phase, double spare, int xc,
+void drawHorizontalPlate(QImage &p, double period1, double period2, double phase, double spare, int xc,
                          int yc, int size);
 
 // The same on a drawing context's picture; they also leave the context with
 // a 1 x 1 pen, the font "ARIAL" and text size 18. A context that does not
 // draw on a picture at scale 1 gets the disc through a transparent picture.
-void drawPlate(platform::DrawContext *p, double period1, double period2, double phase, double spare, int xc,
+void drawPlate(platform::DrawContext &p, double period1, double period2, double phase, double spare, int xc,
                int yc, int size);
-void drawHorizontalPlate(platform::DrawContext *p, double period1, double period2, double phase,
+void drawHorizontalPlate(platform::DrawContext &p, double period1, double period2, double phase,
                          double spare, int xc, int yc, int size);
 
 // The radius of the disc that the plates draw for period1 and size (0 or

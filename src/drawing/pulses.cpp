@@ -16,25 +16,25 @@ namespace {
 
 // The levels of a pulse are few (one per line), so the lines are drawn
 // through the context as they are.
-void drawPulse(platform::DrawContext *g, int baseLevel, int peakLevel, double halfWidth, int centre, int from,
+void drawPulse(platform::DrawContext &g, int baseLevel, int peakLevel, double halfWidth, int centre, int from,
                int length, bool vertical)
 {
-    if (!g || g->width() <= 0 || g->height() <= 0)
+    if (g.width() <= 0 || g.height() <= 0)
         return;
-    g->setPenSize(1, 1);
+    g.setPenSize(1, 1);
     // Beyond ten million lines no pulse fits any picture; the bound keeps
     // trunc(-halfWidth) an integer (and rules out NaN and infinities).
     if (!(std::abs(halfWidth) <= 1.0e7))
         return;
     auto line = [&](int i) {
         if (vertical)
-            g->drawLine(from, centre + i, from + length, centre + i);
+            g.drawLine(from, centre + i, from + length, centre + i);
         else
-            g->drawLine(centre + i, from, centre + i, from + length);
+            g.drawLine(centre + i, from, centre + i, from + length);
     };
     if (halfWidth == 0) {
         // The weight's limit on the centre line: the peak alone.
-        g->setColor(grayModColor(peakLevel));
+        g.setColor(grayModColor(peakLevel));
         line(0);
         return;
     }
@@ -43,20 +43,20 @@ void drawPulse(platform::DrawContext *g, int baseLevel, int peakLevel, double ha
     for (int i = platform::Trunc(-halfWidth); i <= halfWidth; ++i) {
         const double c = std::cos(pi * std::abs(i) / (2 * halfWidth));
         const double weight = c * c;
-        g->setColor(grayModColor(platform::RoundInt(baseLevel + weight * span)));
+        g.setColor(grayModColor(platform::RoundInt(baseLevel + weight * span)));
         line(i);
     }
 }
 
-void drawBlock(platform::DrawContext *g, int x, int y, int w, int h, bool columns)
+void drawBlock(platform::DrawContext &g, int x, int y, int w, int h, bool columns)
 {
-    if (!g || g->width() <= 0 || g->height() <= 0)
+    if (g.width() <= 0 || g.height() <= 0)
         return;
     const QRgb white = grayModRgb(WhiteL);
     const QRgb black = grayModRgb(BlackL);
-    g->setColor(grayModColor(WhiteL));
-    g->setPenHeight(1);
-    g->setPenWidth(1);
+    g.setColor(grayModColor(WhiteL));
+    g.setPenHeight(1);
+    g.setPenWidth(1);
     if (w <= 0 || h <= 0)
         return;
     const int lines = columns ? w : h;
@@ -81,34 +81,34 @@ void drawBlock(platform::DrawContext *g, int x, int y, int w, int h, bool column
                 }
             }
         }
-        g->setColor(after);
+        g.setColor(after);
         return;
     }
 
     for (int k = 0; k < lines; ++k) {
-        g->setColor(grayModColor(k % 2 == 0 ? WhiteL : BlackL));
+        g.setColor(grayModColor(k % 2 == 0 ? WhiteL : BlackL));
         if (columns)
-            g->drawLine(x + k, y, x + k, y + h - 1);
+            g.drawLine(x + k, y, x + k, y + h - 1);
         else
-            g->drawLine(x, y + k, x + w - 1, y + k);
+            g.drawLine(x, y + k, x + w - 1, y + k);
     }
-    g->setColor(after);
+    g.setColor(after);
 }
 
 } // namespace
 
-void drawHPulse(platform::DrawContext *g, int baseLevel, int peakLevel, double halfWidth, int xc, int y, int h)
+void drawHPulse(platform::DrawContext &g, int baseLevel, int peakLevel, double halfWidth, int xc, int y, int h)
 {
     drawPulse(g, baseLevel, peakLevel, halfWidth, xc, y, h, false);
 }
 
-void drawVpulse(platform::DrawContext *g, int baseLevel, int peakLevel, double halfHeight, int x, int yc, int w)
+void drawVpulse(platform::DrawContext &g, int baseLevel, int peakLevel, double halfHeight, int x, int yc, int w)
 {
     drawPulse(g, baseLevel, peakLevel, halfHeight, yc, x, w, true);
 }
 
-void drawEOLhorizontal(platform::DrawContext *g, int x, int y, int w, int h) { drawBlock(g, x, y, w, h, false); }
+void drawEOLhorizontal(platform::DrawContext &g, int x, int y, int w, int h) { drawBlock(g, x, y, w, h, false); }
 
-void drawEOLVertical(platform::DrawContext *g, int x, int y, int w, int h) { drawBlock(g, x, y, w, h, true); }
+void drawEOLVertical(platform::DrawContext &g, int x, int y, int w, int h) { drawBlock(g, x, y, w, h, true); }
 
 } // namespace appGlobals

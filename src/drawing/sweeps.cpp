@@ -2,6 +2,7 @@
 
 #include "drawing/colormath.h"
 #include "drawing/kernels_support.h"
+#include "drawing/texthelpers.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
 
@@ -69,19 +70,12 @@ struct PhaseCache
 thread_local PhaseCache horizontalPhases;
 thread_local PhaseCache verticalPhases;
 
-// Draws s with its horizontal centre at x and its baseline at y, in the
-// context's current font, size and colour.
-void centeredString(platform::DrawContext *g, const QString &s, int x, int y)
-{
-    g->drawString(s, x - g->stringWidth(s) / 2, y);
-}
-
 } // namespace
 
-void drawSweepHorizontal(platform::DrawContext *g, double period1, double period2, double phase,
+void drawSweepHorizontal(platform::DrawContext &g, double period1, double period2, double phase,
                          double amplitude, int x, int y, int w, int h)
 {
-    if (!g || g->height() <= 0 || g->width() <= 0)
+    if (g.height() <= 0 || g.width() <= 0)
         return;
     if (w <= 0 || h <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
         || !std::isfinite(phase))
@@ -91,7 +85,7 @@ void drawSweepHorizontal(platform::DrawContext *g, double period1, double period
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(w) : 0.0);
 
     PixelSurface s;
-    if (g->penWidth() == 1.0 && g->penHeight() == 1.0 && kernels::plainFillSurface(g, s)) {
+    if (g.penWidth() == 1.0 && g.penHeight() == 1.0 && kernels::plainFillSurface(g, s)) {
         // One line per column of a 1 x 1 pen is the column's pixels from
         // row y to y + h - 1: compute one row and copy it down.
         const qint64 c0 = std::max<qint64>(0, -qint64(x));
@@ -109,21 +103,21 @@ void drawSweepHorizontal(platform::DrawContext *g, double period1, double period
                 std::memcpy(s.row(int(r)) + (x + c0), first, bytes);
         }
         // The context keeps the last column's colour, as the lines leave it.
-        g->setColor(grayModColor(sweepLevel(std::sin(law.A(w - 1) + t0), amplitude)));
+        g.setColor(grayModColor(sweepLevel(std::sin(law.A(w - 1) + t0), amplitude)));
         return;
     }
 
     for (int i = 0; i < w; ++i) {
         const int level = sweepLevel(std::sin(law.A(i) + t0), amplitude);
-        g->setColor(grayModColor(level));
-        g->drawLine(x + i, y, x + i, y + h - 1);
+        g.setColor(grayModColor(level));
+        g.drawLine(x + i, y, x + i, y + h - 1);
     }
 }
 
-void drawSweepVertical(platform::DrawContext *g, double period1, double period2, double phase,
+void drawSweepVertical(platform::DrawContext &g, double period1, double period2, double phase,
                        double amplitude, int x, int y, int w, int h)
 {
-    if (!g || g->height() <= 0 || g->width() <= 0)
+    if (g.height() <= 0 || g.width() <= 0)
         return;
     if (h <= 0 || w <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
         || !std::isfinite(phase))
@@ -131,7 +125,7 @@ void drawSweepVertical(platform::DrawContext *g, double period1, double period2,
     kernels::clearUpperVectorState();
     const ChirpLaw law(period1, period2, h);
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(h) : 0.0);
-    g->setPenSize(1, 1);
+    g.setPenSize(1, 1);
 
     PixelSurface s;
     if (kernels::plainFillSurface(g, s)) {
@@ -148,27 +142,27 @@ void drawSweepVertical(platform::DrawContext *g, double period1, double period2,
                 std::fill(row + c0, row + c1 + 1, c);
             }
         }
-        g->setColor(grayModColor(sweepLevel(std::sin(law.A(h - 1) + t0), amplitude)));
+        g.setColor(grayModColor(sweepLevel(std::sin(law.A(h - 1) + t0), amplitude)));
         return;
     }
 
     for (int i = 0; i < h; ++i) {
         const int level = sweepLevel(std::sin(law.A(i) + t0), amplitude);
-        g->setColor(grayModColor(level));
-        g->drawLine(x, y + i, x + w - 1, y + i);
+        g.setColor(grayModColor(level));
+        g.drawLine(x, y + i, x + w - 1, y + i);
     }
 }
 
-void drawSweepHorizontalLabels(platform::DrawContext *g, double period1, double period2, double,
+void drawSweepHorizontalLabels(platform::DrawContext &g, double period1, double period2, double,
                                const QColor &labelColor, int x, int y, int w, int h)
 {
-    if (!g || g->width() <= 0 || g->height() <= 0)
+    if (g.width() <= 0 || g.height() <= 0)
         return;
     if (w <= 0 || !validPeriod(period1) || !validPeriod(period2))
         return;
     kernels::clearUpperVectorState();
-    g->setColor(labelColor);
-    g->setPenWidth(1);
+    g.setColor(labelColor);
+    g.setPenWidth(1);
     const double lf1 = log10(1 / period1);
     const double lf2 = log10(1 / period2);
     qint64 previous = 0;
@@ -176,33 +170,33 @@ void drawSweepHorizontalLabels(platform::DrawContext *g, double period1, double 
         const double f = std::pow(10.0, (static_cast<double>(i) / w) * (lf2 - lf1) + lf1);
         const qint64 step = static_cast<qint64>(f * 100) / 3;
         if (step != previous) {
-            g->drawLine(x + i, y, x + i, y + h / 2.0);
-            centeredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x + i, y + h);
+            g.drawLine(x + i, y, x + i, y + h / 2.0);
+            drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x + i, y + h);
             previous = step;
         }
     }
 }
 
-void drawSweepVerticalLabels(platform::DrawContext *g, double period1, double period2, double,
+void drawSweepVerticalLabels(platform::DrawContext &g, double period1, double period2, double,
                              const QColor &labelColor, int x, int y, int w, int h)
 {
-    if (!g || g->width() <= 0 || g->height() <= 0)
+    if (g.width() <= 0 || g.height() <= 0)
         return;
     if (h <= 0 || !validPeriod(period1) || !validPeriod(period2))
         return;
     kernels::clearUpperVectorState();
-    g->setColor(labelColor);
-    g->setPenWidth(1);
+    g.setColor(labelColor);
+    g.setPenWidth(1);
     const double lf1 = log10(1 / period1);
     const double lf2 = log10(1 / period2);
-    const double drop = 5 * (g->height() / 1080.0);
+    const double drop = 5 * (g.height() / 1080.0);
     qint64 previous = 0;
     for (int i = 0; i <= h + 5; ++i) {
         const double f = std::pow(10.0, (static_cast<double>(i) / h) * (lf2 - lf1) + lf1);
         const qint64 step = static_cast<qint64>(f * 100) / 3;
         if (step != previous) {
-            g->drawLine(x + w / 2.0, y + i, x + w, y + i);
-            centeredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x,
+            g.drawLine(x + w / 2.0, y + i, x + w, y + i);
+            drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x,
                            platform::Trunc(y + i + drop));
             previous = step;
         }

@@ -17,18 +17,18 @@ namespace appGlobals {
 // drawSweepHorizontal draws one vertical line per column with the pen it
 // finds; drawSweepVertical one horizontal line per row with a 1 x 1 pen.
 // A band with no length or no thickness draws nothing.
-void drawSweepHorizontal(platform::DrawContext *g, double period1, double period2, double phase,
+void drawSweepHorizontal(platform::DrawContext &g, double period1, double period2, double phase,
                          double amplitude, int x, int y, int w, int h);
-void drawSweepVertical(platform::DrawContext *g, double period1, double period2, double phase,
+void drawSweepVertical(platform::DrawContext &g, double period1, double period2, double phase,
                        double amplitude, int x, int y, int w, int h);
 
 // The scales of the sweeps: a tick and the local period ("#.0") wherever
 // the sweep's frequency crosses a multiple of 0.03 cycles per pixel, in
 // labelColor with the context's font. `spare` is not read. A label band of
 // no length draws nothing.
-void drawSweepHorizontalLabels(platform::DrawContext *g, double period1, double period2, double spare,
+void drawSweepHorizontalLabels(platform::DrawContext &g, double period1, double period2, double spare,
                                const QColor &labelColor, int x, int y, int w, int h);
-void drawSweepVerticalLabels(platform::DrawContext *g, double period1, double period2, double spare,
+void drawSweepVerticalLabels(platform::DrawContext &g, double period1, double period2, double spare,
                              const QColor &labelColor, int x, int y, int w, int h);
 
 } // namespace appGlobals

@@ -53,12 +53,12 @@ struct Sample
 class SampleWriter
 {
 public:
-    SampleWriter(platform::DrawContext *g, bool vertical, qint64 centre) : g_(g), vertical_(vertical), centre_(centre)
+    SampleWriter(platform::DrawContext &g, bool vertical, qint64 centre) : g_(g), vertical_(vertical), centre_(centre)
     {
-        direct_ = kernels::pixelSurface(g->image(), s_);
+        direct_ = kernels::contextPixels(g, s_);
         if (!direct_) {
-            s_.width = g->width();
-            s_.height = g->height();
+            s_.width = g.width();
+            s_.height = g.height();
         }
     }
 
@@ -97,29 +97,29 @@ public:
             strip.setPixel(vertical_ ? int(k) : 0, vertical_ ? 0 : int(k), pixels[k]);
         const double start = double(centre_ + sm.jlo);
         if (vertical_)
-            g_->drawPicture(strip, start, double(sm.line));
+            g_.drawPicture(strip, start, double(sm.line));
         else
-            g_->drawPicture(strip, double(sm.line), start);
+            g_.drawPicture(strip, double(sm.line), start);
     }
 
 private:
-    platform::DrawContext *g_;
+    platform::DrawContext &g_;
     bool vertical_;
     qint64 centre_;
     bool direct_ = false;
     kernels::PixelSurface s_;
 };
 
-void drawWedge(platform::DrawContext *p, double period1, double period2, double phase, const QColor &labelColor,
+void drawWedge(platform::DrawContext &p, double period1, double period2, double phase, const QColor &labelColor,
                bool doubleTVL, int x, int y, int n, bool vertical)
 {
-    if (!p || p->width() <= 0 || p->height() <= 0)
+    if (p.width() <= 0 || p.height() <= 0)
         return;
     if (n < 2 || !validPeriod(period1) || !validPeriod(period2))
         return;
     kernels::clearUpperVectorState();
 
-    const double sx = p->width() / 1920.0;
+    const double sx = p.width() / 1920.0;
     const double pmax = (1 / period2 > 1 / period1) ? period1 : period2;
     int E = 2 * platform::RoundInt(pmax);
     if (doubleTVL)
@@ -128,8 +128,8 @@ void drawWedge(platform::DrawContext *p, double period1, double period2, double 
     if (phase > 0)
         G = phase - pi / 2;
     const int Hs = mainScreenHeight();
-    p->setPenHeight(1);
-    p->setColor(labelColor);
+    p.setPenHeight(1);
+    p.setColor(labelColor);
 
     auto periodAt = [&](int i) { return period1 + (static_cast<double>(i) / (n - 1)) * (period2 - period1); };
     const double R0 = 1 / periodAt(vertical ? -1 : -6);
@@ -211,11 +211,11 @@ void drawWedge(platform::DrawContext *p, double period1, double period2, double 
             if (periodMark != lastPeriodMark) {
                 const QString text = platform::formatMask(1 / sm.R, periodMask);
                 if (vertical) {
-                    p->drawLine(x - 1.25 * S, c, x - 1.05 * S, c);
-                    p->drawString(text, x - 1.2 * S - 25 * sx, c + 4 * sx);
+                    p.drawLine(x - 1.25 * S, c, x - 1.05 * S, c);
+                    p.drawString(text, x - 1.2 * S - 25 * sx, c + 4 * sx);
                 } else {
-                    p->drawLine(c, y + 1.25 * S, c, y + 1.05 * S);
-                    p->drawString(text, c - p->stringWidth(text) / 2, y + 1.2 * S + 15 * sx);
+                    p.drawLine(c, y + 1.25 * S, c, y + 1.05 * S);
+                    p.drawString(text, c - p.stringWidth(text) / 2, y + 1.2 * S + 15 * sx);
                 }
                 lastPeriodMark = periodMark;
             }
@@ -223,11 +223,11 @@ void drawWedge(platform::DrawContext *p, double period1, double period2, double 
                 const double shown = double(platform::Round(tvl / 200) * 200) * (doubleTVL ? 2 : 1);
                 const QString text = platform::formatMask(shown, tvlMask);
                 if (vertical) {
-                    p->drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
-                    p->drawString(text, x + 1.2 * S + 15 * sx, c + 4 * sx);
+                    p.drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
+                    p.drawString(text, x + 1.2 * S + 15 * sx, c + 4 * sx);
                 } else {
-                    p->drawLine(c, y - 1.25 * S, c, y - 1.05 * S);
-                    p->drawString(text, c - p->stringWidth(text) / 2, y - 1.2 * S - 15 * sx);
+                    p.drawLine(c, y - 1.25 * S, c, y - 1.05 * S);
+                    p.drawString(text, c - p.stringWidth(text) / 2, y - 1.2 * S - 15 * sx);
                 }
                 lastTvlMark = tvlMark;
             }
@@ -250,13 +250,13 @@ int mainScreenHeight()
 
 void setMainScreenHeightSource(std::function<int()> source) { screenHeightSource() = std::move(source); }
 
-void drawWedgeHorizontal(platform::DrawContext *p, double period1, double period2, double phase,
+void drawWedgeHorizontal(platform::DrawContext &p, double period1, double period2, double phase,
                          const QColor &labelColor, bool doubleTVL, int x, int y, int w, int)
 {
     drawWedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, w, false);
 }
 
-void drawWedgeVertical(platform::DrawContext *p, double period1, double period2, double phase,
+void drawWedgeVertical(platform::DrawContext &p, double period1, double period2, double phase,
                        const QColor &labelColor, bool doubleTVL, int x, int y, int, int h)
 {
     drawWedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, h, true);

@@ -21,9 +21,9 @@ namespace appGlobals {
 // they are written straight into the context's picture (clipped to it).
 // The context is left with pen height 1 and labelColor. A wedge shorter
 // than two samples, or with a period that is not positive, draws nothing.
-void drawWedgeHorizontal(platform::DrawContext *p, double period1, double period2, double phase,
+void drawWedgeHorizontal(platform::DrawContext &p, double period1, double period2, double phase,
                          const QColor &labelColor, bool doubleTVL, int x, int y, int w, int h);
-void drawWedgeVertical(platform::DrawContext *p, double period1, double period2, double phase,
+void drawWedgeVertical(platform::DrawContext &p, double period1, double period2, double phase,
                        const QColor &labelColor, bool doubleTVL, int x, int y, int w, int h);
 
 // The main screen's height in the toolkit's units, which the wedges' TV

@@ -89,13 +89,13 @@ struct Sweep
     }
 };
 
-void wedge(platform::DrawContext *p, double period1, double period2, double phase, const QColor &labelColor,
+void wedge(platform::DrawContext &p, double period1, double period2, double phase, const QColor &labelColor,
            bool doubleTVL, int x, int y, int n, bool vertical, const WedgeMarks *marks)
 {
-    if (!p || p->width() == 0 || p->height() == 0)
+    if (p.width() == 0 || p.height() == 0)
         return;
-    QImage *pict = p->image();
-    const double sx = p->width() / 1920.0;
+    QImage *pict = p.image();
+    const double sx = p.width() / 1920.0;
     const double Pmax = (1 / period2 > 1 / period1) ? period1 : period2;
     int E = 2 * int(Round(Pmax));
     if (doubleTVL)
@@ -104,8 +104,8 @@ void wedge(platform::DrawContext *p, double period1, double period2, double phas
     if (phase > 0)
         G = phase - pi / 2;
     const int Hs = appGlobals::mainScreenHeight();
-    p->setPenHeight(1);
-    p->setColor(labelColor);
+    p.setPenHeight(1);
+    p.setColor(labelColor);
     const int before = vertical ? -1 : -6;
     const double R0 = 1 / (period1 + (double(before) / (n - 1)) * (period2 - period1));
     int lastPeriodMark = int(R0 * 100) / 5;
@@ -141,11 +141,11 @@ void wedge(platform::DrawContext *p, double period1, double period2, double phas
         if (marks ? marks->period.contains(i) : periodMark != lastPeriodMark) {
             const QString text = marks ? marks->period.value(i) : platform::formatMask(1 / R, QStringLiteral("#.0"));
             if (vertical) {
-                p->drawLine(x - 1.25 * S, c, x - 1.05 * S, c);
-                p->drawString(text, x - 1.2 * S - 25 * sx, c + 4 * sx);
+                p.drawLine(x - 1.25 * S, c, x - 1.05 * S, c);
+                p.drawString(text, x - 1.2 * S - 25 * sx, c + 4 * sx);
             } else {
-                p->drawLine(c, y + 1.25 * S, c, y + 1.05 * S);
-                p->drawString(text, c - p->stringWidth(text) / 2, y + 1.2 * S + 15 * sx);
+                p.drawLine(c, y + 1.25 * S, c, y + 1.05 * S);
+                p.drawString(text, c - p.stringWidth(text) / 2, y + 1.2 * S + 15 * sx);
             }
             lastPeriodMark = periodMark;
         }
@@ -154,37 +154,37 @@ void wedge(platform::DrawContext *p, double period1, double period2, double phas
                 marks ? marks->tvl.value(i)
                       : platform::formatMask(double(Round(tvl / 200) * 200 * (doubleTVL ? 2 : 1)), QStringLiteral("###"));
             if (vertical) {
-                p->drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
-                p->drawString(text, x + 1.2 * S + 15 * sx, c + 4 * sx);
+                p.drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
+                p.drawString(text, x + 1.2 * S + 15 * sx, c + 4 * sx);
             } else {
-                p->drawLine(c, y - 1.25 * S, c, y - 1.05 * S);
-                p->drawString(text, c - p->stringWidth(text) / 2, y - 1.2 * S - 15 * sx);
+                p.drawLine(c, y - 1.25 * S, c, y - 1.05 * S);
+                p.drawString(text, c - p.stringWidth(text) / 2, y - 1.2 * S - 15 * sx);
             }
             lastTvlMark = tvlMark;
         }
     }
 }
 
-void block(platform::DrawContext *g, int x, int y, int w, int h, bool columns)
+void block(platform::DrawContext &g, int x, int y, int w, int h, bool columns)
 {
-    if (!g || g->width() == 0 || g->height() == 0)
+    if (g.width() == 0 || g.height() == 0)
         return;
-    g->setColor(appGlobals::grayModColor(appGlobals::WhiteL));
-    g->setPenHeight(1);
-    g->setPenWidth(1);
+    g.setColor(appGlobals::grayModColor(appGlobals::WhiteL));
+    g.setPenHeight(1);
+    g.setPenWidth(1);
     bool white = true;
     auto next = [&] {
         white = !white;
-        g->setColor(appGlobals::grayModColor(white ? appGlobals::WhiteL : appGlobals::BlackL));
+        g.setColor(appGlobals::grayModColor(white ? appGlobals::WhiteL : appGlobals::BlackL));
     };
     if (columns) {
         for (int c = x; c <= x + w - 1; ++c) {
-            g->drawLine(c, y, c, y + h - 1);
+            g.drawLine(c, y, c, y + h - 1);
             next();
         }
     } else {
         for (int r = y; r <= y + h - 1; ++r) {
-            g->drawLine(x, r, x + w - 1, r);
+            g.drawLine(x, r, x + w - 1, r);
             next();
         }
     }
@@ -196,7 +196,7 @@ struct Tree
     bool cull;
 };
 
-void tree(platform::DrawContext *g, const Tree &t, double depth, double length, double angle, double x, double y,
+void tree(platform::DrawContext &g, const Tree &t, double depth, double length, double angle, double x, double y,
           bool hiDPI, double (*random)())
 {
     const double r1 = random();
@@ -210,19 +210,19 @@ void tree(platform::DrawContext *g, const Tree &t, double depth, double length, 
     if (t.cull) {
         if (Ex < -50)
             return;
-        if (Ex > g->width() + 50)
+        if (Ex > g.width() + 50)
             return;
         if (Ey < -50)
             return;
-        if (Ey > g->height() + 50)
+        if (Ey > g.height() + 50)
             return;
     }
     const double pen = hiDPI ? 0.2 + depth / 10 : 0.4 + depth / 10;
-    g->setPenHeight(pen);
-    g->setPenWidth(pen);
+    g.setPenHeight(pen);
+    g.setPenWidth(pen);
     if (depth > 0) {
-        g->drawLine(x, y, Mx, My);
-        g->drawLine(Mx, My, Ex, Ey);
+        g.drawLine(x, y, Mx, My);
+        g.drawLine(Mx, My, Ex, Ey);
         tree(g, t, depth - 1, (t.base1 + t.spread1 * r1) * length, angle + t.turn1 * pi, Ex, Ey, hiDPI, random);
         tree(g, t, depth - 1, length * (t.base2 + t.spread2 * r2), angle + t.turn2 * pi, Ex, Ey, hiDPI, random);
     }
@@ -245,66 +245,66 @@ QColor sweepColour(int level)
                   86);
 }
 
-void drawPlate(QImage *p, double period1, double period2, double phase, double, int xc, int yc, int size)
+void drawPlate(QImage &p, double period1, double period2, double phase, double, int xc, int yc, int size)
 {
-    plate(p, period1, period2, phase, xc, yc, size, false);
+    plate(&p, period1, period2, phase, xc, yc, size, false);
 }
 
-void drawHorizontalPlate(QImage *p, double period1, double period2, double phase, double, int xc, int yc, int size)
+void drawHorizontalPlate(QImage &p, double period1, double period2, double phase, double, int xc, int yc, int size)
 {
-    plate(p, period1, period2, phase, xc, yc, size, true);
+    plate(&p, period1, period2, phase, xc, yc, size, true);
 }
 
-void drawSweepHorizontal(platform::DrawContext *g, double period1, double period2, double phase, double amplitude,
+void drawSweepHorizontal(platform::DrawContext &g, double period1, double period2, double phase, double amplitude,
                          int x, int y, int w, int h)
 {
-    if (!g || g->height() == 0 || g->width() == 0)
+    if (g.height() == 0 || g.width() == 0)
         return;
     const Sweep sweep(period1, period2, phase, w);
     for (int i = 0; i <= w - 1; ++i) {
-        g->setColor(sweepColour(sweep.level(i, amplitude)));
-        g->drawLine(x + i, y, x + i, y + h - 1);
+        g.setColor(sweepColour(sweep.level(i, amplitude)));
+        g.drawLine(x + i, y, x + i, y + h - 1);
     }
 }
 
-void drawSweepVertical(platform::DrawContext *g, double period1, double period2, double phase, double amplitude,
+void drawSweepVertical(platform::DrawContext &g, double period1, double period2, double phase, double amplitude,
                        int x, int y, int w, int h)
 {
-    if (!g || g->height() == 0 || g->width() == 0)
+    if (g.height() == 0 || g.width() == 0)
         return;
     const Sweep sweep(period1, period2, phase, h);
-    g->setPenWidth(1);
-    g->setPenHeight(1);
+    g.setPenWidth(1);
+    g.setPenHeight(1);
     for (int i = 0; i <= h - 1; ++i) {
-        g->setColor(sweepColour(sweep.level(i, amplitude)));
-        g->drawLine(x, y + i, x + w - 1, y + i);
+        g.setColor(sweepColour(sweep.level(i, amplitude)));
+        g.drawLine(x, y + i, x + w - 1, y + i);
     }
 }
 
-void drawWedgeHorizontal(platform::DrawContext *p, double period1, double period2, double phase,
+void drawWedgeHorizontal(platform::DrawContext &p, double period1, double period2, double phase,
                          const QColor &labelColor, bool doubleTVL, int x, int y, int w, int,
                          const WedgeMarks *marks)
 {
     wedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, w, false, marks);
 }
 
-void drawWedgeVertical(platform::DrawContext *p, double period1, double period2, double phase,
+void drawWedgeVertical(platform::DrawContext &p, double period1, double period2, double phase,
                        const QColor &labelColor, bool doubleTVL, int x, int y, int, int h,
                        const WedgeMarks *marks)
 {
     wedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, h, true, marks);
 }
 
-void drawEOLhorizontal(platform::DrawContext *g, int x, int y, int w, int h) { block(g, x, y, w, h, false); }
-void drawEOLVertical(platform::DrawContext *g, int x, int y, int w, int h) { block(g, x, y, w, h, true); }
+void drawEOLhorizontal(platform::DrawContext &g, int x, int y, int w, int h) { block(g, x, y, w, h, false); }
+void drawEOLVertical(platform::DrawContext &g, int x, int y, int w, int h) { block(g, x, y, w, h, true); }
 
-void drawFractalTree(platform::DrawContext *g, double depth, double length, double angle, double x, double y,
+void drawFractalTree(platform::DrawContext &g, double depth, double length, double angle, double x, double y,
                      bool hiDPI, double (*random)())
 {
     tree(g, {-0.21, 0.21, 0.83, 0.06, 0.83, 0.06, false}, depth, length, angle, x, y, hiDPI, random);
 }
 
-void drawFractalBushyTree(platform::DrawContext *g, double depth, double length, double angle, double x, double y,
+void drawFractalBushyTree(platform::DrawContext &g, double depth, double length, double angle, double x, double y,
                           bool hiDPI, double (*random)())
 {
     tree(g, {-0.2, 0.35, 0.75, 0.12, 0.91, 0.12, true}, depth, length, angle, x, y, hiDPI, random);

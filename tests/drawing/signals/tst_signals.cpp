@@ -81,9 +81,9 @@ struct RandomGuard
     ~RandomGuard() { setFractalRandomSource({}); }
 };
 
-using Plate = void (*)(QImage *, double, double, double, double, int, int, int);
-using SweepFn = void (*)(platform::DrawContext *, double, double, double, double, int, int, int, int);
-using WedgeFn = void (*)(platform::DrawContext *, double, double, double, const QColor &, bool, int, int, int, int);
+using Plate = void (*)(QImage &, double, double, double, double, int, int, int);
+using SweepFn = void (*)(platform::DrawContext &, double, double, double, double, int, int, int, int);
+using WedgeFn = void (*)(platform::DrawContext &, double, double, double, const QColor &, bool, int, int, int, int);
 
 } // namespace
 
@@ -125,7 +125,7 @@ private slots:
     void plateDiscAndAnchor()
     {
         QImage p = ground(600, 600);
-        drawPlate(&p, 5, 2.5, -1, 1.0, 300, 300, 265);
+        drawPlate(p, 5, 2.5, -1, 1.0, 300, 300, 265);
         QCOMPARE(grayAt(p, 300 + 256, 300), 0); // the anchor ring, R - 1 from the centre
         QVERIFY(written(p, 300 - 257, 300));
         QVERIFY(written(p, 300 + 257, 300));
@@ -139,7 +139,7 @@ private slots:
     void plateEqualPeriodsRow()
     {
         QImage p = ground(120, 120);
-        drawPlate(&p, 5, 5, -1, 1.0, 60, 60, 50);
+        drawPlate(p, 5, 5, -1, 1.0, 60, 60, 50);
         const int expected[] = {0, 88, 231, 231, 88, 0, 88, 231};
         for (int k = 0; k < 8; ++k) {
             QCOMPARE(grayAt(p, 60 + k, 60), expected[k]);
@@ -153,7 +153,7 @@ private slots:
     void plateAlternateColumns()
     {
         QImage p = ground(200, 200);
-        drawHorizontalPlate(&p, 2, 2, -1, 1.0, 100, 100, 92);
+        drawHorizontalPlate(p, 2, 2, -1, 1.0, 100, 100, 92);
         for (int i = -91; i <= 91; ++i)
             QCOMPARE(grayAt(p, 100 + i, 100), i % 2 == 0 ? 0 : 255);
         QCOMPARE(grayAt(p, 100 + 3, 100 + 50), 255);
@@ -167,17 +167,17 @@ private slots:
     {
         for (const Plate draw : {Plate(drawPlate), Plate(drawHorizontalPlate)}) {
             QImage a = ground(300, 300), b = ground(300, 300), c = ground(300, 300);
-            draw(&a, 4, 3, -1, 1.0, 150, 150, 120);
-            draw(&b, 4, 3, 0, 1.0, 150, 150, 120);
-            draw(&c, 4, 3, -1, -7.5, 150, 150, 120);
+            draw(a, 4, 3, -1, 1.0, 150, 150, 120);
+            draw(b, 4, 3, 0, 1.0, 150, 150, 120);
+            draw(c, 4, 3, -1, -7.5, 150, 150, 120);
             COMPARE_PICTURES(b, a);
             COMPARE_PICTURES(c, a);
             QImage d = ground(300, 300);
-            draw(&d, 4, 3, -2, 1.0, 150, 150, 120);
+            draw(d, 4, 3, -2, 1.0, 150, 150, 120);
             QCOMPARE(grayAt(d, 150, 150), 128); // sin(0): 127.5 rounds up
         }
         QImage e = ground(300, 300);
-        drawPlate(&e, 3, 6, -1, 1.0, 150, 150, 120);
+        drawPlate(e, 3, 6, -1, 1.0, 150, 150, 120);
         QCOMPARE(grayAt(e, 150, 150), 0); // growing period: the centre is the anchor
     }
 
@@ -185,15 +185,14 @@ private slots:
     {
         QImage p = ground(50, 50);
         const QImage before = p;
-        drawPlate(&p, 4, 3, -1, 1.0, 25, 25, 5);
-        drawHorizontalPlate(&p, 4, 3, -1, 1.0, 25, 25, 5);
-        drawPlate(&p, 0, 3, -1, 1.0, 25, 25, 40);  // periods must be positive
-        drawPlate(&p, 4, -3, -1, 1.0, 25, 25, 40);
-        drawPlate(&p, 4, 3, qQNaN(), 1.0, 25, 25, 40);
-        drawPlate(&p, 4, 3, -1, 1.0, 25, 25, std::numeric_limits<int>::min());
-        drawPlate(static_cast<QImage *>(nullptr), 4, 3, -1, 1.0, 25, 25, 40);
+        drawPlate(p, 4, 3, -1, 1.0, 25, 25, 5);
+        drawHorizontalPlate(p, 4, 3, -1, 1.0, 25, 25, 5);
+        drawPlate(p, 0, 3, -1, 1.0, 25, 25, 40);  // periods must be positive
+        drawPlate(p, 4, -3, -1, 1.0, 25, 25, 40);
+        drawPlate(p, 4, 3, qQNaN(), 1.0, 25, 25, 40);
+        drawPlate(p, 4, 3, -1, 1.0, 25, 25, std::numeric_limits<int>::min());
         QImage empty;
-        drawPlate(&empty, 4, 3, -1, 1.0, 25, 25, 40);
+        drawPlate(empty, 4, 3, -1, 1.0, 25, 25, 40);
         COMPARE_PICTURES(p, before);
     }
 
@@ -203,7 +202,7 @@ private slots:
     {
         for (const Plate draw : {Plate(drawPlate), Plate(drawHorizontalPlate)}) {
             QImage p = ground(64, 48);
-            draw(&p, 5, 2.5, -1, 1.0, 30, 20, 1 << 30);
+            draw(p, 5, 2.5, -1, 1.0, 30, 20, 1 << 30);
             for (int y = 0; y < p.height(); ++y)
                 for (int x = 0; x < p.width(); ++x)
                     QVERIFY(grayAt(p, x, y) >= 0);
@@ -246,11 +245,11 @@ private slots:
         QImage fast = ground(picture.width(), picture.height());
         QImage slow = fast.copy();
         if (horizontal) {
-            drawHorizontalPlate(&fast, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
-            straight::drawHorizontalPlate(&slow, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
+            drawHorizontalPlate(fast, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
+            straight::drawHorizontalPlate(slow, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
         } else {
-            drawPlate(&fast, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
-            straight::drawPlate(&slow, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
+            drawPlate(fast, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
+            straight::drawPlate(slow, period1, period2, phase, 1.0, centre.x(), centre.y(), size);
         }
         COMPARE_PICTURES(fast, slow);
     }
@@ -258,7 +257,7 @@ private slots:
     void plateOnContext()
     {
         QImage expected = ground(400, 300);
-        straight::drawPlate(&expected, 4, 3, -1, 1.0, 200, 150, 120);
+        straight::drawPlate(expected, 4, 3, -1, 1.0, 200, 150, 120);
 
         QImage p = ground(400, 300);
         {
@@ -266,7 +265,7 @@ private slots:
             g.setPenSize(3, 4);
             g.setTextFont(QStringLiteral("Courier"));
             g.setTextSize(40);
-            drawPlate(&g, 4, 3, -1, 1.0, 200, 150, 120);
+            drawPlate(g, 4, 3, -1, 1.0, 200, 150, 120);
             QCOMPARE(g.penWidth(), 1.0);
             QCOMPARE(g.penHeight(), 1.0);
             QCOMPARE(g.textFont(), QStringLiteral("ARIAL"));
@@ -282,13 +281,13 @@ private slots:
             painter.translate(15, -10);
             platform::DrawContext g(painter, 400, 300);
             QVERIFY(!g.image());
-            drawPlate(&g, 4, 3, -1, 1.0, 185, 160, 120);
+            drawPlate(g, 4, 3, -1, 1.0, 185, 160, 120);
         }
         COMPARE_PICTURES(shifted, expected);
 
         // A picture that is not 32-bit gets the same greys.
         QImage rgb888 = ground(400, 300).convertToFormat(QImage::Format_RGB888);
-        drawPlate(&rgb888, 4, 3, -1, 1.0, 200, 150, 120);
+        drawPlate(rgb888, 4, 3, -1, 1.0, 200, 150, 120);
         COMPARE_PICTURES(rgb888.convertToFormat(QImage::Format_RGB32), expected);
     }
 
@@ -298,29 +297,29 @@ private slots:
     {
         QImage p = ground(1100, 40);
         platform::DrawContext g(p);
-        drawSweepHorizontal(&g, 2, 2, -1, 1, 10, 5, 20, 3);
+        drawSweepHorizontal(g, 2, 2, -1, 1, 10, 5, 20, 3);
         for (int i = 0; i < 20; ++i)
             for (int r = 5; r < 8; ++r)
                 QCOMPARE(grayAt(p, 10 + i, r), i % 2 == 0 ? 0 : 255);
         QVERIFY(!written(p, 10, 8));
         QVERIFY(!written(p, 30, 5));
-        drawSweepHorizontal(&g, 2, 2, -1, 0.5, 10, 10, 4, 1);
+        drawSweepHorizontal(g, 2, 2, -1, 0.5, 10, 10, 4, 1);
         QCOMPARE(grayAt(p, 10, 10), 64);
         QCOMPARE(grayAt(p, 11, 10), 191);
 
-        drawSweepHorizontal(&g, 8, 3, -1, 1, 0, 20, 1000, 1);
+        drawSweepHorizontal(g, 8, 3, -1, 1, 0, 20, 1000, 1);
         const int first[] = {233, 152, 56, 2, 22, 105};
         for (int i = 0; i < 6; ++i)
             QCOMPARE(grayAt(p, i, 20), first[i]);
         QCOMPARE(grayAt(p, 997, 20), 0);
 
-        drawSweepHorizontal(&g, 3, 8, -1, 1, 0, 25, 1000, 1);
+        drawSweepHorizontal(g, 3, 8, -1, 1, 0, 25, 1000, 1);
         QCOMPARE(grayAt(p, 0, 25), 0);
 
         // The vertical sweep gives row i the level of column i, whatever w.
         QImage q = ground(5, 1000);
         platform::DrawContext gq(q);
-        drawSweepVertical(&gq, 8, 3, -1, 1, 1, 0, 3, 1000);
+        drawSweepVertical(gq, 8, 3, -1, 1, 1, 0, 3, 1000);
         for (int i = 0; i < 1000; ++i) {
             QCOMPARE(q.pixel(1, i), p.pixel(i, 20));
             QCOMPARE(q.pixel(3, i), p.pixel(i, 20));
@@ -344,8 +343,8 @@ private slots:
         ModeGuard guard(mode);
         QImage p = ground(10, 10);
         platform::DrawContext g(p);
-        drawSweepHorizontal(&g, 2, 2, -1, 1, 0, 0, 4, 1); // columns 1 and 3 at level 255
-        drawSweepVertical(&g, 2, 2, -1, 1, 0, 2, 1, 4);   // rows 3 and 5
+        drawSweepHorizontal(g, 2, 2, -1, 1, 0, 0, 4, 1); // columns 1 and 3 at level 255
+        drawSweepVertical(g, 2, 2, -1, 1, 0, 2, 1, 4);   // rows 3 and 5
         QCOMPARE(p.pixel(1, 0), white.rgb());
         QCOMPARE(p.pixel(0, 3), white.rgb());
         QCOMPARE(g.color().rgb(), white.rgb()); // the last line's colour stays
@@ -393,13 +392,13 @@ private slots:
         {
             platform::DrawContext g(fast);
             (vertical ? SweepFn(drawSweepVertical) : SweepFn(drawSweepHorizontal))(
-                &g, period1, period2, phase, amplitude, band.x(), band.y(), band.width(), band.height());
+                g, period1, period2, phase, amplitude, band.x(), band.y(), band.width(), band.height());
             fastColour = g.color();
         }
         {
             platform::DrawContext g(slow);
             (vertical ? SweepFn(straight::drawSweepVertical) : SweepFn(straight::drawSweepHorizontal))(
-                &g, period1, period2, phase, amplitude, band.x(), band.y(), band.width(), band.height());
+                g, period1, period2, phase, amplitude, band.x(), band.y(), band.width(), band.height());
             slowColour = g.color();
         }
         COMPARE_PICTURES(fast, slow);
@@ -415,12 +414,12 @@ private slots:
             QImage fast = ground(1920, 300), slow = ground(1920, 300);
             platform::DrawContext gf(fast), gs(slow);
             for (int row = 0; row < 120; ++row) {
-                drawSweepHorizontal(&gf, 8, 3, 2 * pi * row / 29, 1, 60, 100 + row, 1800, 1);
-                straight::drawSweepHorizontal(&gs, 8, 3, 2 * pi * row / 29, 1, 60, 100 + row, 1800, 1);
+                drawSweepHorizontal(gf, 8, 3, 2 * pi * row / 29, 1, 60, 100 + row, 1800, 1);
+                straight::drawSweepHorizontal(gs, 8, 3, 2 * pi * row / 29, 1, 60, 100 + row, 1800, 1);
             }
             for (int column = 0; column < 40; ++column) {
-                drawSweepVertical(&gf, 8, 3, 2 * pi * column / 29, 1, 10 + column, 5, 1, 280);
-                straight::drawSweepVertical(&gs, 8, 3, 2 * pi * column / 29, 1, 10 + column, 5, 1, 280);
+                drawSweepVertical(gf, 8, 3, 2 * pi * column / 29, 1, 10 + column, 5, 1, 280);
+                straight::drawSweepVertical(gs, 8, 3, 2 * pi * column / 29, 1, 10 + column, 5, 1, 280);
             }
             COMPARE_PICTURES(fast, slow);
         }
@@ -445,10 +444,10 @@ private slots:
                 if (variant == 2)
                     g->setTransparency(25);
             }
-            drawSweepHorizontal(&gf, 6, 2.5, -1, 1, 10, 10, 250, 30);
-            straight::drawSweepHorizontal(&gs, 6, 2.5, -1, 1, 10, 10, 250, 30);
-            drawEOLVertical(&gf, 10, 60, 200, 20);
-            straight::drawEOLVertical(&gs, 10, 60, 200, 20);
+            drawSweepHorizontal(gf, 6, 2.5, -1, 1, 10, 10, 250, 30);
+            straight::drawSweepHorizontal(gs, 6, 2.5, -1, 1, 10, 10, 250, 30);
+            drawEOLVertical(gf, 10, 60, 200, 20);
+            straight::drawEOLVertical(gs, 10, 60, 200, 20);
             COMPARE_PICTURES(fast, slow);
         }
     }
@@ -458,14 +457,13 @@ private slots:
         QImage p = ground(100, 100);
         const QImage before = p;
         platform::DrawContext g(p);
-        drawSweepHorizontal(&g, 8, 3, -1, 1, 10, 10, 0, 5);  // no length
-        drawSweepHorizontal(&g, 8, 3, -1, 1, 10, 10, 50, 0); // no thickness
-        drawSweepVertical(&g, 8, 3, -1, 1, 10, 10, 5, 0);
-        drawSweepVertical(&g, 8, 3, -1, 1, 10, 10, 0, 50);
-        drawSweepHorizontal(&g, 0, 3, -1, 1, 10, 10, 50, 5); // no period
-        drawSweepHorizontal(&g, 8, 3, -1, qInf(), 10, 10, 50, 5);
-        drawSweepVertical(&g, 8, 3, qQNaN(), 1, 10, 10, 5, 50);
-        drawSweepHorizontal(nullptr, 8, 3, -1, 1, 10, 10, 50, 5);
+        drawSweepHorizontal(g, 8, 3, -1, 1, 10, 10, 0, 5);  // no length
+        drawSweepHorizontal(g, 8, 3, -1, 1, 10, 10, 50, 0); // no thickness
+        drawSweepVertical(g, 8, 3, -1, 1, 10, 10, 5, 0);
+        drawSweepVertical(g, 8, 3, -1, 1, 10, 10, 0, 50);
+        drawSweepHorizontal(g, 0, 3, -1, 1, 10, 10, 50, 5); // no period
+        drawSweepHorizontal(g, 8, 3, -1, qInf(), 10, 10, 50, 5);
+        drawSweepVertical(g, 8, 3, qQNaN(), 1, 10, 10, 5, 50);
         COMPARE_PICTURES(p, before);
     }
 
@@ -480,7 +478,7 @@ private slots:
         QImage expected = p.copy();
         {
             platform::DrawContext g(p);
-            drawSweepHorizontalLabels(&g, 8, 3, 0.25, Qt::white, x, y, w, h);
+            drawSweepHorizontalLabels(g, 8, 3, 0.25, Qt::white, x, y, w, h);
             QCOMPARE(g.color(), QColor(Qt::white));
         }
         {
@@ -502,7 +500,7 @@ private slots:
         // labels 613.
         QImage q = platform::newPicture(800, 300);
         platform::DrawContext gq(q);
-        drawSweepHorizontalLabels(&gq, 5, 2, 0, Qt::white, 50, y, 600, h);
+        drawSweepHorizontalLabels(gq, 5, 2, 0, Qt::white, 50, y, 600, h);
         QCOMPARE(q.pixel(50 + 613, y), qRgb(255, 255, 255));
         QCOMPARE(q.pixel(50 + 612, y), qRgb(0, 0, 0));
     }
@@ -516,7 +514,7 @@ private slots:
         QImage expected = p.copy();
         {
             platform::DrawContext g(p);
-            drawSweepVerticalLabels(&g, 8, 3, 0, Qt::white, x, y, w, h);
+            drawSweepVerticalLabels(g, 8, 3, 0, Qt::white, x, y, w, h);
         }
         {
             platform::DrawContext g(expected);
@@ -581,7 +579,7 @@ private slots:
         QImage slow = fast.copy();
         {
             platform::DrawContext g(fast);
-            (vertical ? WedgeFn(drawWedgeVertical) : WedgeFn(drawWedgeHorizontal))(&g, period1, period2, -1, label,
+            (vertical ? WedgeFn(drawWedgeVertical) : WedgeFn(drawWedgeHorizontal))(g, period1, period2, -1, label,
                                                                                   doubleTVL, x, y, 557, 557);
             QCOMPARE(g.color(), label);
             QCOMPARE(g.penHeight(), 1.0);
@@ -589,9 +587,9 @@ private slots:
         {
             platform::DrawContext g(slow);
             if (vertical)
-                straight::drawWedgeVertical(&g, period1, period2, -1, label, doubleTVL, x, y, 557, 557, &marks);
+                straight::drawWedgeVertical(g, period1, period2, -1, label, doubleTVL, x, y, 557, 557, &marks);
             else
-                straight::drawWedgeHorizontal(&g, period1, period2, -1, label, doubleTVL, x, y, 557, 557, &marks);
+                straight::drawWedgeHorizontal(g, period1, period2, -1, label, doubleTVL, x, y, 557, 557, &marks);
         }
         COMPARE_PICTURES(fast, slow);
     }
@@ -624,9 +622,9 @@ private slots:
             g.setTextSize(1);
             const QColor red(255, 0, 0);
             if (vertical)
-                drawWedgeVertical(&g, 8, 2, -1, red, doubleTVL, 500, 10, 0, 557);
+                drawWedgeVertical(g, 8, 2, -1, red, doubleTVL, 500, 10, 0, 557);
             else
-                drawWedgeHorizontal(&g, 8, 2, -1, red, doubleTVL, 10, 500, 557, 0);
+                drawWedgeHorizontal(g, 8, 2, -1, red, doubleTVL, 10, 500, 557, 0);
             auto pixel = [&](int j) { return vertical ? p.pixel(500 + j, 10 + sample) : p.pixel(10 + sample, 500 + j); };
             auto grey = [&](int j) { return qRed(pixel(j)) == qGreen(pixel(j)) && qGreen(pixel(j)) == qBlue(pixel(j)); };
             QVERIFY(grey(S) && grey(-S));
@@ -644,15 +642,15 @@ private slots:
             QImage a = platform::newPicture(800, 600, QColor(165, 165, 165));
             QImage b = a.copy();
             platform::DrawContext ga(a), gb(b);
-            drawWedgeHorizontal(&ga, 8, 2, phase, label, false, 100, 300, 557, 100);
-            drawWedgeHorizontal(&gb, 8, 2, phase, label, false, 100, 300, 557, 9999);
+            drawWedgeHorizontal(ga, 8, 2, phase, label, false, 100, 300, 557, 100);
+            drawWedgeHorizontal(gb, 8, 2, phase, label, false, 100, 300, 557, 9999);
             COMPARE_PICTURES(a, b);
             QCOMPARE(grayAt(a, 100 + 200, 300), phase == pi ? 255 : 0);
         }
         QImage a = platform::newPicture(800, 800), b = a.copy();
         platform::DrawContext ga(a), gb(b);
-        drawWedgeVertical(&ga, 2, 8, -1, label, true, 400, 100, 10, 557);
-        drawWedgeVertical(&gb, 2, 8, -1, label, true, 400, 100, 500, 557);
+        drawWedgeVertical(ga, 2, 8, -1, label, true, 400, 100, 10, 557);
+        drawWedgeVertical(gb, 2, 8, -1, label, true, 400, 100, 500, 557);
         COMPARE_PICTURES(a, b);
     }
 
@@ -696,15 +694,15 @@ private slots:
         {
             platform::DrawContext g(fast);
             (vertical ? WedgeFn(drawWedgeVertical) : WedgeFn(drawWedgeHorizontal))(
-                &g, period1, period2, phase, label, doubleTVL, origin.x(), origin.y(), length, length);
+                g, period1, period2, phase, label, doubleTVL, origin.x(), origin.y(), length, length);
         }
         {
             platform::DrawContext g(slow);
-            (vertical ? WedgeFn([](platform::DrawContext *p, double a, double b, double c, const QColor &d, bool e,
+            (vertical ? WedgeFn([](platform::DrawContext &p, double a, double b, double c, const QColor &d, bool e,
                                    int f, int h, int i, int j) { straight::drawWedgeVertical(p, a, b, c, d, e, f, h, i, j); })
-                      : WedgeFn([](platform::DrawContext *p, double a, double b, double c, const QColor &d, bool e,
+                      : WedgeFn([](platform::DrawContext &p, double a, double b, double c, const QColor &d, bool e,
                                    int f, int h, int i, int j) { straight::drawWedgeHorizontal(p, a, b, c, d, e, f, h, i, j); }))(
-                &g, period1, period2, phase, label, doubleTVL, origin.x(), origin.y(), length, length);
+                g, period1, period2, phase, label, doubleTVL, origin.x(), origin.y(), length, length);
         }
         COMPARE_PICTURES(fast, slow);
     }
@@ -715,16 +713,16 @@ private slots:
         QImage expected = platform::newPicture(900, 700, QColor(165, 165, 165));
         {
             platform::DrawContext g(expected);
-            straight::drawWedgeHorizontal(&g, 8, 2, -1, label, false, 120, 300, 557, 0);
-            straight::drawWedgeVertical(&g, 2, 8, -1, label, false, 800, 50, 0, 557);
+            straight::drawWedgeHorizontal(g, 8, 2, -1, label, false, 120, 300, 557, 0);
+            straight::drawWedgeVertical(g, 2, 8, -1, label, false, 800, 50, 0, 557);
         }
         QImage p = platform::newPicture(900, 700, QColor(165, 165, 165));
         {
             QPainter painter(&p);
             painter.translate(20, 10);
             platform::DrawContext g(painter, 900, 700);
-            drawWedgeHorizontal(&g, 8, 2, -1, label, false, 100, 290, 557, 0);
-            drawWedgeVertical(&g, 2, 8, -1, label, false, 780, 40, 0, 557);
+            drawWedgeHorizontal(g, 8, 2, -1, label, false, 100, 290, 557, 0);
+            drawWedgeVertical(g, 2, 8, -1, label, false, 780, 40, 0, 557);
         }
         COMPARE_PICTURES(p, expected);
     }
@@ -734,13 +732,12 @@ private slots:
         QImage p = platform::newPicture(200, 200);
         const QImage before = p;
         platform::DrawContext g(p);
-        drawWedgeHorizontal(&g, 8, 2, -1, Qt::white, false, 10, 100, 1, 0); // one sample: no slope
-        drawWedgeVertical(&g, 8, 0, -1, Qt::white, false, 100, 10, 0, 100);
-        drawWedgeHorizontal(nullptr, 8, 2, -1, Qt::white, false, 10, 100, 100, 0);
+        drawWedgeHorizontal(g, 8, 2, -1, Qt::white, false, 10, 100, 1, 0); // one sample: no slope
+        drawWedgeVertical(g, 8, 0, -1, Qt::white, false, 100, 10, 0, 100);
         COMPARE_PICTURES(p, before);
         QImage empty;
         platform::DrawContext ge(empty);
-        drawWedgeHorizontal(&ge, 8, 2, -1, Qt::white, false, 10, 100, 100, 0);
+        drawWedgeHorizontal(ge, 8, 2, -1, Qt::white, false, 10, 100, 100, 0);
     }
 
     void mainScreenHeightSeam()
@@ -779,9 +776,9 @@ private slots:
             platform::DrawContext g(p);
             g.setPenSize(5, 5);
             if (vertical)
-                drawVpulse(&g, base, peak, halfWidth, 10, 20, 10);
+                drawVpulse(g, base, peak, halfWidth, 10, 20, 10);
             else
-                drawHPulse(&g, base, peak, halfWidth, 20, 10, 10);
+                drawHPulse(g, base, peak, halfWidth, 20, 10, 10);
             QCOMPARE(g.penWidth(), 1.0);
             for (int k = -half - 1; k <= half + 1; ++k) {
                 for (int along = 10; along <= 21; ++along) {
@@ -802,7 +799,7 @@ private slots:
     {
         QImage p = ground(20, 20);
         platform::DrawContext g(p);
-        drawHPulse(&g, 165, 0, 2, 10, 5, 0);
+        drawHPulse(g, 165, 0, 2, 10, 5, 0);
         for (int c = 8; c <= 12; ++c) {
             QVERIFY(written(p, c, 5));
             QVERIFY(!written(p, c, 6));
@@ -816,15 +813,15 @@ private slots:
     {
         QImage p = ground(30, 30);
         platform::DrawContext g(p);
-        drawEOLhorizontal(&g, 2, 3, 10, 1);
+        drawEOLhorizontal(g, 2, 3, 10, 1);
         for (int c = 2; c < 12; ++c)
             QCOMPARE(grayAt(p, c, 3), 255);
         QVERIFY(!written(p, 12, 3));
         QVERIFY(!written(p, 2, 4));
         QCOMPARE(g.color(), QColor(0, 0, 0)); // the colour of a second row
-        drawEOLhorizontal(&g, 2, 10, 10, 0);
+        drawEOLhorizontal(g, 2, 10, 10, 0);
         QVERIFY(!written(p, 2, 10));
-        drawEOLVertical(&g, 20, 10, 4, 6);
+        drawEOLVertical(g, 20, 10, 4, 6);
         for (int r = 10; r < 16; ++r) {
             QCOMPARE(grayAt(p, 20, r), 255);
             QCOMPARE(grayAt(p, 21, r), 0);
@@ -836,7 +833,7 @@ private slots:
         QCOMPARE(g.color(), QColor(255, 255, 255));
         QCOMPARE(g.penWidth(), 1.0);
         QCOMPARE(g.penHeight(), 1.0);
-        drawEOLVertical(&g, 25, 20, 0, 5); // an empty block draws nothing
+        drawEOLVertical(g, 25, 20, 0, 5); // an empty block draws nothing
         QVERIFY(!written(p, 24, 20));
         QVERIFY(!written(p, 25, 20));
     }
@@ -864,12 +861,12 @@ private slots:
             QColor fastColour, slowColour;
             {
                 platform::DrawContext g(fast);
-                (columns ? drawEOLVertical : drawEOLhorizontal)(&g, block.x(), block.y(), block.width(), block.height());
+                (columns ? drawEOLVertical : drawEOLhorizontal)(g, block.x(), block.y(), block.width(), block.height());
                 fastColour = g.color();
             }
             {
                 platform::DrawContext g(slow);
-                (columns ? straight::drawEOLVertical : straight::drawEOLhorizontal)(&g, block.x(), block.y(),
+                (columns ? straight::drawEOLVertical : straight::drawEOLhorizontal)(g, block.x(), block.y(),
                                                                                      block.width(), block.height());
                 slowColour = g.color();
             }
@@ -902,14 +899,14 @@ private slots:
         QImage p = platform::newPicture(1000, 1000);
         platform::DrawContext g(p);
         g.setColor(Qt::white);
-        drawFractalTree(&g, 1, 100, 1.5 * pi, 500, 500, false);
+        drawFractalTree(g, 1, 100, 1.5 * pi, 500, 500, false);
         QCOMPARE(g.penWidth(), 0.4);
         QCOMPARE(g.penHeight(), 0.4);
         for (int r = 400; r <= 500; ++r)
             QCOMPARE(p.pixel(500, r), qRgb(255, 255, 255));
         QCOMPARE(p.pixel(500, 398), qRgb(0, 0, 0));
         QCOMPARE(p.pixel(499, 450), qRgb(0, 0, 0));
-        drawFractalTree(&g, 0, 100, 1.5 * pi, 500, 500, true);
+        drawFractalTree(g, 0, 100, 1.5 * pi, 500, 500, true);
         QCOMPARE(g.penWidth(), 0.2);
     }
 
@@ -953,7 +950,7 @@ private slots:
         platform::DrawContext g(p);
         g.setColor(Qt::white);
         g.setPenSize(7, 7);
-        drawFractalBushyTree(&g, 3, 200, pi, 100, 100, false); // ends at x = -100
+        drawFractalBushyTree(g, 3, 200, pi, 100, 100, false); // ends at x = -100
         QCOMPARE(halfDraws, 3);
         QCOMPARE(g.penWidth(), 7.0); // dropped before the pen step
         QCOMPARE(checksum(p), checksum(platform::newPicture(400, 300)));
@@ -1001,10 +998,10 @@ private slots:
                 const double x = (400 + 500 * k) * scale, y = 1000 * scale, len = 90 * scale;
                 const double angle = 1.5 * pi + 0.1 * (k - 1);
                 if (isFast)
-                    (bushy ? drawFractalBushyTree : drawFractalTree)(&g, 11, len, angle, x, y, hiDPI);
+                    (bushy ? drawFractalBushyTree : drawFractalTree)(g, 11, len, angle, x, y, hiDPI);
                 else
                     (bushy ? straight::drawFractalBushyTree : straight::drawFractalTree)(
-                        &g, 11, len, angle, x, y, hiDPI, platform::randomUniform);
+                        g, 11, len, angle, x, y, hiDPI, platform::randomUniform);
             }
             (isFast ? fastPen : slowPen) = g.penWidth();
         }
@@ -1013,29 +1010,53 @@ private slots:
         QVERIFY(checksum(fast) != checksum(platform::newPicture(picture.width(), picture.height())));
     }
 
-    // -------------------------------------------------------- absent surfaces
+    // Direct pixel writes and the painter's drawing land in the same picture
+    // when a copy of it was taken while the context draws; the copy keeps
+    // neither.
+    void sharedPicture()
+    {
+        QImage p = ground(400, 300);
+        platform::DrawContext g(p);
+        const QImage copy = p;
+        drawPlate(g, 3, 6, -1, 1.0, 100, 100, 60); // growing period: black centre
+        drawSweepHorizontal(g, 8, 3, -1, 1, 200, 10, 150, 20);
+        drawWedgeHorizontal(g, 8, 2, -1, Qt::white, false, 200, 150, 150, 0);
+        drawEOLVertical(g, 10, 250, 50, 20);
+        g.setColor(Qt::red);
+        g.fillRect(390, 290, 5, 5);
+        QCOMPARE(p.pixel(100, 100), qRgb(0, 0, 0));
+        QVERIFY(grayAt(p, 210, 15) >= 0);
+        QVERIFY(grayAt(p, 250, 150) >= 0);
+        QCOMPARE(p.pixel(10, 250), qRgb(255, 255, 255));
+        QCOMPARE(p.pixel(391, 291), qRgb(255, 0, 0));
+        QCOMPARE(checksum(copy), checksum(ground(400, 300)));
+    }
 
-    void absentOrEmptyContexts()
+    // ---------------------------------------------------------- empty surfaces
+
+    void emptyContexts()
     {
         QImage empty;
-        platform::DrawContext g(empty);
-        QCOMPARE(g.width(), 0);
-        for (platform::DrawContext *c : {static_cast<platform::DrawContext *>(nullptr), &g}) {
-            drawPlate(c, 5, 2.5, -1, 1, 10, 10, 100);
-            drawHorizontalPlate(c, 5, 2.5, -1, 1, 10, 10, 100);
-            drawSweepHorizontal(c, 8, 3, -1, 1, 0, 0, 100, 10);
-            drawSweepVertical(c, 8, 3, -1, 1, 0, 0, 10, 100);
-            drawSweepHorizontalLabels(c, 8, 3, 0, Qt::white, 0, 0, 100, 10);
-            drawSweepVerticalLabels(c, 8, 3, 0, Qt::white, 0, 0, 10, 100);
-            drawWedgeHorizontal(c, 8, 2, -1, Qt::white, false, 0, 50, 100, 0);
-            drawWedgeVertical(c, 8, 2, -1, Qt::white, false, 50, 0, 0, 100);
-            drawHPulse(c, 165, 0, 3, 10, 0, 10);
-            drawVpulse(c, 165, 0, 3, 0, 10, 10);
-            drawEOLhorizontal(c, 0, 0, 10, 10);
-            drawEOLVertical(c, 0, 0, 10, 10);
-            drawFractalTree(c, 3, 50, 1.5 * pi, 10, 10, false);
-            drawFractalBushyTree(c, 3, 50, 1.5 * pi, 10, 10, false);
-        }
+        platform::DrawContext c(empty);
+        QCOMPARE(c.width(), 0);
+        drawPlate(c, 5, 2.5, -1, 1, 10, 10, 100);
+        drawHorizontalPlate(c, 5, 2.5, -1, 1, 10, 10, 100);
+        drawPlate(empty, 5, 2.5, -1, 1, 10, 10, 100);
+        drawSweepHorizontal(c, 8, 3, -1, 1, 0, 0, 100, 10);
+        drawSweepVertical(c, 8, 3, -1, 1, 0, 0, 10, 100);
+        drawSweepHorizontalLabels(c, 8, 3, 0, Qt::white, 0, 0, 100, 10);
+        drawSweepVerticalLabels(c, 8, 3, 0, Qt::white, 0, 0, 10, 100);
+        drawWedgeHorizontal(c, 8, 2, -1, Qt::white, false, 0, 50, 100, 0);
+        drawWedgeVertical(c, 8, 2, -1, Qt::white, false, 50, 0, 0, 100);
+        drawHPulse(c, 165, 0, 3, 10, 0, 10);
+        drawVpulse(c, 165, 0, 3, 0, 10, 10);
+        drawEOLhorizontal(c, 0, 0, 10, 10);
+        drawEOLVertical(c, 0, 0, 10, 10);
+        // Nothing was set on a context with no size.
+        QCOMPARE(c.penWidth(), 1.0);
+        QCOMPARE(c.color(), QColor(Qt::black));
+        drawFractalTree(c, 3, 50, 1.5 * pi, 10, 10, false);
+        drawFractalBushyTree(c, 3, 50, 1.5 * pi, 10, 10, false);
     }
 };
 
