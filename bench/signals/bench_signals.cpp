@@ -1,0 +1,200 @@
+// Straight transcription against the fast path for each signal primitive,
+// at 1920 x 1080 and 3840 x 2160. After the usual benchmark table a
+// summary prints straight ms, fast ms and their ratio per primitive.
+
+#include <benchmark/benchmark.h>
+
+#include "drawing/colormath.h"
+#include "drawing/constants.h"
+#include "drawing/fractals.h"
+#include "drawing/kernels_support.h"
+#include "drawing/plates.h"
+#include "drawing/sweeps.h"
+#include "drawing/wedges.h"
+#include "drawing/pulses.h"
+#include "platform/drawcontext.h"
+#include "platform/randomsource.h"
+
+#include "straight.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using appGlobals::pi;
+
+struct Size
+{
+    int w, h;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+std::string sizeName(const Size &s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+using PlateFn = void (*)(QImage &, double, double, double, double, int, int, int);
+
+// Each case draws one primitive on a picture of the given size.
+using Case = void (*)(QImage &p, platform::DrawContext &g, const Size &s, bool fast);
+
+void plateFull(QImage &p, platform::DrawContext &, const Size &s, bool fast)
+{
+    (fast ? PlateFn(appGlobals::drawPlate) : PlateFn(straight::drawPlate))(p, 5, 2.5, -1, 1, s.w / 2, s.h / 2, s.h / 2);
+}
+
+void plateCentral(QImage &p, platform::DrawContext &, const Size &s, bool fast)
+{
+    // The charts' central plate: radius about 530 whatever the picture.
+    (fast ? PlateFn(appGlobals::drawPlate) : PlateFn(straight::drawPlate))(p, 10, 2.5, -1, 1, s.w / 2, s.h / 2, 540);
+}
+
+void stripesFull(QImage &p, platform::DrawContext &, const Size &s, bool fast)
+{
+    (fast ? PlateFn(appGlobals::drawHorizontalPlate) : PlateFn(straight::drawHorizontalPlate))(p, 5, 2.5, -1, 1, s.w / 2, s.h / 2,
+                                                                             s.h / 2);
+}
+
+void sweepBand(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    (fast ? appGlobals::drawSweepHorizontal : straight::drawSweepHorizontal)(g, 8, 3, -1, 1, 0, s.h / 3, s.w,
+                                                                             s.h / 5);
+}
+
+void sweepStack(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    // A slanted band as the charts draw it: one call per row.
+    const int rows = s.h / 10;
+    for (int r = 0; r < rows; ++r)
+        (fast ? appGlobals::drawSweepHorizontal : straight::drawSweepHorizontal)(g, 8, 3, 2 * pi * r / 29, 1, 0,
+                                                                                 s.h / 3 + r, s.w, 1);
+}
+
+void sweepVertical(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(g, 8, 3, -1, 1, s.w / 3, 0, s.w / 5,
+                                                                         s.h);
+}
+
+void sweepColumns(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    // The resolution chart's sweeps: one-pixel columns, the phase stepping
+    // from column to column.
+    const int columns = s.w / 10;
+    for (int c = 0; c < columns; ++c)
+        (fast ? appGlobals::drawSweepVertical : straight::drawSweepVertical)(g, 8, 3, 2 * pi * c / 29, 1, s.w / 3 + c,
+                                                                             s.h / 10, 1, s.h * 8 / 10);
+}
+
+void wedgePair(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    const double k = s.w / 1920.0;
+    const int n = int(557 * k);
+    const QColor label = appGlobals::grayModColor(50);
+    if (fast) {
+        appGlobals::drawWedgeHorizontal(g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
+        appGlobals::drawWedgeVertical(g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
+    } else {
+        straight::drawWedgeHorizontal(g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
+        straight::drawWedgeVertical(g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
+    }
+}
+
+void alternateLines(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    (fast ? appGlobals::drawEOLVertical : straight::drawEOLVertical)(g, 0, 0, s.w, s.h);
+    (fast ? appGlobals::drawEOLhorizontal : straight::drawEOLhorizontal)(g, 0, 0, s.w / 2, s.h);
+}
+
+void fractalTrees(QImage &, platform::DrawContext &g, const Size &s, bool fast)
+{
+    const double k = s.w / 1920.0;
+    platform::setRandomSeed(7);
+    for (int t = 0; t < 14; ++t) {
+        const double x = (70 + 130 * t) * k, y = 1040 * k, len = 60 * k;
+        if (fast)
+            appGlobals::drawFractalTree(g, 12, len, 1.5 * pi, x, y, k > 1);
+        else
+            straight::drawFractalTree(g, 12, len, 1.5 * pi, x, y, k > 1, platform::randomUniform);
+    }
+}
+
+struct Entry
+{
+    const char *name;
+    Case run;
+};
+constexpr Entry kCases[] = {
+    {"plate_full", plateFull},       {"plate_central", plateCentral}, {"stripes_full", stripesFull},
+    {"sweep_band", sweepBand},       {"sweep_stack", sweepStack},     {"sweep_vertical", sweepVertical},
+    {"sweep_columns", sweepColumns},
+    {"wedges", wedgePair},           {"alternate_lines", alternateLines}, {"fractal_trees", fractalTrees},
+};
+
+void runCase(benchmark::State &state, Case run, Size s, bool fast)
+{
+    QImage p = platform::newPicture(s.w, s.h, QColor(165, 165, 165));
+    platform::DrawContext g(p);
+    g.setColor(Qt::white);
+    for (auto _ : state) {
+        // Both start from a clean vector state (see kernels_support.h), so
+        // the ratio compares the methods, not the state left by the fill.
+        appGlobals::kernels::clearUpperVectorState();
+        run(p, g, s, fast);
+        benchmark::DoNotOptimize(p.constBits());
+    }
+}
+
+// Keeps every run's time for the summary.
+class Collector : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const auto &r : runs)
+            ms[r.run_name.function_name] = r.GetAdjustedRealTime(); // milliseconds (unit set per benchmark)
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    appGlobals::setMainScreenHeightSource([] { return 1080; });
+    for (const auto &c : kCases) {
+        for (const auto &s : kSizes) {
+            for (const bool fast : {false, true}) {
+                const std::string name =
+                    std::string(c.name) + "/" + (fast ? "fast" : "straight") + "/" + sizeName(s);
+                benchmark::RegisterBenchmark(name.c_str(), runCase, c.run, s, fast)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.3)
+                    ->UseRealTime();
+            }
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+
+    std::printf("\n%-16s %-10s %12s %10s %8s\n", "primitive", "size", "straight ms", "fast ms", "ratio");
+    for (const auto &c : kCases) {
+        for (const auto &s : kSizes) {
+            const std::string base = std::string(c.name) + "/";
+            const auto st = collector.ms.find(base + "straight/" + sizeName(s));
+            const auto fa = collector.ms.find(base + "fast/" + sizeName(s));
+            if (st == collector.ms.end() || fa == collector.ms.end())
+                continue;
+            std::printf("%-16s %-10s %12.2f %10.2f %7.1fx\n", c.name, sizeName(s).c_str(), st->second, fa->second,
+                        fa->second > 0 ? st->second / fa->second : 0.0);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+// Shared machinery of the per-pixel signal kernels (zone plates, sweeps,
+// wedges, alternate-line blocks): direct access to a picture's pixels, the
+// logarithmic sweep law, a row splitter for worker threads and the upper
+// vector state reset that keeps libm fast after Qt has painted.
+
+#include "drawing/constants.h"
+
+#include <QImage>
+#include <QRgb>
+#include <cmath>
+#include <functional>
+
+namespace platform { class DrawContext; }
+
+namespace appGlobals::kernels {
+
+// The pixels of a 32-bit picture, taken once on the calling thread so that
+// worker threads can write rows without touching the QImage itself.
+struct PixelSurface
+{
+    uchar *bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+
+    QRgb *row(int y) const { return reinterpret_cast<QRgb *>(bits + y * stride); }
+    bool contains(qint64 x, qint64 y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// The pixels of `img` when it is a non-empty 32-bit picture (RGB32, ARGB32 or
+// ARGB32 premultiplied, where an opaque 0xffRRGGBB means the same colour).
+bool pixelSurface(QImage *img, PixelSurface &out);
+
+// The pixels of the picture `g` draws on, when it is a 32-bit picture at
+// scale 1 whose data is not shared (writing a shared picture's pixels would
+// detach them from the painter's).
+bool contextPixels(platform::DrawContext &g, PixelSurface &out);
+
+// The pixels under `g` when a filled rectangle of an opaque colour on `g`
+// is exactly a write of that colour into those pixels: a 32-bit picture at
+// scale 1, no transform, no clipping, full opacity, plain source-over
+// composition and no transparency set on the context.
+bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
+
+// Clears the upper halves of the vector registers when the processor has
+// them. Qt's painting leaves them dirty, which makes every later libm call
+// pay a state-transition penalty; every per-pixel loop starts with this.
+void clearUpperVectorState();
+
+// Runs fn(0) .. fn(tasks - 1), split over the global thread pool and the
+// calling thread, and returns when all have finished. Tasks must write
+// disjoint memory. With one task, or when threads would not pay, fn runs
+// on the caller alone.
+void runParallel(int tasks, const std::function<void(int)> &fn);
+
+// How many row bands a job of `pixels` pixel evaluations is worth splitting
+// into (1 for small jobs).
+int bandsFor(qint64 pixels, int rows);
+
+// The phase law shared by the zone plates and the frequency sweeps: the
+// local frequency runs geometrically from f1 = 1 / period1 at position 0 to
+// f2 = 1 / period2 at position L, and A(x) is the sine's phase in radians.
+struct ChirpLaw
+{
+    double f1, f2, L;
+    double lnf1, lnf2;
+    double twoPiL;
+    double lnDiff;
+    bool equal;
+
+    ChirpLaw(double period1, double period2, double length);
+
+    double A(double x) const
+    {
+        if (!equal) {
+            const double e = std::exp((x * lnf2 - x * lnf1 + L * lnf1) / L);
+            return twoPiL * (f1 - e) / lnDiff;
+        }
+        return -pi * x * (-2 * f1 * L - x * f2 + x * f1) / L;
+    }
+
+    // The offset t0 for `phase`: -1 puts the sine's minimum at the anchor
+    // position K, -2 starts it at 0, any other value shifts the -1 case.
+    double offset(double phase, double K) const;
+};
+
+} // namespace appGlobals::kernels

@@ -1,0 +1,206 @@
+#include "drawing/sweeps.h"
+
+#include "drawing/colormath.h"
+#include "drawing/kernels_support.h"
+#include "drawing/texthelpers.h"
+#include "platform/drawcontext.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace appGlobals {
+namespace {
+
+using kernels::ChirpLaw;
+using kernels::PixelSurface;
+
+bool validPeriod(double p) { return p > 0 && std::isfinite(p) && std::isfinite(1 / p); }
+
+// The level of a sweep sample. The value is bounded before it becomes an
+// integer so that an amplitude far beyond 1 cannot overflow; such levels
+// are clamped to 0..255 when coloured anyway.
+int sweepLevel(double s, double amplitude)
+{
+    const double v = 255 * (s * amplitude + 1) / 2;
+    return platform::RoundInt(std::clamp(v, -1.0e6, 1.0e6));
+}
+
+// The colours of the levels 0..255 under the current modulation mode.
+struct Palette
+{
+    QRgb rgb[256];
+    Palette()
+    {
+        for (int v = 0; v < 256; ++v)
+            rgb[v] = grayModRgb(v);
+    }
+    QRgb of(int level) const { return rgb[std::clamp(level, 0, 255)]; }
+};
+
+// The sweep's phases A(i) over the visible positions i0..i1 of a band of
+// length L. The charts draw a stack of one-pixel bands with the same
+// periods and length and only the phase changing, so the last set is kept
+// (one for each direction).
+struct PhaseCache
+{
+    double period1 = 0, period2 = 0;
+    int length = 0;
+    int i0 = 0, i1 = -1;
+    std::vector<double> A;
+
+    const std::vector<double> &get(const ChirpLaw &law, double p1, double p2, int L, int first, int last)
+    {
+        if (p1 != period1 || p2 != period2 || L != length || first != i0 || last != i1) {
+            A.resize(static_cast<size_t>(last - first + 1));
+            for (int i = first; i <= last; ++i)
+                A[static_cast<size_t>(i - first)] = law.A(i);
+            period1 = p1;
+            period2 = p2;
+            length = L;
+            i0 = first;
+            i1 = last;
+        }
+        return A;
+    }
+};
+
+thread_local PhaseCache horizontalPhases;
+thread_local PhaseCache verticalPhases;
+
+} // namespace
+
+void drawSweepHorizontal(platform::DrawContext &g, double period1, double period2, double phase,
+                         double amplitude, int x, int y, int w, int h)
+{
+    if (g.height() <= 0 || g.width() <= 0)
+        return;
+    if (w <= 0 || h <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
+        || !std::isfinite(phase))
+        return;
+    kernels::clearUpperVectorState();
+    const ChirpLaw law(period1, period2, w);
+    const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(w) : 0.0);
+
+    PixelSurface s;
+    if (g.penWidth() == 1.0 && g.penHeight() == 1.0 && kernels::plainFillSurface(g, s)) {
+        // One line per column of a 1 x 1 pen is the column's pixels from
+        // row y to y + h - 1: compute one row and copy it down.
+        const qint64 c0 = std::max<qint64>(0, -qint64(x));
+        const qint64 c1 = std::min<qint64>(w - 1, qint64(s.width) - 1 - x);
+        const qint64 r0 = std::max<qint64>(0, y);
+        const qint64 r1 = std::min<qint64>(qint64(y) + h - 1, s.height - 1);
+        if (c0 <= c1 && r0 <= r1) {
+            const Palette palette;
+            const auto &A = horizontalPhases.get(law, period1, period2, w, int(c0), int(c1));
+            QRgb *first = s.row(int(r0)) + (x + c0);
+            for (qint64 i = c0; i <= c1; ++i)
+                first[i - c0] = palette.of(sweepLevel(std::sin(A[size_t(i - c0)] + t0), amplitude));
+            const size_t bytes = size_t(c1 - c0 + 1) * sizeof(QRgb);
+            for (qint64 r = r0 + 1; r <= r1; ++r)
+                std::memcpy(s.row(int(r)) + (x + c0), first, bytes);
+        }
+        // The context keeps the last column's colour, as the lines leave it.
+        g.setColor(grayModColor(sweepLevel(std::sin(law.A(w - 1) + t0), amplitude)));
+        return;
+    }
+
+    for (int i = 0; i < w; ++i) {
+        const int level = sweepLevel(std::sin(law.A(i) + t0), amplitude);
+        g.setColor(grayModColor(level));
+        g.drawLine(x + i, y, x + i, y + h - 1);
+    }
+}
+
+void drawSweepVertical(platform::DrawContext &g, double period1, double period2, double phase,
+                       double amplitude, int x, int y, int w, int h)
+{
+    if (g.height() <= 0 || g.width() <= 0)
+        return;
+    if (h <= 0 || w <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
+        || !std::isfinite(phase))
+        return;
+    kernels::clearUpperVectorState();
+    const ChirpLaw law(period1, period2, h);
+    const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(h) : 0.0);
+    g.setPenSize(1, 1);
+
+    PixelSurface s;
+    if (kernels::plainFillSurface(g, s)) {
+        const qint64 r0 = std::max<qint64>(0, -qint64(y));
+        const qint64 r1 = std::min<qint64>(h - 1, qint64(s.height) - 1 - y);
+        const qint64 c0 = std::max<qint64>(0, x);
+        const qint64 c1 = std::min<qint64>(qint64(x) + w - 1, s.width - 1);
+        if (r0 <= r1 && c0 <= c1) {
+            const Palette palette;
+            const auto &A = verticalPhases.get(law, period1, period2, h, int(r0), int(r1));
+            for (qint64 i = r0; i <= r1; ++i) {
+                const QRgb c = palette.of(sweepLevel(std::sin(A[size_t(i - r0)] + t0), amplitude));
+                QRgb *row = s.row(int(y + i));
+                std::fill(row + c0, row + c1 + 1, c);
+            }
+        }
+        g.setColor(grayModColor(sweepLevel(std::sin(law.A(h - 1) + t0), amplitude)));
+        return;
+    }
+
+    for (int i = 0; i < h; ++i) {
+        const int level = sweepLevel(std::sin(law.A(i) + t0), amplitude);
+        g.setColor(grayModColor(level));
+        g.drawLine(x, y + i, x + w - 1, y + i);
+    }
+}
+
+void drawSweepHorizontalLabels(platform::DrawContext &g, double period1, double period2, double,
+                               const QColor &labelColor, int x, int y, int w, int h)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    if (w <= 0 || !validPeriod(period1) || !validPeriod(period2))
+        return;
+    kernels::clearUpperVectorState();
+    g.setColor(labelColor);
+    g.setPenWidth(1);
+    const double lf1 = log10(1 / period1);
+    const double lf2 = log10(1 / period2);
+    qint64 previous = 0;
+    for (int i = -1; i <= w + 20; ++i) {
+        const double f = std::pow(10.0, (static_cast<double>(i) / w) * (lf2 - lf1) + lf1);
+        const qint64 step = static_cast<qint64>(f * 100) / 3;
+        if (step != previous) {
+            g.drawLine(x + i, y, x + i, y + h / 2.0);
+            drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x + i, y + h);
+            previous = step;
+        }
+    }
+}
+
+void drawSweepVerticalLabels(platform::DrawContext &g, double period1, double period2, double,
+                             const QColor &labelColor, int x, int y, int w, int h)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    if (h <= 0 || !validPeriod(period1) || !validPeriod(period2))
+        return;
+    kernels::clearUpperVectorState();
+    g.setColor(labelColor);
+    g.setPenWidth(1);
+    const double lf1 = log10(1 / period1);
+    const double lf2 = log10(1 / period2);
+    const double drop = 5 * (g.height() / 1080.0);
+    qint64 previous = 0;
+    for (int i = 0; i <= h + 5; ++i) {
+        const double f = std::pow(10.0, (static_cast<double>(i) / h) * (lf2 - lf1) + lf1);
+        const qint64 step = static_cast<qint64>(f * 100) / 3;
+        if (step != previous) {
+            g.drawLine(x + w / 2.0, y + i, x + w, y + i);
+            drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x,
+                           platform::Trunc(y + i + drop));
+            previous = step;
+        }
+    }
+}
+
+} // namespace appGlobals
