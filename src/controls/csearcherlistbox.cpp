@@ -601,6 +601,13 @@ void cSearcherListbox::mousePressEvent(QMouseEvent *e)
         Event_CellClick(index.row(), index.column(), inList.x(), inList.y(), modifiers);
 }
 
+void cSearcherListbox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // The second click of a double click is a click like the first (on a cell
+    // whose editor is open, Qt gives it to the editor instead).
+    mousePressEvent(e);
+}
+
 void cSearcherListbox::editorCreated(QWidget *editor, const QModelIndex &index)
 {
     m_editors.removeIf([](const OpenEditor &open) { return !open.editor; });

@@ -283,6 +283,18 @@ private slots:
         QVERIFY(!b->shouldShowEntered());
     }
 
+    // Qt delivers the second click of a double click as a double-click
+    // event: it presses the button like the first, so two clicks give two Actions.
+    void doubleClickGivesTwoActions()
+    {
+        Stage stage;
+        QVERIFY(stage.show());
+        QTest::mouseClick(stage.plom, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseDClick(stage.plom, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(stage.plom, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(stage.log, QStringList({"MouseDown", "Action", "MouseUp", "MouseDown", "Action", "MouseUp"}));
+    }
+
     void rightButtonPressesToo()
     {
         Stage stage;

@@ -93,6 +93,17 @@ private slots:
         QCOMPARE(stage.gotFocus.size(), 2);
     }
 
+    // Qt gives the second click of a double click as a double-click event;
+    // it is a click like the first.
+    void doubleClickIsAClick()
+    {
+        Stage stage;
+        QVERIFY(stage.show());
+        QTest::mouseDClick(stage.list->viewport(), Qt::LeftButton, {}, stage.cellCentre(2, 4));
+        QCOMPARE(stage.edited(), QPoint(4, 2));
+        QCOMPARE(stage.gotFocus, QList<QPoint>({QPoint(4, 2)}));
+    }
+
     void altClickDoesNotEdit()
     {
         Stage stage;
@@ -444,6 +455,38 @@ private slots:
         stage.key(Qt::Key_Down); // appends row 3 and opens its column 0: chosen
         QVERIFY(!stage.list->cellEditor());
         QCOMPARE(stage.column(0), QStringList({".", ".", ".", ">"}));
+    }
+
+    // The projector window turns a cell it is given into a check box when it
+    // gets the focus; a click on the box then ticks it, as in a plain list.
+    void clickTicksCheckBoxMadeOnFocus()
+    {
+        Stage stage(2);
+        QObject::connect(stage.list, &cSearcherListbox::CellGotFocus, stage.list, [&](int r, int c) {
+            if (c != 3)
+                return;
+            if (QWidget *focus = QApplication::focusWidget())
+                focus->clearFocus();
+            stage.list->setCellType(r, 3, cSearcherListbox::TypeCheckbox);
+            stage.list->setCell(r, 3, QString());
+        });
+        QVERIFY(stage.show());
+        const QRect cell = stage.list->visualRect(stage.list->model()->index(1, 3));
+        QStyleOptionViewItem option;
+        option.initFrom(stage.list->viewport());
+        option.rect = cell;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = stage.list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option,
+                                                               stage.list);
+        QTest::mouseClick(stage.list->viewport(), Qt::LeftButton, {}, box.center());
+        QCOMPARE(stage.list->CellType(1, 3), int(cSearcherListbox::TypeCheckbox));
+        QCOMPARE(stage.list->Cell(1, 3), QString());
+        QVERIFY(!stage.list->cellEditor());
+        QVERIFY(stage.list->CellCheck(1, 3));
+        QTest::qWait(20); // the event loop runs between two clicks by hand
+        QTest::mouseClick(stage.list->viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(!stage.list->CellCheck(1, 3));
+        QCOMPARE(stage.list->ListCount(), 2);
     }
 
     void windowSwitchKeepsRows()
