@@ -213,7 +213,7 @@ bool cSearcherListbox::Event_MouseDown(int x, int y, Qt::KeyboardModifiers modif
     if (modifiers & Qt::AltModifier)
         return false;
     const int row = RowFromXY(x, y);
-    if (y < RowHeight())
+    if (y < headingBandHeight())
         return false;
     const bool insideX = ScrollBarVertical() ? x < width() - 20 : x < width();
     const bool insideY = ScrollBarHorizontal() ? y < height() - 20 : y < height();
@@ -428,6 +428,15 @@ int cSearcherListbox::RowFromXY(int x, int y) const
     if (!area.contains(x, y))
         return -1;
     return rowAt(y - area.top());
+}
+
+int cSearcherListbox::headingBandHeight() const
+{
+    // The heading row as drawn (which need not be one row high); without it,
+    // a band one row high at the top still counts as the heading.
+    if (HasHeading())
+        return std::max(viewport()->geometry().top(), horizontalHeader()->geometry().bottom() + 1);
+    return RowHeight();
 }
 
 int cSearcherListbox::RowHeight() const

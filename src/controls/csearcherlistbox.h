@@ -70,6 +70,8 @@ public:
     // The row under a point in the list's own coordinates, -1 where there is none.
     int RowFromXY(int x, int y) const;
     int RowHeight() const;
+    // The band at the top where a press never adds a row, in the list's coordinates.
+    int headingBandHeight() const;
     bool HasHeading() const;
     void setHasHeading(bool shown);
     QString Heading(int column) const;

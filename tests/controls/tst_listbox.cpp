@@ -389,6 +389,29 @@ private slots:
             QCOMPARE(stage.edited(), QPoint(0, 1));
     }
 
+    // The heading band is the heading as drawn: just below it, an empty list
+    // takes its first row.
+    void pressJustBelowHeading()
+    {
+        Stage stage(0);
+        QVERIFY(stage.show());
+        const int band = stage.list->headingBandHeight();
+        QCOMPARE(band, stage.list->viewport()->geometry().top());
+        QVERIFY(!stage.list->Event_MouseDown(100, band - 1, {}));
+        QVERIFY(stage.list->Event_MouseDown(100, band, {}));
+        QCOMPARE(stage.list->ListCount(), 1);
+    }
+
+    void headingBandWithoutHeading()
+    {
+        Stage stage(0);
+        stage.list->setHasHeading(false);
+        QVERIFY(stage.show());
+        QCOMPARE(stage.list->headingBandHeight(), stage.list->RowHeight());
+        QVERIFY(!stage.list->Event_MouseDown(100, stage.list->RowHeight() - 1, {}));
+        QVERIFY(stage.list->Event_MouseDown(100, stage.list->RowHeight(), {}));
+    }
+
     void mouseDownWithoutScrollBars()
     {
         Stage stage(1);
