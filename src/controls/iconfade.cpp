@@ -1,5 +1,7 @@
 #include "controls/iconfade.h"
 
+#include "platform/color.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,14 +57,9 @@ QImage fadedIcon(const QImage &source, int lo, int hi)
     return icon;
 }
 
-QColor clampedColor(int r, int g, int b)
-{
-    return QColor(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-}
-
 QColor scaledColor(const QColor &c, double factor)
 {
-    return clampedColor(static_cast<int>(c.red() * factor), static_cast<int>(c.green() * factor),
+    return platform::rgb(static_cast<int>(c.red() * factor), static_cast<int>(c.green() * factor),
                         static_cast<int>(c.blue() * factor));
 }
 

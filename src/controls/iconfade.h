@@ -23,8 +23,6 @@ QImage iconCopy(const QImage &source);
 // iconCopy(source) faded with (lo, hi); null when source is null or empty.
 QImage fadedIcon(const QImage &source, int lo, int hi);
 
-// An opaque colour with every channel clamped to 0..255.
-QColor clampedColor(int r, int g, int b);
 // Each channel of c times factor, truncated toward zero; always opaque.
 QColor scaledColor(const QColor &c, double factor);
 
