@@ -557,6 +557,9 @@ private slots:
                                 << QList<int>{15, 65, 149, 316} << QStringList{"1000", "800", "600", "400"};
         QTest::newRow("vertical 8 to 2") << true << 8.0 << 2.0 << false << down << downText << downTvl
                                          << QStringList{"400", "600", "800", "1000"};
+        QTest::newRow("vertical 2 to 8") << true << 2.0 << 8.0 << false << QList<int>{1, 21, 47, 80, 124, 186, 279, 433}
+                                         << QStringList{"2.0", "2.2", "2.5", "2.9", "3.3", "4.0", "5.0", "6.7"}
+                                         << QList<int>{15, 65, 149, 316} << QStringList{"1000", "800", "600", "400"};
     }
     void wedgeWorkedMarks()
     {
@@ -633,6 +636,49 @@ private slots:
             QVERIFY(!grey(S + 2) && !grey(-S - 2));
             QCOMPARE(qRed(pixel(0)), 0); // the burst's centre is the sine's minimum
         }
+    }
+
+    // The first sample's marks are compared with those of the index just
+    // before it (-6 for the horizontal wedge, -1 for the vertical one): a
+    // period mark boundary between the two puts a tick on the first sample.
+    // Over 96 samples the period falls by about 0.02 per sample; the
+    // boundary at 4.0 lies between -6 and -5 (3.89), between -3 and -2
+    // (3.95), between -1 and 0 (3.99) or between 2 and 3 (4.05).
+    void wedgeFirstSampleTick_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<double>("period1");
+        QTest::addColumn<int>("firstTick");
+        QTest::newRow("horizontal, boundary before the first sample") << false << 3.89 << -5;
+        QTest::newRow("horizontal, boundary later") << false << 3.95 << -2;
+        QTest::newRow("vertical, boundary before the first sample") << true << 3.99 << 0;
+        QTest::newRow("vertical, boundary later") << true << 4.05 << 3;
+    }
+    void wedgeFirstSampleTick()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(double, period1);
+        QFETCH(int, firstTick);
+        const QColor red(255, 0, 0);
+        const int x = vertical ? 960 : 300, y = vertical ? 200 : 540;
+        // 1920 wide: the labels stand 15 (25) pixels beyond the ticks.
+        QImage p = platform::newPicture(1920, 1080, QColor(165, 165, 165));
+        {
+            platform::DrawContext g(p);
+            g.setTextSize(8);
+            (vertical ? WedgeFn(drawWedgeVertical) : WedgeFn(drawWedgeHorizontal))(g, period1, 2.0, -1, red, false,
+                                                                                  x, y, 96, 96);
+        }
+        // Bursts are 16 or 17 pixels long each side; the period ticks run
+        // from 1.05 to 1.25 times that beyond the centre line.
+        const int first = vertical ? 0 : -5;
+        int found = 1000;
+        for (int i = first; i <= first + 10 && found == 1000; ++i) {
+            const QRgb c = vertical ? p.pixel(x - 19, y + i) : p.pixel(x + i, y + 19);
+            if (c == red.rgb())
+                found = i;
+        }
+        QCOMPARE(found, firstTick);
     }
 
     void wedgeCentreAndIgnoredExtent()
