@@ -273,6 +273,9 @@ void cVornJVCsocket::reuploadChangedPanels()
             logText(red ? QStringLiteral("<== red zones changed while the link was busy; sending them again")
                         : QStringLiteral("<== blue zones changed while the link was busy; sending them again"),
                     false);
+            // One more attempt only: should it fail too, the panel is not
+            // sent again and again behind the user's back.
+            record->setChangedSinceSent(false);
             sendPanelZones(red);
             return;
         }

@@ -497,6 +497,27 @@ private slots:
         QVERIFY(m_fake->record().uploadedBlocks.isEmpty());
     }
 
+    // A changed panel goes out once more, not over and over while the
+    // projector cannot be reached.
+    void reuploadIsTriedOnlyOnce()
+    {
+        setTrustedZones(zoneBlock(73), zoneBlock(74));
+        linkTimings().watchdogMs = 150;
+        projectorPort = closedPort();
+        QSignalSpy completed(&link(), &cVornJVCsocket::exchangeCompleted);
+        link().sendLensShiftUp();
+        ZoneDataHVmodifyZoneAtXYstored(red, 1, 0, 2, 2);
+        vornJVCsendZoneData(red);
+        QCOMPARE(m_beeps, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(completed.count() >= 2, 5000);
+        QTest::qWait(600);
+        QVERIFY2(completed.count() == 2, qPrintable(dump()));
+        QCOMPARE(m_window.countLines(QStringLiteral("<== Connecting")), 2);
+        QCOMPARE(m_window.countLines(QStringLiteral("Communication timed out.")), 2);
+        QCOMPARE(link().state(), commState::idle);
+        QVERIFY(zoneDataRED->safeToSend()); // the data stay trusted; the user can upload again
+    }
+
     // The chained blue read meets a running command: refused and not retried.
     void blueReadRefusedWhileBusy()
     {
