@@ -49,7 +49,7 @@ QByteArray sha256Form(QByteArrayView password, QByteArrayView suffix);
 QByteArray passwordRequest(QByteArrayView password, bool useSHA256, QByteArrayView suffix);
 
 // The verbose log line for a password request: names the form and its length,
-// never the bytes ("<== PJREQ", "<== PJREQ_ and 10 password bytes").
+// never the bytes ("<== PJREQ", "<== PJREQ_ and 10 bytes (not shown)").
 QString passwordRequestLogLine(QByteArrayView request);
 
 // Wire texts the exchange recognises.
