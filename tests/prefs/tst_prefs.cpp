@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("double ampersand") << "&&#38;" << "&&#38;";
         QTest::newRow("ampersand last") << "a&" << "a&";
         QTest::newRow("fraction cut") << "&#66.9;" << "B";
+        QTest::newRow("sign read as a number") << "&#+65;" << "A";
+        QTest::newRow("digits then other text") << "&#65 x;" << "A";
         QTest::newRow("not a number") << "&#x41;" << "&#x41;";
         QTest::newRow("beyond Unicode") << "&#1114112;" << "&#1114112;";
         QTest::newRow("lone surrogate") << "&#55357;" << QString(QChar(0xD83D));
