@@ -145,7 +145,10 @@ QString safeXMLStringDecode(const QString &text)
             continue;
         }
         const QStringView digits = QStringView(text).mid(i + 2, semicolon - i - 2);
-        const qint64 code = isDigit(digits[0]) ? readLeadingInteger(digits) : -1;
+        // Read leniently like every other number here ("+65" is 65); a group
+        // that does not begin with a number is no character code.
+        const NumberSpan span = scanNumber(digits);
+        const qint64 code = span.end > span.begin ? readLeadingInteger(digits) : -1;
         if (code < 0 || code > 0x10FFFF) {
             // Not a character code: the group stays as written.
             out += text.mid(i, semicolon - i + 1);

@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("double ampersand") << "&&#38;" << "&&#38;";
         QTest::newRow("ampersand last") << "a&" << "a&";
         QTest::newRow("fraction cut") << "&#66.9;" << "B";
+        QTest::newRow("sign read as a number") << "&#+65;" << "A";
+        QTest::newRow("digits then other text") << "&#65 x;" << "A";
         QTest::newRow("not a number") << "&#x41;" << "&#x41;";
         QTest::newRow("beyond Unicode") << "&#1114112;" << "&#1114112;";
         QTest::newRow("lone surrogate") << "&#55357;" << QString(QChar(0xD83D));
@@ -356,6 +358,11 @@ private slots:
         QTest::newRow("Listbox tag") << QByteArray("<v type=\"Listbox\">a&amp;#13;b</v>") << QVariant(QString("a\rb"))
                                      << true;
         QTest::newRow("nil") << QByteArray("<v type=\"nil\">whatever</v>") << QVariant() << true;
+        QTest::newRow("nil empty") << QByteArray("<v type=\"nil\"/>") << QVariant() << true;
+        QTest::newRow("listbox empty") << QByteArray("<v type=\"listbox\"/>") << QVariant(QString("")) << false;
+        QTest::newRow("binary_string empty") << QByteArray("<v type=\"binary_string\"/>") << QVariant(QString(""))
+                                             << false;
+        QTest::newRow("picture empty") << QByteArray("<v type=\"picture\"/>") << QVariant() << false;
         QTest::newRow("unknown tag") << QByteArray("<v type=\"date\">2024</v>") << QVariant() << false;
         QTest::newRow("no type") << QByteArray("<v>12</v>") << QVariant() << false;
         QTest::newRow("missing key") << QByteArray("<w type=\"integer\">1</w>") << QVariant() << false;
