@@ -161,6 +161,7 @@ private:
     Qt::KeyboardModifiers modifiers_ = Qt::NoModifier;
     platform::BeepSink previousBeep_;
     QString titleBeforeFirstPaint_;
+    bool hideTimerRunningAtOpen_ = false;
 };
 
 void TstPatternWindow::initTestCase()
@@ -173,6 +174,7 @@ void TstPatternWindow::initTestCase()
 
     App::instance()->Event_Open();
     titleBeforeFirstPaint_ = win()->windowTitle();
+    hideTimerRunningAtOpen_ = win()->mouseHideTimer()->isActive();
     QVERIFY(QTest::qWaitForWindowExposed(win()));
     QTRY_VERIFY(win()->windowTitle() != titleBeforeFirstPaint_);
 }
@@ -233,6 +235,9 @@ void TstPatternWindow::openedWindow()
     QVERIFY(win()->mouseHideTimer()->isSingleShot());
     QCOMPARE(win()->mouseHideTimer()->interval(), 1500);
     QCOMPARE(win()->mouseHideTimer()->Window(), win());
+    // The pointer-hide timer runs from its creation: a pointer left over the
+    // canvas at start-up hides without a move or a pattern change.
+    QVERIFY(hideTimerRunningAtOpen_);
 }
 
 void TstPatternWindow::frameCounters_data()
