@@ -818,6 +818,7 @@ void TstPatternWindow::keyMap_data()
     // Control and Meta never make plain letters.
     row("Control c does not choose the colour bars", 0, "c", ctrl, 0, 1);
     row("Meta h does not choose the hatch", 0, "h", meta, 0, 1);
+    row("Meta q neither quits nor chooses the fox", 0, "q", meta, 0, 1);
     row("Control Up does not step", 7, up, ctrl, 7, 1, false, false, false, 7, 3);
 }
 
