@@ -101,6 +101,9 @@ void cWindMain::_CreateControls0()
     mouseHideTimer_->setSingleShot(true);
     mouseHideTimer_->setInterval(1500);
     connect(mouseHideTimer_, &QTimer::timeout, this, &cWindMain::mouseHideTimer_Action);
+    // Enabled from its creation: the pointer hides 1.5 s after the window is
+    // made, also when it never moves.
+    mouseHideTimer_->start();
 }
 
 void cWindMain::Event_Open()

@@ -33,8 +33,9 @@ bool cWindMain::doKeyDown(const QString &key)
     using namespace appGlobals;
 
     // Keys typed with Control or Meta held never act as plain letters; the
-    // quit combination is the one exception.
-    if ((platform::controlHeld() || platform::metaHeld()) && !keyIs(key, 'q')) {
+    // quit combination (Control with "q") is the one exception.
+    const bool quitCombination = keyIs(key, 'q') && platform::controlHeld();
+    if ((platform::controlHeld() || platform::metaHeld()) && !quitCombination) {
         platform::beep();
         repaintCanvasNow();
         return true;

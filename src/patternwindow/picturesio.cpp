@@ -110,6 +110,9 @@ void cWindMain::Event_DropObject(const QMimeData *obj)
                 refuseTooLarge(this, QStringLiteral("No File"));
                 return;
             }
+            // The warning belongs to the picture measured; this one came
+            // through no fallback reader (the same holds for paste and "/").
+            tool->sampledPictNotJPEGPNG = false;
             tool->acceptPicture(copy, QStringLiteral("No File"));
             currentPattern = appGlobals::adlTool;
             failedPattern_ = -1;
@@ -187,7 +190,9 @@ bool cWindMain::_EditPaste_Action()
         return true;
     }
     sampledPict_ = std::move(copy);
-    platform::requireObject(appGlobals::patADLtool)->acceptPicture(sampledPict_, QStringLiteral("Pasted Image"));
+    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
+    tool->sampledPictNotJPEGPNG = false;
+    tool->acceptPicture(sampledPict_, QStringLiteral("Pasted Image"));
     setPattern(appGlobals::adlTool);
     return true;
 }
@@ -204,7 +209,9 @@ bool cWindMain::renderCurrentPatternForTool()
         refuseTooLarge(this, QStringLiteral("Internal Pattern"));
         return true;
     }
-    platform::requireObject(appGlobals::patADLtool)->acceptPicture(picture, QStringLiteral("Internal Pattern"));
+    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
+    tool->sampledPictNotJPEGPNG = false;
+    tool->acceptPicture(picture, QStringLiteral("Internal Pattern"));
     setPattern(appGlobals::adlTool);
     return true;
 }

@@ -139,6 +139,8 @@ private slots:
     void dropTooLargePicture();
     void dropPictureAndOtherDrags();
     void pasteCopyAndRender();
+    void otherWaysInClearTheWarning_data();
+    void otherWaysInClearTheWarning();
     void saveAs();
     void saveAsFailureLeavesNoFile();
     void fileNameWithoutExtension_data();
@@ -161,6 +163,7 @@ private:
     Qt::KeyboardModifiers modifiers_ = Qt::NoModifier;
     platform::BeepSink previousBeep_;
     QString titleBeforeFirstPaint_;
+    bool hideTimerRunningAtOpen_ = false;
 };
 
 void TstPatternWindow::initTestCase()
@@ -173,6 +176,7 @@ void TstPatternWindow::initTestCase()
 
     App::instance()->Event_Open();
     titleBeforeFirstPaint_ = win()->windowTitle();
+    hideTimerRunningAtOpen_ = win()->mouseHideTimer()->isActive();
     QVERIFY(QTest::qWaitForWindowExposed(win()));
     QTRY_VERIFY(win()->windowTitle() != titleBeforeFirstPaint_);
 }
@@ -233,6 +237,9 @@ void TstPatternWindow::openedWindow()
     QVERIFY(win()->mouseHideTimer()->isSingleShot());
     QCOMPARE(win()->mouseHideTimer()->interval(), 1500);
     QCOMPARE(win()->mouseHideTimer()->Window(), win());
+    // The pointer-hide timer runs from its creation: a pointer left over the
+    // canvas at start-up hides without a move or a pattern change.
+    QVERIFY(hideTimerRunningAtOpen_);
 }
 
 void TstPatternWindow::frameCounters_data()
@@ -811,6 +818,7 @@ void TstPatternWindow::keyMap_data()
     // Control and Meta never make plain letters.
     row("Control c does not choose the colour bars", 0, "c", ctrl, 0, 1);
     row("Meta h does not choose the hatch", 0, "h", meta, 0, 1);
+    row("Meta q neither quits nor chooses the fox", 0, "q", meta, 0, 1);
     row("Control Up does not step", 7, up, ctrl, 7, 1, false, false, false, 7, 3);
 }
 
@@ -1232,7 +1240,8 @@ void TstPatternWindow::dropTooLargePicture()
 
 void TstPatternWindow::dropPictureAndOtherDrags()
 {
-    // A file drop first sets the warning; a picture drop keeps it.
+    // A file drop first sets the warning; a picture drop clears it (the
+    // dragged picture is not read by the fallback reader).
     const QString path = dir_.filePath(QStringLiteral("old.bmp"));
     writeImage(path, solid(10, 10, qRgb(50, 50, 50)), "bmp");
     QMimeData file;
@@ -1249,7 +1258,7 @@ void TstPatternWindow::dropPictureAndOtherDrags()
     QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("No File"));
     QCOMPARE(patADLtool->sampledPict().size(), QSize(33, 22));
     QCOMPARE(patADLtool->sampledPict().pixel(5, 5), qRgb(200, 100, 50));
-    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
+    QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
 
     // Neither a picture nor a local file: nothing happens.
     win()->setPattern(appGlobals::field);
@@ -1303,6 +1312,44 @@ void TstPatternWindow::pasteCopyAndRender()
     QVERIFY(win()->_EditCopy_Action());
     const QImage copied = clip->image();
     QCOMPARE(copied.size(), canvas);
+}
+
+void TstPatternWindow::otherWaysInClearTheWarning_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("picture drop") << "drop" << "No File";
+    QTest::newRow("paste") << "paste" << "Pasted Image";
+    QTest::newRow("render") << "/" << "Internal Pattern";
+}
+
+void TstPatternWindow::otherWaysInClearTheWarning()
+{
+    // After a file that only the fallback reader took, every other picture
+    // taken in is measured without the "Not JPEG or PNG" warning.
+    QFETCH(QString, way);
+    QFETCH(QString, name);
+    const QString path = dir_.filePath(QStringLiteral("warned.bmp"));
+    writeImage(path, solid(10, 10, qRgb(50, 50, 50)), "bmp");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    win()->Event_DropObject(&file);
+    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
+
+    win()->setPattern(appGlobals::field);
+    if (way == QLatin1String("drop")) {
+        QMimeData picture;
+        picture.setImageData(solid(12, 8, qRgb(1, 2, 3)));
+        win()->Event_DropObject(&picture);
+    } else if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setImage(solid(12, 8, qRgb(1, 2, 3)));
+        QVERIFY(win()->_EditPaste_Action());
+    } else {
+        win()->doKeyDown(way);
+    }
+    QCOMPARE(win()->currentPattern, appGlobals::adlTool);
+    QCOMPARE(appGlobals::sampledPictFilename, name);
+    QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
 }
 
 void TstPatternWindow::saveAs()
