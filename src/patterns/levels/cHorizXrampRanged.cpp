@@ -41,13 +41,19 @@ void cHorizXrampRanged::draw(platform::DrawContext &g, int lo, int hi, int pixel
     const double B = H * bandFraction;
 
     if (!rampsOnly) {
+        // When B has a fraction the side areas take the ramps' own rows (top
+        // truncated, like the upper ramp's; bottom where the lower ramp ends),
+        // so that the ramps cover their middle exactly.
+        const int upperTop = Trunc(cy - B);
+        const int upperHeight = cy - upperTop;
+        const int lowerHeight = Trunc(B);
         g.setColor(low);
-        g.fillRect(0, cy - B, Wf / 2, B);
+        g.fillRect(0, upperTop, Wf / 2, upperHeight);
         g.setColor(high);
-        g.fillRect(cx, cy - B, Wf / 2, B);
-        g.fillRect(0, cy, Wf / 2, B);
+        g.fillRect(cx, upperTop, Wf / 2, upperHeight);
+        g.fillRect(0, cy, Wf / 2, lowerHeight);
         g.setColor(low);
-        g.fillRect(cx, cy, Wf / 2, B);
+        g.fillRect(cx, cy, Wf / 2, lowerHeight);
     }
 
     const int R = pixelsPerLevel * (hi - lo + 1);

@@ -252,14 +252,16 @@ inline void crossRamps(platform::DrawContext &g, int mr, int mg, int mb, int lo,
     g.fillRect(0, 0, W, H);
     const double B = H * band;
     if (!rampsOnly) {
+        // A fractional band: the side areas on the ramps' rows.
+        const int top = trunc(cy - B);
         g.setColor(tint(lo));
-        g.fillRect(0, cy - B, W / 2.0, B);
+        g.fillRect(0, top, W / 2.0, cy - top);
         g.setColor(tint(hi));
-        g.fillRect(cx, cy - B, W / 2.0, B);
+        g.fillRect(cx, top, W / 2.0, cy - top);
         g.setColor(tint(hi));
-        g.fillRect(0, cy, W / 2.0, B);
+        g.fillRect(0, cy, W / 2.0, trunc(B));
         g.setColor(tint(lo));
-        g.fillRect(cx, cy, W / 2.0, B);
+        g.fillRect(cx, cy, W / 2.0, trunc(B));
     }
     const int R = ppl * (hi - lo + 1);
     const int X0 = trunc((W - R) / 2.0);

@@ -709,6 +709,26 @@ private slots:
         QCOMPARE(at(five, 1575, 550), QColor(127, 0, 0));
     }
 
+    void crossRampSideAreasFollowTheRamps()
+    {
+        // 1050 high, band 157.5: the side areas take the ramps' rows (upper 367
+        // to 524, lower 525 to 681), so the ramps cover their middle exactly and
+        // no row of a side area shows above or below a ramp.
+        cHorizXrampRanged p;
+        p.Ladjust = 5;
+        const QImage img = draw(1920, 1050, [&](DrawContext &g) { p.draw(g, 215, 255, 30, 0.15, false); });
+        for (int x : {100, 1000, 1800}) {
+            QCOMPARE(at(img, x, 366), QColor(0, 0, 0));
+            QCOMPARE(at(img, x, 682), QColor(0, 0, 0));
+            QVERIFY(at(img, x, 367) != QColor(0, 0, 0));
+            QVERIFY(at(img, x, 681) != QColor(0, 0, 0));
+        }
+        QCOMPARE(at(img, 100, 367), QColor(215, 0, 0));
+        QCOMPARE(at(img, 1800, 367), QColor(255, 0, 0));
+        QCOMPARE(at(img, 100, 681), QColor(255, 0, 0));
+        QCOMPARE(at(img, 1800, 681), QColor(215, 0, 0));
+    }
+
     void crossRampOddSizes()
     {
         cHorizXrampRanged p;
