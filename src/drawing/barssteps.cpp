@@ -3,31 +3,15 @@
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace appGlobals {
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-// After Qt has painted with AVX, the upper vector state stays dirty and slows
-// the plain SSE code of the loops below; clear it first.
-__attribute__((target("avx"))) void clearUpperVectorStateAvx() { _mm256_zeroupper(); }
-void clearUpperVectorState()
-{
-    if (__builtin_cpu_supports("avx"))
-        clearUpperVectorStateAvx();
-}
-#else
-void clearUpperVectorState() {}
-#endif
 
 bool isDirectFormat(QImage::Format f)
 {
@@ -184,7 +168,7 @@ void BarBatch::compose(QImage &picture) const
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    clearUpperVectorState();
+    platform::clearUpperVectorState();
     std::vector<QRgb> row(static_cast<std::size_t>(W));
     std::vector<std::pair<int, int>> spans;
     spans.reserve(ops.size());

@@ -5,6 +5,7 @@
 #include "drawing/texthelpers.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ void drawSweepHorizontal(platform::DrawContext &g, double period1, double period
     if (w <= 0 || h <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
         || !std::isfinite(phase))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     const ChirpLaw law(period1, period2, w);
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(w) : 0.0);
 
@@ -122,7 +123,7 @@ void drawSweepVertical(platform::DrawContext &g, double period1, double period2,
     if (h <= 0 || w <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
         || !std::isfinite(phase))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     const ChirpLaw law(period1, period2, h);
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(h) : 0.0);
     g.setPenSize(1, 1);
@@ -160,7 +161,7 @@ void drawSweepHorizontalLabels(platform::DrawContext &g, double period1, double 
         return;
     if (w <= 0 || !validPeriod(period1) || !validPeriod(period2))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     g.setColor(labelColor);
     g.setPenWidth(1);
     const double lf1 = log10(1 / period1);
@@ -184,7 +185,7 @@ void drawSweepVerticalLabels(platform::DrawContext &g, double period1, double pe
         return;
     if (h <= 0 || !validPeriod(period1) || !validPeriod(period2))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     g.setColor(labelColor);
     g.setPenWidth(1);
     const double lf1 = log10(1 / period1);
