@@ -1,5 +1,6 @@
 #include "drawing/barssteps.h"
 
+#include "drawing/kernels_support.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -11,15 +12,6 @@
 #include <stdexcept>
 
 namespace appGlobals {
-namespace {
-
-bool isDirectFormat(QImage::Format f)
-{
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32
-        || f == QImage::Format_ARGB32_Premultiplied;
-}
-
-} // namespace
 
 QRgb mixTowards(QRgb a, QRgb b, double t)
 {
@@ -30,7 +22,7 @@ QRgb mixTowards(QRgb a, QRgb b, double t)
 QImage *directImage(platform::DrawContext &g)
 {
     QImage *img = g.image();
-    if (!img || img->isNull() || !isDirectFormat(img->format()) || !img->isDetached())
+    if (!img || img->isNull() || !kernels::isDirectFormat(img->format()) || !img->isDetached())
         return nullptr;
     if (g.transparency() > 0 || !g.painter().isActive() || g.painter().hasClipping())
         return nullptr;
@@ -136,7 +128,7 @@ void BarBatch::render(platform::DrawContext &g)
 
 void BarBatch::render(QImage &picture)
 {
-    if (!picture.isNull() && isDirectFormat(picture.format()))
+    if (!picture.isNull() && kernels::isDirectFormat(picture.format()))
         compose(picture);
     ops_.clear();
 }

@@ -16,16 +16,8 @@ namespace appGlobals::kernels {
 
 bool pixelSurface(QImage *img, PixelSurface &out)
 {
-    if (!img || img->isNull() || img->width() <= 0 || img->height() <= 0)
+    if (!img || img->isNull() || img->width() <= 0 || img->height() <= 0 || !isDirectFormat(img->format()))
         return false;
-    switch (img->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        break;
-    default:
-        return false;
-    }
     out.bits = img->bits();
     out.stride = img->bytesPerLine();
     out.width = img->width();

@@ -28,8 +28,15 @@ struct PixelSurface
     bool contains(qint64 x, qint64 y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
-// The pixels of `img` when it is a non-empty 32-bit picture (RGB32, ARGB32 or
-// ARGB32 premultiplied, where an opaque 0xffRRGGBB means the same colour).
+// Whether pictures of format `f` hold the 32-bit pixels the kernels write:
+// RGB32, ARGB32 or ARGB32 premultiplied, where an opaque 0xffRRGGBB means
+// the same colour.
+inline bool isDirectFormat(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The pixels of `img` when it is a non-empty picture of a direct format.
 bool pixelSurface(QImage *img, PixelSurface &out);
 
 // The pixels of the picture `g` draws on, when it is a 32-bit picture at
