@@ -7,13 +7,13 @@
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
 #include "drawing/fractals.h"
-#include "drawing/kernels_support.h"
 #include "drawing/plates.h"
 #include "drawing/sweeps.h"
 #include "drawing/wedges.h"
 #include "drawing/pulses.h"
 #include "platform/drawcontext.h"
 #include "platform/randomsource.h"
+#include "platform/vectorstate.h"
 
 #include "straight.h"
 
@@ -138,9 +138,9 @@ void runCase(benchmark::State &state, Case run, Size s, bool fast)
     platform::DrawContext g(p);
     g.setColor(Qt::white);
     for (auto _ : state) {
-        // Both start from a clean vector state (see kernels_support.h), so
+        // Both start from a clean vector state (see platform/vectorstate.h), so
         // the ratio compares the methods, not the state left by the fill.
-        appGlobals::kernels::clearUpperVectorState();
+        platform::clearUpperVectorState();
         run(p, g, s, fast);
         benchmark::DoNotOptimize(p.constBits());
     }

@@ -169,13 +169,7 @@ bool cwindAbout::Event_KeyDown(const QString &key)
 
 void cwindAbout::keyPressEvent(QKeyEvent *event)
 {
-    const auto key = platform::keyFromEvent(*event);
-    if (!key) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    Event_KeyDown(*key);
+    platform::deliverKey(*event, [this](const QString &key) { Event_KeyDown(key); });
 }
 
 bool cwindAbout::Event_CancelClose(bool appQuitting)

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 
 iconButtonBase::iconButtonBase(QWidget *parent) : QWidget(parent)
@@ -237,6 +238,15 @@ QFont iconButtonBase::captionFont(const QString &name, qint64 size, bool boldFac
     f.setBold(boldFace);
     f.setUnderline(underlined);
     return f;
+}
+
+QColor iconButtonBase::captionColor(const QColor &normalColor, const QColor &pressedColor) const
+{
+    if (!isEnabled())
+        return palette().color(QPalette::Disabled, QPalette::WindowText);
+    if (pressedInside())
+        return pressedColor;
+    return normalColor;
 }
 
 bool iconButtonBase::event(QEvent *e)

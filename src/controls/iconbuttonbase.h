@@ -102,6 +102,10 @@ protected:
     static void drawBufferOn(QPainter &g, const QImage &buffer, bool whiteIsTransparent);
     // The font a name and size stand for ("System" or size 0: the widget's own).
     QFont captionFont(const QString &name, qint64 size, bool boldFace = false, bool underlined = false) const;
+    // The caption's colour in the button's state: the palette's disabled text
+    // colour when the button is off, `pressedColor` while it is pressed with
+    // the mouse inside, `normalColor` otherwise.
+    QColor captionColor(const QColor &normalColor, const QColor &pressedColor) const;
 
     bool event(QEvent *e) override;
     void changeEvent(QEvent *e) override;

@@ -3,7 +3,6 @@
 #include "controls/buttonpaint.h"
 
 #include <QPainter>
-#include <QPalette>
 
 iconButtonForPlom::iconButtonForPlom(QWidget *parent) : iconButtonBase(parent)
 {
@@ -65,13 +64,8 @@ void iconButtonForPlom::drawButton(QPainter &g)
         f.setUnderline(underline);
         f.setBold(bold);
         b.setFont(f);
-        QColor caption = TextColor;
-        if (!isEnabled())
-            caption = palette().color(QPalette::Disabled, QPalette::WindowText);
-        else if (pressedInside())
-            caption = QColor(0x00, 0xFF, 0x00);
         if (!Text.isEmpty()) {
-            b.setPen(caption);
+            b.setPen(captionColor(TextColor, QColor(0x00, 0xFF, 0x00)));
             b.drawText(QPointF(static_cast<qreal>(textDx), baseline), Text);
         }
 

@@ -3,7 +3,6 @@
 #include "controls/buttonpaint.h"
 
 #include <QPainter>
-#include <QPalette>
 
 iconTextBesideButton::iconTextBesideButton(QWidget *parent) : iconTextButtonSuperClass(parent)
 {
@@ -50,13 +49,8 @@ void iconTextBesideButton::drawButton(QPainter &g)
         f.setUnderline(underline);
         f.setBold(bold);
         b.setFont(f);
-        QColor caption = TextColor;
-        if (!isEnabled())
-            caption = palette().color(QPalette::Disabled, QPalette::WindowText);
-        else if (pressedInside())
-            caption = TextColorPressed;
         if (!Text.isEmpty()) {
-            b.setPen(caption);
+            b.setPen(captionColor(TextColor, TextColorPressed));
             b.drawText(at, Text);
         }
         if (!icon.isNull())

@@ -1,41 +1,17 @@
 #include "drawing/barssteps.h"
 
+#include "drawing/kernels_support.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace appGlobals {
-namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-// After Qt has painted with AVX, the upper vector state stays dirty and slows
-// the plain SSE code of the loops below; clear it first.
-__attribute__((target("avx"))) void clearUpperVectorStateAvx() { _mm256_zeroupper(); }
-void clearUpperVectorState()
-{
-    if (__builtin_cpu_supports("avx"))
-        clearUpperVectorStateAvx();
-}
-#else
-void clearUpperVectorState() {}
-#endif
-
-bool isDirectFormat(QImage::Format f)
-{
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32
-        || f == QImage::Format_ARGB32_Premultiplied;
-}
-
-} // namespace
 
 QRgb mixTowards(QRgb a, QRgb b, double t)
 {
@@ -46,7 +22,7 @@ QRgb mixTowards(QRgb a, QRgb b, double t)
 QImage *directImage(platform::DrawContext &g)
 {
     QImage *img = g.image();
-    if (!img || img->isNull() || !isDirectFormat(img->format()) || !img->isDetached())
+    if (!img || img->isNull() || !kernels::isDirectFormat(img->format()) || !img->isDetached())
         return nullptr;
     if (g.transparency() > 0 || !g.painter().isActive() || g.painter().hasClipping())
         return nullptr;
@@ -152,7 +128,7 @@ void BarBatch::render(platform::DrawContext &g)
 
 void BarBatch::render(QImage &picture)
 {
-    if (!picture.isNull() && isDirectFormat(picture.format()))
+    if (!picture.isNull() && kernels::isDirectFormat(picture.format()))
         compose(picture);
     ops_.clear();
 }
@@ -184,7 +160,7 @@ void BarBatch::compose(QImage &picture) const
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-    clearUpperVectorState();
+    platform::clearUpperVectorState();
     std::vector<QRgb> row(static_cast<std::size_t>(W));
     std::vector<std::pair<int, int>> spans;
     spans.reserve(ops.size());

@@ -1,9 +1,9 @@
 #include "drawing/fractals.h"
 
 #include "drawing/constants.h"
-#include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 #include "platform/randomsource.h"
+#include "platform/vectorstate.h"
 
 #include <cmath>
 
@@ -114,7 +114,7 @@ private:
             g_.drawLine(s.x1, s.y1, s.x2, s.y2);
         }
         buffer_.clear();
-        kernels::clearUpperVectorState();
+        platform::clearUpperVectorState();
     }
 
     static constexpr size_t kBatch = 1 << 15;
@@ -127,7 +127,7 @@ private:
 void drawTree(platform::DrawContext &g, const TreeShape &shape, double depth, double length, double angle, double x,
               double y, bool hiDPI)
 {
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     DrawSink sink(g);
     branch(sink, shape, depth, length, angle, x, y, hiDPI, g.width(), g.height());
     sink.finish();

@@ -1,6 +1,7 @@
 #include "drawing/kernels_support.h"
 
 #include "platform/drawcontext.h"
+#include "platform/vectorstate.h"
 
 #include <QPainter>
 #include <QThread>
@@ -11,25 +12,12 @@
 #include <memory>
 #include <mutex>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TESSIVAR_X86 1
-#endif
-
 namespace appGlobals::kernels {
 
 bool pixelSurface(QImage *img, PixelSurface &out)
 {
-    if (!img || img->isNull() || img->width() <= 0 || img->height() <= 0)
+    if (!img || img->isNull() || img->width() <= 0 || img->height() <= 0 || !isDirectFormat(img->format()))
         return false;
-    switch (img->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        break;
-    default:
-        return false;
-    }
     out.bits = img->bits();
     out.stride = img->bytesPerLine();
     out.width = img->width();
@@ -56,19 +44,6 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out)
     return contextPixels(g, out);
 }
 
-#ifdef TESSIVAR_X86
-__attribute__((target("avx"))) static void zeroUpperHalves() { _mm256_zeroupper(); }
-#endif
-
-void clearUpperVectorState()
-{
-#ifdef TESSIVAR_X86
-    static const bool hasAvx = __builtin_cpu_supports("avx");
-    if (hasAvx)
-        zeroUpperHalves();
-#endif
-}
-
 namespace {
 // One parallel job. Pool workers hold it by shared pointer: a worker that
 // starts after the caller has returned finds no task left and touches
@@ -85,7 +60,7 @@ struct Job
 
 void work(Job &job)
 {
-    clearUpperVectorState();
+    platform::clearUpperVectorState();
     for (;;) {
         const int t = job.next.fetch_add(1, std::memory_order_relaxed);
         if (t >= job.tasks)
@@ -105,7 +80,7 @@ void runParallel(int tasks, const std::function<void(int)> &fn)
         return;
     const int threads = std::max(1, QThread::idealThreadCount());
     if (tasks == 1 || threads == 1) {
-        clearUpperVectorState();
+        platform::clearUpperVectorState();
         for (int t = 0; t < tasks; ++t)
             fn(t);
         return;

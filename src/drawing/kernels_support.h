@@ -2,8 +2,7 @@
 
 // Shared machinery of the per-pixel signal kernels (zone plates, sweeps,
 // wedges, alternate-line blocks): direct access to a picture's pixels, the
-// logarithmic sweep law, a row splitter for worker threads and the upper
-// vector state reset that keeps libm fast after Qt has painted.
+// logarithmic sweep law and a row splitter for worker threads.
 
 #include "drawing/constants.h"
 
@@ -29,8 +28,15 @@ struct PixelSurface
     bool contains(qint64 x, qint64 y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
-// The pixels of `img` when it is a non-empty 32-bit picture (RGB32, ARGB32 or
-// ARGB32 premultiplied, where an opaque 0xffRRGGBB means the same colour).
+// Whether pictures of format `f` hold the 32-bit pixels the kernels write:
+// RGB32, ARGB32 or ARGB32 premultiplied, where an opaque 0xffRRGGBB means
+// the same colour.
+inline bool isDirectFormat(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The pixels of `img` when it is a non-empty picture of a direct format.
 bool pixelSurface(QImage *img, PixelSurface &out);
 
 // The pixels of the picture `g` draws on, when it is a 32-bit picture at
@@ -43,11 +49,6 @@ bool contextPixels(platform::DrawContext &g, PixelSurface &out);
 // scale 1, no transform, no clipping, full opacity, plain source-over
 // composition and no transparency set on the context.
 bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
-
-// Clears the upper halves of the vector registers when the processor has
-// them. Qt's painting leaves them dirty, which makes every later libm call
-// pay a state-transition penalty; every per-pixel loop starts with this.
-void clearUpperVectorState();
 
 // Runs fn(0) .. fn(tasks - 1), split over the global thread pool and the
 // calling thread, and returns when all have finished. Tasks must write

@@ -3,6 +3,7 @@
 #include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <QColor>
 #include <algorithm>
@@ -176,7 +177,7 @@ void circularKernel(const PixelSurface &s, const Plate &pl, qint64 xc, qint64 yc
 
     // Mark the sums that occur. When the window is square about the centre
     // one octant (a >= b) gives them all.
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     const bool octant = amin == bmin && amax == bmax;
     for (qint64 b = bmin; b <= bmax; ++b) {
         const qint64 bb = b * b;
@@ -227,7 +228,7 @@ void stripeKernel(const PixelSurface &s, const Plate &pl, qint64 xc, qint64 yc)
     const qint64 R2 = pl.R * pl.R;
     const QRgb *gray = grays().rgb;
     std::vector<QRgb> columns(static_cast<size_t>(w.i1 - w.i0 + 1));
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     for (qint64 i = w.i0; i <= w.i1; ++i)
         columns[static_cast<size_t>(i - w.i0)] = gray[pl.level(static_cast<double>(i))];
     forRows(w, yc, [&](int y) {

@@ -5,6 +5,7 @@
 #include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ void drawPulse(platform::DrawContext &g, int baseLevel, int peakLevel, double ha
         line(0);
         return;
     }
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     const int span = peakLevel - baseLevel;
     for (int i = platform::Trunc(-halfWidth); i <= halfWidth; ++i) {
         const double c = std::cos(pi * std::abs(i) / (2 * halfWidth));

@@ -5,6 +5,7 @@
 #include "drawing/texthelpers.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,30 @@ struct PhaseCache
 thread_local PhaseCache horizontalPhases;
 thread_local PhaseCache verticalPhases;
 
+// The labels' walk along a sweep of `length` positions: sets the label
+// colour and a one-pixel pen, then calls mark(i, f) at every position i of
+// first..last where the local frequency f, counted in thirds of a
+// hundredth, moves on to a new step.
+template <class Mark>
+void forEachLabelStep(platform::DrawContext &g, const QColor &labelColor, double period1, double period2,
+                      int length, int first, int last, Mark mark)
+{
+    platform::clearUpperVectorState();
+    g.setColor(labelColor);
+    g.setPenWidth(1);
+    const double lf1 = log10(1 / period1);
+    const double lf2 = log10(1 / period2);
+    qint64 previous = 0;
+    for (int i = first; i <= last; ++i) {
+        const double f = std::pow(10.0, (static_cast<double>(i) / length) * (lf2 - lf1) + lf1);
+        const qint64 step = static_cast<qint64>(f * 100) / 3;
+        if (step != previous) {
+            mark(i, f);
+            previous = step;
+        }
+    }
+}
+
 } // namespace
 
 void drawSweepHorizontal(platform::DrawContext &g, double period1, double period2, double phase,
@@ -80,7 +105,7 @@ void drawSweepHorizontal(platform::DrawContext &g, double period1, double period
     if (w <= 0 || h <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
         || !std::isfinite(phase))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     const ChirpLaw law(period1, period2, w);
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(w) : 0.0);
 
@@ -122,7 +147,7 @@ void drawSweepVertical(platform::DrawContext &g, double period1, double period2,
     if (h <= 0 || w <= 0 || !validPeriod(period1) || !validPeriod(period2) || !std::isfinite(amplitude)
         || !std::isfinite(phase))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
     const ChirpLaw law(period1, period2, h);
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(h) : 0.0);
     g.setPenSize(1, 1);
@@ -160,21 +185,10 @@ void drawSweepHorizontalLabels(platform::DrawContext &g, double period1, double 
         return;
     if (w <= 0 || !validPeriod(period1) || !validPeriod(period2))
         return;
-    kernels::clearUpperVectorState();
-    g.setColor(labelColor);
-    g.setPenWidth(1);
-    const double lf1 = log10(1 / period1);
-    const double lf2 = log10(1 / period2);
-    qint64 previous = 0;
-    for (int i = -1; i <= w + 20; ++i) {
-        const double f = std::pow(10.0, (static_cast<double>(i) / w) * (lf2 - lf1) + lf1);
-        const qint64 step = static_cast<qint64>(f * 100) / 3;
-        if (step != previous) {
-            g.drawLine(x + i, y, x + i, y + h / 2.0);
-            drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x + i, y + h);
-            previous = step;
-        }
-    }
+    forEachLabelStep(g, labelColor, period1, period2, w, -1, w + 20, [&](int i, double f) {
+        g.drawLine(x + i, y, x + i, y + h / 2.0);
+        drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x + i, y + h);
+    });
 }
 
 void drawSweepVerticalLabels(platform::DrawContext &g, double period1, double period2, double,
@@ -184,23 +198,11 @@ void drawSweepVerticalLabels(platform::DrawContext &g, double period1, double pe
         return;
     if (h <= 0 || !validPeriod(period1) || !validPeriod(period2))
         return;
-    kernels::clearUpperVectorState();
-    g.setColor(labelColor);
-    g.setPenWidth(1);
-    const double lf1 = log10(1 / period1);
-    const double lf2 = log10(1 / period2);
     const double drop = 5 * (g.height() / 1080.0);
-    qint64 previous = 0;
-    for (int i = 0; i <= h + 5; ++i) {
-        const double f = std::pow(10.0, (static_cast<double>(i) / h) * (lf2 - lf1) + lf1);
-        const qint64 step = static_cast<qint64>(f * 100) / 3;
-        if (step != previous) {
-            g.drawLine(x + w / 2.0, y + i, x + w, y + i);
-            drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x,
-                           platform::Trunc(y + i + drop));
-            previous = step;
-        }
-    }
+    forEachLabelStep(g, labelColor, period1, period2, h, 0, h + 5, [&](int i, double f) {
+        g.drawLine(x + w / 2.0, y + i, x + w, y + i);
+        drawCenteredString(g, platform::formatMask(1 / f, QStringLiteral("#.0")), x, platform::Trunc(y + i + drop));
+    });
 }
 
 } // namespace appGlobals

@@ -3,28 +3,12 @@
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <QPainter>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace appGlobals {
 namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-// Qt's painting leaves the upper vector state dirty, which slows the plain
-// SSE arithmetic of the per-pixel loops; clear it first.
-__attribute__((target("avx"))) void clearUpperVectorStateAvx() { _mm256_zeroupper(); }
-void clearUpperVectorState()
-{
-    if (__builtin_cpu_supports("avx"))
-        clearUpperVectorStateAvx();
-}
-#else
-void clearUpperVectorState() {}
-#endif
 
 // The common first steps: an opaque 32-bit copy of source, or null.
 QImage opaqueCopy(const QImage &source)
@@ -47,7 +31,7 @@ QImage opaqueCopy(const QImage &source)
 void applyTables(QImage &picture, const std::array<int, 256> &r, const std::array<int, 256> &g,
                  const std::array<int, 256> &b)
 {
-    clearUpperVectorState();
+    platform::clearUpperVectorState();
     for (int y = 0; y < picture.height(); ++y) {
         QRgb *row = platform::pictureRow(picture, y);
         for (int x = 0; x < picture.width(); ++x) {
@@ -102,7 +86,7 @@ QImage darkenHilightsInPictViaYCbCr(const QImage &source)
     QImage picture = opaqueCopy(source);
     if (picture.isNull())
         return picture;
-    clearUpperVectorState();
+    platform::clearUpperVectorState();
     for (int y = 0; y < picture.height(); ++y) {
         QRgb *row = platform::pictureRow(picture, y);
         for (int x = 0; x < picture.width(); ++x) {

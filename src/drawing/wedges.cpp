@@ -5,6 +5,7 @@
 #include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -117,7 +118,7 @@ void drawWedge(platform::DrawContext &p, double period1, double period2, double 
         return;
     if (n < 2 || !validPeriod(period1) || !validPeriod(period2))
         return;
-    kernels::clearUpperVectorState();
+    platform::clearUpperVectorState();
 
     const double sx = p.width() / 1920.0;
     const double pmax = (1 / period2 > 1 / period1) ? period1 : period2;

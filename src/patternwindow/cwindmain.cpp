@@ -165,13 +165,7 @@ void cWindMain::Event_Resized()
 
 void cWindMain::keyPressEvent(QKeyEvent *event)
 {
-    const auto key = platform::keyFromEvent(*event);
-    if (!key) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    Event_KeyDown(*key);
+    platform::deliverKey(*event, [this](const QString &key) { Event_KeyDown(key); });
 }
 
 void cWindMain::repaintCanvasNow() { mainCanvas_->repaint(); }

@@ -55,6 +55,17 @@ std::optional<QString> keyFromEvent(const QKeyEvent &event)
     return text;
 }
 
+void deliverKey(QKeyEvent &event, const std::function<void(const QString &)> &handler)
+{
+    const auto key = keyFromEvent(event);
+    if (!key) {
+        event.ignore();
+        return;
+    }
+    event.accept();
+    handler(*key);
+}
+
 Qt::KeyboardModifiers currentModifiers()
 {
     if (const auto &s = source())

@@ -15,6 +15,10 @@ namespace platform {
 // bare modifier (Shift, Control, Alt, Meta) or without text gives no key.
 std::optional<QString> keyFromEvent(const QKeyEvent &event);
 
+// A window's key press: accepts the event and hands its key to `handler`;
+// an event that gives no key is ignored, so that it goes on to the parent.
+void deliverKey(QKeyEvent &event, const std::function<void(const QString &)> &handler);
+
 inline QString keyOf(char16_t c) { return QString(QChar(c)); }
 inline const QString kKeyEscape = keyOf(27);
 inline const QString kKeyReturn = keyOf(13);

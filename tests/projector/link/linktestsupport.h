@@ -67,6 +67,26 @@ public:
     bool wholePanel = false;
 };
 
+// The fixture of the link test classes: every test starts from fresh module
+// state with m_window as the projector control window, and the window is
+// taken away after it. Qt Test finds the init() and cleanup() slots in the
+// base class; a subclass that needs more defines its own and calls these.
+class LinkTestCase : public QObject
+{
+    Q_OBJECT
+protected:
+    RecordingWindow m_window;
+
+protected slots:
+    void init()
+    {
+        vornJVCcomms::resetModuleState();
+        m_window.clear();
+        vornJVCcomms::setWindow(&m_window);
+    }
+    void cleanup() { vornJVCcomms::setWindow(nullptr); }
+};
+
 // Test classes register themselves here; one executable runs them all.
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 std::vector<std::pair<const char *, TestFactory>> &linkTestRegistry();

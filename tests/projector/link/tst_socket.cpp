@@ -104,10 +104,9 @@ const std::vector<SimpleCase> &simpleCases()
 }
 } // namespace
 
-class TstSocket : public QObject
+class TstSocket : public LinkTestCase
 {
     Q_OBJECT
-    RecordingWindow m_window;
     std::unique_ptr<FakeProjector> m_fake;
     int m_beeps = 0;
 
@@ -154,9 +153,7 @@ private slots:
 
     void init()
     {
-        resetModuleState();
-        m_window.clear();
-        setWindow(&m_window);
+        LinkTestCase::init();
         linkTimings() = cLinkTimings{};
         linkTimings().watchdogMs = 3000; // wide margin for slow sanitizer builds
         linkTimings().chainMs = 50;
@@ -171,7 +168,7 @@ private slots:
     void cleanup()
     {
         destruct();
-        setWindow(nullptr);
+        LinkTestCase::cleanup();
         platform::setBeepSink({});
         linkTimings() = cLinkTimings{};
     }

@@ -11,20 +11,11 @@
 
 using namespace vornJVCcomms;
 
-class TstZoneData : public QObject
+class TstZoneData : public LinkTestCase
 {
     Q_OBJECT
-    RecordingWindow m_window;
 
 private slots:
-    void init()
-    {
-        resetModuleState();
-        m_window.clear();
-        setWindow(&m_window);
-    }
-    void cleanup() { setWindow(nullptr); }
-
     void pointLayout_data()
     {
         QTest::addColumn<int>("x");

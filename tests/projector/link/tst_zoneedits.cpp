@@ -34,20 +34,11 @@ QByteArray tailOf(int c)
 }
 } // namespace
 
-class TstZoneEdits : public QObject
+class TstZoneEdits : public LinkTestCase
 {
     Q_OBJECT
-    RecordingWindow m_window;
 
 private slots:
-    void init()
-    {
-        resetModuleState();
-        m_window.clear();
-        setWindow(&m_window);
-    }
-    void cleanup() { setWindow(nullptr); }
-
     // The three rows marked "mended" wrapped through a signed byte before the
     // clamp and landed on the wrong side (or did not move); sums are whole numbers now.
     void nudgeValue_data()

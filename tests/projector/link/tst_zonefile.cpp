@@ -20,10 +20,9 @@ QByteArray field(const QByteArray &block)
 }
 } // namespace
 
-class TstZoneFile : public QObject
+class TstZoneFile : public LinkTestCase
 {
     Q_OBJECT
-    RecordingWindow m_window;
     QByteArray m_red;
     QByteArray m_blue;
 
@@ -38,14 +37,6 @@ class TstZoneFile : public QObject
     }
 
 private slots:
-    void init()
-    {
-        resetModuleState();
-        m_window.clear();
-        setWindow(&m_window);
-    }
-    void cleanup() { setWindow(nullptr); }
-
     void retrieveWithoutRecords()
     {
         const QByteArray text = zoneDataPackageRetrieve();
