@@ -24,7 +24,8 @@ QImage *directImage(platform::DrawContext &g)
     QImage *img = g.image();
     if (!img || img->isNull() || !kernels::isDirectFormat(img->format()) || !img->isDetached())
         return nullptr;
-    if (g.transparency() > 0 || !g.painter().isActive() || g.painter().hasClipping())
+    if (g.transparency() > 0 || !g.painter().isActive() || g.painter().hasClipping()
+        || !g.painter().transform().isIdentity() || g.painter().opacity() != 1.0)
         return nullptr;
     if (g.painter().compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;

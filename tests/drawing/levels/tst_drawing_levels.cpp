@@ -284,6 +284,14 @@ private slots:
             g.setTransparency(0);
             g.painter().setClipRect(0, 0, 5, 5);
             QVERIFY(directImage(g) == nullptr);
+            g.painter().setClipping(false);
+            g.painter().translate(3, 0);
+            QVERIFY(directImage(g) == nullptr);
+            g.painter().resetTransform();
+            g.painter().setOpacity(0.5);
+            QVERIFY(directImage(g) == nullptr);
+            g.painter().setOpacity(1.0);
+            QVERIFY(directImage(g) != nullptr);
         }
         QImage rgb888(10, 10, QImage::Format_RGB888);
         rgb888.fill(Qt::black);
