@@ -60,6 +60,15 @@ DrawContext::~DrawContext()
         ownPainter_->end();
 }
 
+QImage *DrawContext::image() const
+{
+    if (!directImage_ || !painter_->isActive())
+        return nullptr;
+    if (!painter_->transform().isIdentity() || painter_->hasClipping() || painter_->opacity() != 1.0)
+        return nullptr;
+    return directImage_;
+}
+
 void DrawContext::setColor(const QColor &c) { color_ = c.isValid() ? c : QColor(Qt::black); }
 
 void DrawContext::setTransparency(double percent) { transparency_ = std::clamp(percent, 0.0, 100.0); }

@@ -45,9 +45,10 @@ public:
     double scaleX() const { return scale_; }
     double scaleY() const { return scale_; }
 
-    // The picture under the context when it draws on one at scale 1 with no
-    // transform, for kernels that write scanlines directly; otherwise null.
-    QImage *image() const { return directImage_; }
+    // The picture under the context when it draws on one at scale 1 and the
+    // painter has no transform, clip or opacity in force, for kernels that
+    // write scanlines directly; otherwise null.
+    QImage *image() const;
     QPainter &painter() { return *painter_; }
 
     // Colour and pen.

@@ -148,6 +148,29 @@ private slots:
         QCOMPARE(grayAt(img, 22, 6), 0);
     }
 
+    void contextGivesPixelsOnlyWithoutTransformClipOrOpacity()
+    {
+        QImage img = newPicture(8, 8);
+        DrawContext g(img);
+        QVERIFY(g.image() == &img);
+        g.painter().translate(2, 0);
+        QVERIFY(!g.image());
+        g.painter().resetTransform();
+        g.painter().setClipRect(0, 0, 4, 4);
+        QVERIFY(!g.image());
+        g.painter().setClipping(false);
+        g.painter().setOpacity(0.5);
+        QVERIFY(!g.image());
+        g.painter().setOpacity(1.0);
+        QVERIFY(g.image() == &img);
+
+        QImage hidpi = newPicture(8, 8);
+        hidpi.setDevicePixelRatio(2);
+        DrawContext h(hidpi);
+        QCOMPARE(h.width(), 4);
+        QVERIFY(!h.image());
+    }
+
     void contextOnNullPictureIsHarmless()
     {
         QImage none;
