@@ -41,8 +41,18 @@ QString keyText(const QKeyEvent *e)
     case Qt::Key_Delete:
         return QString(kDelete);
     default:
-        return e->text();
+        break;
     }
+    // Only the keys above stand for these codes. With Control held, X11 gives
+    // letters the text of a control character (Ctrl+H is "\b", Ctrl+I a TAB);
+    // such a key is not Backspace, Tab or an arrow.
+    const QString text = e->text();
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        if (c == kTab || c == kReturn || c == kUpArrow || c == kDownArrow || c == kBackspace || c == kDelete)
+            return QString();
+    }
+    return text;
 }
 
 bool sameText(const QString &a, const QString &b)
