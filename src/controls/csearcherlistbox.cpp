@@ -442,10 +442,8 @@ int cSearcherListbox::RowFromXY(int x, int y) const
 
 int cSearcherListbox::headingBandHeight() const
 {
-    // The heading row as drawn (which need not be one row high); without it,
-    // a band one row high at the top still counts as the heading.
-    if (HasHeading())
-        return std::max(viewport()->geometry().top(), horizontalHeader()->geometry().bottom() + 1);
+    // One row high, whether or not the heading row is shown and however high
+    // it is drawn: in an empty list the strip just below a low heading adds no row.
     return RowHeight();
 }
 

@@ -419,16 +419,19 @@ private slots:
             QCOMPARE(stage.edited(), QPoint(0, 1));
     }
 
-    // The heading band is the heading as drawn: just below it, an empty list
-    // takes its first row.
+    // The heading band is one row high, also where the heading as drawn is
+    // lower than a row: an empty list takes its first row only from there on.
     void pressJustBelowHeading()
     {
         Stage stage(0);
         QVERIFY(stage.show());
-        const int band = stage.list->headingBandHeight();
-        QCOMPARE(band, stage.list->viewport()->geometry().top());
-        QVERIFY(!stage.list->Event_MouseDown(100, band - 1, {}));
-        QVERIFY(stage.list->Event_MouseDown(100, band, {}));
+        const int rowHeight = stage.list->RowHeight();
+        QCOMPARE(stage.list->headingBandHeight(), rowHeight);
+        QVERIFY(stage.list->viewport()->geometry().top() < rowHeight);
+        QVERIFY(!stage.list->Event_MouseDown(100, stage.list->viewport()->geometry().top(), {}));
+        QVERIFY(!stage.list->Event_MouseDown(100, rowHeight - 1, {}));
+        QCOMPARE(stage.list->ListCount(), 0);
+        QVERIFY(stage.list->Event_MouseDown(100, rowHeight, {}));
         QCOMPARE(stage.list->ListCount(), 1);
     }
 
