@@ -41,8 +41,18 @@ QString keyText(const QKeyEvent *e)
     case Qt::Key_Delete:
         return QString(kDelete);
     default:
-        return e->text();
+        break;
     }
+    // Only the keys above stand for these codes. With Control held, X11 gives
+    // letters the text of a control character (Ctrl+H is "\b", Ctrl+I a TAB);
+    // such a key is not Backspace, Tab or an arrow.
+    const QString text = e->text();
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        if (c == kTab || c == kReturn || c == kUpArrow || c == kDownArrow || c == kBackspace || c == kDelete)
+            return QString();
+    }
+    return text;
 }
 
 bool sameText(const QString &a, const QString &b)
@@ -432,10 +442,8 @@ int cSearcherListbox::RowFromXY(int x, int y) const
 
 int cSearcherListbox::headingBandHeight() const
 {
-    // The heading row as drawn (which need not be one row high); without it,
-    // a band one row high at the top still counts as the heading.
-    if (HasHeading())
-        return std::max(viewport()->geometry().top(), horizontalHeader()->geometry().bottom() + 1);
+    // One row high, whether or not the heading row is shown and however high
+    // it is drawn: in an empty list the strip just below a low heading adds no row.
     return RowHeight();
 }
 

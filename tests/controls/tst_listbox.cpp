@@ -295,6 +295,36 @@ private slots:
         QCOMPARE(stage.list->Cell(0, 1), QStringLiteral("r0c1"));
     }
 
+    // With Control held, X11 gives a letter the text of a control character
+    // (Ctrl+H is "\b", Ctrl+I a TAB). Those keys are not Backspace, Tab or
+    // the arrows: they leave the list alone and go to the editor.
+    void controlCharacterTextsAreNotListKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Ctrl+H") << int(Qt::Key_H) << 8;
+        QTest::newRow("Ctrl+I") << int(Qt::Key_I) << 9;
+        QTest::newRow("Ctrl+M") << int(Qt::Key_M) << 13;
+        QTest::newRow("Ctrl+^") << int(Qt::Key_AsciiCircum) << 30;
+        QTest::newRow("Ctrl+_") << int(Qt::Key_Underscore) << 31;
+        QTest::newRow("Ctrl+?") << int(Qt::Key_Question) << 127;
+    }
+    void controlCharacterTextsAreNotListKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, code);
+        Stage stage;
+        QVERIFY(stage.show());
+        stage.click(2, 1);
+        stage.gotFocus.clear();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(code)));
+        QApplication::sendEvent(stage.editor(), &press);
+        QCOMPARE(stage.list->ListCount(), 5);
+        QCOMPARE(stage.edited(), QPoint(1, 2));
+        QVERIFY(stage.gotFocus.isEmpty());
+        QCOMPARE(stage.column(0), QStringList({"r0c0", "r1c0", "r2c0", "r3c0", "r4c0"}));
+    }
+
     // The text is trimmed when the editing ends; TAB and line breaks inside
     // become blanks.
     void trimmedWhenEditingEnds_data()
@@ -389,16 +419,19 @@ private slots:
             QCOMPARE(stage.edited(), QPoint(0, 1));
     }
 
-    // The heading band is the heading as drawn: just below it, an empty list
-    // takes its first row.
+    // The heading band is one row high, also where the heading as drawn is
+    // lower than a row: an empty list takes its first row only from there on.
     void pressJustBelowHeading()
     {
         Stage stage(0);
         QVERIFY(stage.show());
-        const int band = stage.list->headingBandHeight();
-        QCOMPARE(band, stage.list->viewport()->geometry().top());
-        QVERIFY(!stage.list->Event_MouseDown(100, band - 1, {}));
-        QVERIFY(stage.list->Event_MouseDown(100, band, {}));
+        const int rowHeight = stage.list->RowHeight();
+        QCOMPARE(stage.list->headingBandHeight(), rowHeight);
+        QVERIFY(stage.list->viewport()->geometry().top() < rowHeight);
+        QVERIFY(!stage.list->Event_MouseDown(100, stage.list->viewport()->geometry().top(), {}));
+        QVERIFY(!stage.list->Event_MouseDown(100, rowHeight - 1, {}));
+        QCOMPARE(stage.list->ListCount(), 0);
+        QVERIFY(stage.list->Event_MouseDown(100, rowHeight, {}));
         QCOMPARE(stage.list->ListCount(), 1);
     }
 
