@@ -464,7 +464,7 @@ void TstCharts::sharpnessProbes1080()
         QCOMPARE(greyAt(p, q.x(), q.y()), 255);
     // Four grey frames between them.
     QCOMPARE(greyAt(p, 19, 300), 191);
-    QCOMPARE(greyAt(p, 76, 300), 191);
+    QCOMPARE(greyAt(p, 77, 300), 191); // 76.8 fills from 77
 
     // Luma band rows 108 to 216, Cb 842 to 895, Cr 896 to 950, columns 384 to 1535.
     for (int y : {108, 160, 216})
