@@ -511,7 +511,7 @@ void TstCharts::sharpnessProbes1080()
     QCOMPARE(greyAt(p, 1813, 57), 0);
     QCOMPARE(greyAt(p, 1823, 1016), 255);
     QCOMPARE(greyAt(p, 1812, 300), 165);
-    QCOMPARE(greyAt(p, 1813, 1017), 165);
+    QCOMPARE(greyAt(p, 1813, 55), 165);
     QCOMPARE(greyAt(p, 97, 1015), 255);
     QCOMPARE(greyAt(p, 98, 1015), 0);
     QCOMPARE(greyAt(p, 1824, 1025), 0);
