@@ -125,6 +125,31 @@ std::vector<Call> record(cChartFrame &c, int pattern, int w, int h, QImage *out 
     return log;
 }
 
+// The one-pixel sweep lines of a chart, run by run of one modulation mode,
+// as "mode: count lines first..last" with the line position at argument
+// `at` ("0: 109 lines 108..216; 1: ...").
+QString sweepRuns(const std::vector<Call> &log, const QString &name, int at)
+{
+    QStringList runs;
+    int mode = -1, count = 0, first = 0, last = 0;
+    auto close = [&] {
+        if (count)
+            runs << QStringLiteral("%1: %2 lines %3..%4").arg(mode).arg(count).arg(first).arg(last);
+    };
+    for (const Call &c : callsNamed(log, name)) {
+        if (c.mode != mode) {
+            close();
+            mode = c.mode;
+            count = 0;
+            first = int(c.args[at]);
+        }
+        ++count;
+        last = int(c.args[at]);
+    }
+    close();
+    return runs.join(QStringLiteral("; "));
+}
+
 QVector<double> ints(std::initializer_list<double> v) { return QVector<double>(v); }
 
 } // namespace
@@ -534,24 +559,11 @@ void TstCharts::sharpnessCalls()
     QCOMPARE(oval[0], 1622.0);
     QCOMPARE(oval[1], 826.0);
 
-    // Sweep rows: 109 luma rows in grey, 55 Cb rows, 55 Cr rows.
-    int rows[3] = {0, 0, 0};
-    int lo[3] = {99999, 99999, 99999}, hi[3] = {-1, -1, -1};
-    for (const Call &c : callsNamed(log, QStringLiteral("sweepHorizontal"))) {
-        ++rows[c.mode];
-        lo[c.mode] = std::min(lo[c.mode], int(c.args[5]));
-        hi[c.mode] = std::max(hi[c.mode], int(c.args[5]));
-        QCOMPARE(c.args[7], 1.0);
-    }
-    QCOMPARE(rows[0], 109);
-    QCOMPARE(lo[0], 108);
-    QCOMPARE(hi[0], 216);
-    QCOMPARE(rows[1], 55);
-    QCOMPARE(lo[1], 842);
-    QCOMPARE(hi[1], 896);
-    QCOMPARE(rows[2], 55);
-    QCOMPARE(lo[2], 896);
-    QCOMPARE(hi[2], 950);
+    // Sweep rows: 109 luma rows, 55 Cb rows, 55 Cr rows starting on the last Cb row.
+    QCOMPARE(sweepRuns(log, QStringLiteral("sweepHorizontal"), 5),
+             QStringLiteral("0: 109 lines 108..216; 1: 55 lines 842..896; 2: 55 lines 896..950"));
+    for (const Call &c : callsNamed(log, QStringLiteral("sweepHorizontal")))
+        QVERIFY(c.args[4] == 384 && c.args[6] == 1152 && c.args[7] == 1);
     // Labels in grey, after the mode is back to 0.
     const auto labels = callsNamed(log, QStringLiteral("sweepHorizontalLabels"));
     QCOMPARE(labels.size(), size_t(2));
@@ -612,22 +624,11 @@ void TstCharts::resolutionCalls()
         QCOMPARE(h[1].args, ints({2, 8, -1, dbl, 809, 842, 557, 129}));
         QCOMPARE(v[0].args, ints({8, 2, -1, dbl, 1269, 108, 129, 557}));
         QCOMPARE(v[1].args, ints({2, 8, -1, dbl, 650, 414, 129, 557}));
-        // Sweep columns by mode: 59 Cb from 365, 59 Cr from 423, 88 grey from 1488.
-        int cols[3] = {0, 0, 0};
-        int first[3] = {-1, -1, -1};
-        for (const Call &c : callsNamed(log, QStringLiteral("sweepVertical"))) {
-            if (first[c.mode] < 0)
-                first[c.mode] = int(c.args[4]);
-            ++cols[c.mode];
-            QCOMPARE(c.args[5], 108.0);
-            QCOMPARE(c.args[7], 864.0);
-        }
-        QCOMPARE(cols[1], 59);
-        QCOMPARE(first[1], 365);
-        QCOMPARE(cols[2], 59);
-        QCOMPARE(first[2], 423);
-        QCOMPARE(cols[0], 88);
-        QCOMPARE(first[0], 1488);
+        // Sweep columns: 59 Cb from 365, 59 Cr from 423, 88 grey from 1488.
+        QCOMPARE(sweepRuns(log, QStringLiteral("sweepVertical"), 4),
+                 QStringLiteral("1: 59 lines 365..423; 2: 59 lines 423..481; 0: 88 lines 1488..1575"));
+        for (const Call &c : callsNamed(log, QStringLiteral("sweepVertical")))
+            QVERIFY(c.args[5] == 108 && c.args[6] == 1 && c.args[7] == 864);
         const auto labels = callsNamed(log, QStringLiteral("sweepVerticalLabels"));
         QCOMPARE(labels.size(), size_t(2));
         QCOMPARE(labels[0].args, ints({8, 3, 335, 108, 30, 864}));
@@ -660,10 +661,7 @@ void TstCharts::probes2160()
     for (int pattern : {20, 21}) {
         QImage r;
         const std::vector<Call> rl = record(charts.resolution, pattern, 3840, 2160, &r);
-        int grey = 0;
-        for (const Call &c : callsNamed(rl, QStringLiteral("sweepVertical")))
-            grey += c.mode == 0;
-        QCOMPARE(grey, 173);
+        QVERIFY(sweepRuns(rl, QStringLiteral("sweepVertical"), 4).endsWith(QStringLiteral("0: 173 lines 2976..3148")));
         // The right wedge's top row has the period 8: its burst and the two
         // tips are the only pixels off the ground round its centre column.
         const auto v = callsNamed(rl, QStringLiteral("wedgeVertical"))[0].args;
