@@ -9,7 +9,11 @@
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
 
+#include "app/appglobals.h"
+#include "patternwindow/cwindmain.h"
+
 #include "chart_sets.h"
+#include "testapp.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -183,6 +187,8 @@ private slots:
     void resolutionProbes1080();
     void resolutionCalls();
     void probes2160();
+
+    void windowAtScaleTwo();
 };
 
 void TstCharts::initTestCase()
@@ -688,5 +694,61 @@ void TstCharts::probes2160()
     }
 }
 
-QTEST_MAIN(TstCharts)
+// ------------------------------------------------------------------ window
+
+void TstCharts::windowAtScaleTwo()
+{
+    // The real window on a screen of two pixels per point, driven by keys.
+    App::instance()->Event_Open();
+    cWindMain *win = appGlobals::winMain;
+    QVERIFY(QTest::qWaitForWindowExposed(win));
+    QWidget *canvas = win->mainCanvas();
+    const QSize points = canvas->size();
+    struct Step
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int pattern;
+        const char *title;
+    };
+    const Step steps[] = {{Qt::Key_S, Qt::NoModifier, 18, "Sharpness"},
+                          {Qt::Key_S, Qt::ShiftModifier, 19, "Sharpness HiDPI"},
+                          {Qt::Key_R, Qt::NoModifier, 20, "Resolution"},
+                          {Qt::Key_R, Qt::ShiftModifier, 21, "Resolution HiDPI"}};
+    for (const Step &step : steps) {
+        QTest::keyClick(canvas, step.key, step.modifiers);
+        QCOMPARE(int(win->currentPattern), step.pattern);
+        const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(win->windowTitle(), QString::fromLatin1(step.title));
+        QCOMPARE(shown.size(), points * 2);
+        cChartFrame *chart = step.pattern <= 19 ? static_cast<cChartFrame *>(appGlobals::patSharpness)
+                                                : appGlobals::patResolution;
+        const bool hiDPI = Charts::hiDPI(step.pattern);
+        const QImage &kept = chart->cachedPicture(hiDPI);
+        if (hiDPI) {
+            // Laid out for the device pixels and shown one to one.
+            QCOMPARE(kept.size(), points * 2);
+            QCOMPARE(checksum(shown), checksum(kept));
+        } else {
+            // Laid out in points, each chart pixel 2 x 2 device pixels.
+            QCOMPARE(kept.size(), points);
+            for (const QPoint q : {QPoint(0, 0), QPoint(points.width() / 2, points.height() / 2),
+                                   QPoint(points.width() - 1, points.height() - 1), QPoint(501, 333)})
+                QCOMPARE(shown.pixel(2 * q.x() + 1, 2 * q.y() + 1), kept.pixel(q));
+        }
+    }
+    // A repaint renders nothing.
+    const int renders = appGlobals::patResolution->renderCount();
+    (void)canvas->grab();
+    QCOMPARE(appGlobals::patResolution->renderCount(), renders);
+
+    // "/" hands the chart to the measuring tool at the device size: the
+    // canvas-size chart kept for 18 is laid out anew for that picture.
+    QTest::keyClick(canvas, Qt::Key_S);
+    QTest::keyClick(canvas, Qt::Key_Slash);
+    QCOMPARE(int(win->currentPattern), 34);
+    QCOMPARE(appGlobals::patSharpness->cachedPicture(false).size(), points * 2);
+}
+
+TESSIVAR_APP_TEST_MAIN_SIZED(TstCharts, 1920, 1080, 2)
 #include "tst_charts.moc"
