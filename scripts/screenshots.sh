@@ -98,3 +98,44 @@ fi
 wait "$APP" && echo "quit with exit code 0"
 APP=""
 echo "screenshots in $OUT/"
+
+# ---- sharpness and resolution charts at device scales 2 and 1.5 ------------
+# A 3840 x 2160 screen with a window manager; the application runs with
+# QT_SCALE_FACTOR 2, then 1.5, full screen. "s" and "r" show the charts laid
+# out in points, Shift+S and Shift+R at device resolution, one chart pixel per
+# screen pixel (their 1-pixel strips must stay crisp black and white lines).
+chart_screens() {
+  kill "$XVFB" 2>/dev/null || true
+  wait "$XVFB" 2>/dev/null || true
+  Xvfb ":$NUM" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  local wm=$! scale
+  sleep 1
+  for scale in 2 1.5; do
+    QT_SCALE_FACTOR=$scale build/src/tessivar >"$OUT/app-scale-$scale.log" 2>&1 &
+    APP=$!
+    WIN=""
+    for _ in $(seq 100); do
+      WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
+      [ -n "$WIN" ] && break
+      sleep 0.1
+    done
+    [ -n "$WIN" ] || { echo "the pattern window did not appear at scale $scale" >&2; exit 1; }
+    press "scale-$scale-full-screen" f
+    press "scale-$scale-sharpness" s
+    press "scale-$scale-sharpness-hidpi" shift+s
+    press "scale-$scale-resolution" r
+    press "scale-$scale-resolution-hidpi" shift+r
+    xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+    xdotool key x
+    for _ in $(seq 30); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
+    kill "$APP" 2>/dev/null || true
+    wait "$APP" 2>/dev/null || true
+    APP=""
+  done
+  kill "$wm" 2>/dev/null || true
+}
+chart_screens
+echo "chart screenshots at scales 2 and 1.5 in $OUT/"

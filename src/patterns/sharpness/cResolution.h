@@ -1,27 +1,18 @@
 #pragma once
 
-#include "patterns/patternmaker.h"
+#include "patterns/sharpness/chartframe.h"
 
-// The resolution chart.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants, keys and its two caches (canvas size and device size) and fills
-// the canvas with a grey that identifies it.
-class cResolution : public cPatternMaker
+// The resolution chart (patterns 20 and 21): a central zone plate from 10
+// to 2.5 pixels per cycle, four converging-line wedges around it marked in
+// pixels per cycle and TV lines (doubled for 21), corner plates, pulse
+// columns, every-other-line strips and vertical Cb, Cr and luma sweeps, on
+// the frame's caches.
+class cResolution : public cChartFrame
 {
 public:
-    cResolution() : cPatternMaker(14, 1) {}
-
-    using cPatternMaker::draw;
-    void draw(platform::DrawContext &g, bool hiDPI);
-    bool doKeydown(const QString &key) override;
     QString name(qint64 p) const;
     QString name() const override { return name(0); }
-    // Drops both cached charts; the next draw renders again.
-    void clearCache() { cached_ = cachedHiDPI_ = false; }
-    bool hasCachedPicture(bool hiDPI) const { return hiDPI ? cachedHiDPI_ : cached_; }
-    void setColorForAlignment(int) {}
 
-private:
-    bool cached_ = false;
-    bool cachedHiDPI_ = false;
+protected:
+    void paintChart(charts::Chart &c, bool hiDPI) override;
 };

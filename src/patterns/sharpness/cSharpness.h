@@ -1,27 +1,17 @@
 #pragma once
 
-#include "patterns/patternmaker.h"
+#include "patterns/sharpness/chartframe.h"
 
-// The sharpness chart.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants, keys and its two caches (canvas size and device size) and fills
-// the canvas with a grey that identifies it.
-class cSharpness : public cPatternMaker
+// The sharpness chart (patterns 18 and 19): a central zone plate from 5 to
+// 2.5 pixels per cycle, corner plates, a luma sweep band above the centre
+// and Cb and Cr sweep bands below it, raised-cosine pulse columns and rows,
+// and every-other-line strips, on the frame's caches.
+class cSharpness : public cChartFrame
 {
 public:
-    cSharpness() : cPatternMaker(14, 1) {}
-
-    using cPatternMaker::draw;
-    void draw(platform::DrawContext &g, bool hiDPI);
-    bool doKeydown(const QString &key) override;
     QString name(qint64 p) const;
     QString name() const override { return name(0); }
-    // Drops both cached charts; the next draw renders again.
-    void clearCache() { cached_ = cachedHiDPI_ = false; }
-    bool hasCachedPicture(bool hiDPI) const { return hiDPI ? cachedHiDPI_ : cached_; }
-    void setColorForAlignment(int) {}
 
-private:
-    bool cached_ = false;
-    bool cachedHiDPI_ = false;
+protected:
+    void paintChart(charts::Chart &c, bool hiDPI) override;
 };

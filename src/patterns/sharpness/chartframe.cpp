@@ -1,0 +1,104 @@
+#include "patterns/sharpness/chartframe.h"
+
+#include "patterns/sharpness/chartbackground.h"
+#include "platform/drawcontext.h"
+#include "platform/keys.h"
+#include "platform/numeric.h"
+#include "platform/waitcursor.h"
+
+#include <cmath>
+
+namespace {
+
+// Larger pictures are not made: the painter's coordinates end at
+// kMaxSide, and beyond kMaxArea pixels (a 16384 x 16384 screen, 1 GiB) a
+// chart is no longer a picture that a display can show.
+constexpr double kMaxSide = 32767;
+constexpr double kMaxArea = 16384.0 * 16384.0;
+
+// trunc(v) as a picture side, or 0 when v is no usable size.
+int side(double v)
+{
+    return std::isfinite(v) && v >= 1 && v <= kMaxSide ? platform::Trunc(v) : 0;
+}
+
+} // namespace
+
+QImage cChartFrame::makeChart(int w, int h, bool hiDPI)
+{
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || double(w) * h > kMaxArea)
+        return QImage();
+    QImage picture = platform::newPicture(w, h);
+    if (picture.isNull())
+        return picture;
+    ++renders_;
+    {
+        platform::DrawContext d(picture);
+        d.setPenSize(1, 1);
+        platform::WaitCursor busy;
+        charts::Chart chart(d, primitives_ ? *primitives_ : charts::fastPrimitives());
+        paintChart(chart, hiDPI);
+    }
+    return picture;
+}
+
+void cChartFrame::render(platform::DrawContext &g, bool hiDPI)
+{
+    const QImage chart = makeChart(g.width(), g.height(), hiDPI);
+    if (!chart.isNull())
+        g.drawPicture(chart, 0, 0);
+}
+
+void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    const int W = g.width(), H = g.height();
+    const double scale = g.scaleX();
+    const int w = side(hiDPI ? W * scale : W);
+    const int h = side(hiDPI ? H * scale : H);
+    QImage &cache = hiDPI ? cachedHiDPI_ : cached_;
+    if (cache.isNull() || cache.width() != w || cache.height() != h) {
+        cache = QImage();
+        cache = makeChart(w, h, hiDPI);
+        if (cache.isNull())
+            return;
+    }
+    if (!hiDPI || scale == 1.0)
+        g.drawPicture(cache, 0, 0);
+    else
+        g.drawPicture(cache, 0, 0, W, H, 0, 0, cache.width(), cache.height());
+}
+
+void cChartFrame::clearCache()
+{
+    cached_ = QImage();
+    cachedHiDPI_ = QImage();
+}
+
+bool cChartFrame::doKeydown(const QString &key)
+{
+    if (platform::keyIs(key, platform::kKeyUp) || platform::keyIs(key, platform::kKeyDown)) {
+        clearCache();
+        return standardVariantKeys(key);
+    }
+    return false;
+}
+
+void cChartFrame::setColorForAlignment(int c)
+{
+    const int before = Ladjust;
+    if (c == 0) {
+        if (Ladjust == 5)
+            Ladjust = 3;
+        else if (Ladjust == 6)
+            Ladjust = 4;
+    } else {
+        if (Ladjust == 3)
+            Ladjust = 5;
+        else if (Ladjust == 4)
+            Ladjust = 6;
+    }
+    if (Ladjust != before)
+        clearCache();
+}
