@@ -59,14 +59,16 @@ void Measure(benchmark::State &state, bool smooth)
         plain = t.nsecsElapsed() / 1e6;
     }
     picturelevels::Measurement m;
+    QElapsedTimer t;
+    t.start();
     for (auto _ : state) {
         picturelevels::measure(p, m);
         benchmark::DoNotOptimize(m.apl);
     }
+    const double fastMs = t.nsecsElapsed() / 1e6 / double(state.iterations());
     state.counters["megapixels"] = w * double(h) / 1e6;
     state.counters["straight_ms"] = plain;
-    state.counters["ratio"] = benchmark::Counter(plain / 1e3 * double(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+    state.counters["ratio"] = plain / fastMs;
 }
 void MeasureRandom(benchmark::State &state) { Measure(state, false); }
 void MeasureSmooth(benchmark::State &state) { Measure(state, true); }
@@ -98,15 +100,39 @@ void RepaintAfterMouseMove(benchmark::State &state)
     appGlobals::patADLtool->acceptPicture(picture(6000, 4000, bool(state.range(0))), QStringLiteral("bench"));
     win->setPattern(appGlobals::adlTool);
     win->repaintCanvasNow(); // measures and scales once
+    const int measured = appGlobals::patADLtool->measurementCount();
     int i = 0;
     for (auto _ : state) {
         ++i;
         win->mainCanvas_MouseMove(100 + i % 2000, 100 + i % 1500);
         win->repaintCanvasNow();
     }
-    state.counters["measurements"] = appGlobals::patADLtool->measurementCount();
+    // No measurement runs inside the loop.
+    state.counters["measurements_in_loop"] = appGlobals::patADLtool->measurementCount() - measured;
 }
 BENCHMARK(RepaintAfterMouseMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first repaint after a new 24-megapixel picture: the measurement and
+// the scaling of the picture to the canvas, both done once per picture.
+void FirstRepaintAfterNewPicture(benchmark::State &state)
+{
+    cWindMain *win = appGlobals::winMain;
+    win->setFullScreenState(false);
+    win->menuBar()->hide();
+    win->setMaximumSize(32000, 32000);
+    win->resize(3840, 2160);
+    QCoreApplication::processEvents();
+    const QImage p = picture(6000, 4000, false);
+    win->setPattern(appGlobals::adlTool);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage copy = p.copy(); // a new picture each time
+        appGlobals::patADLtool->acceptPicture(copy, QStringLiteral("bench"));
+        state.ResumeTiming();
+        win->repaintCanvasNow();
+    }
+}
+BENCHMARK(FirstRepaintAfterNewPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -47,7 +47,11 @@ struct Segment
     double mid;
     double g22[kDegree + 1];
     double g24[kDegree + 1];
-    double eotf[kDegree + 1]; // the upper branch; zero where the segment lies below the knee
+    // The BT.1886 branch of the segment (below the knee the cube is its own
+    // polynomial); the one segment across the knee holds the upper branch
+    // and picks the lower one for its values below the knee.
+    double eotf[kDegree + 1];
+    bool acrossKnee;
 };
 
 struct Tables
@@ -76,7 +80,9 @@ Tables makeTables()
     }
     const double k = eotfScale();
     t.eotfLow = k * std::pow(kKnee + kBlackLift, 2.6 - 3.0);
+    // Y' = 0: no light under the powers, the black lift under BT.1886.
     t.segments[0] = Segment{};
+    taylor(t.segments[0].eotf, 0.0, kBlackLift, 3.0, t.eotfLow);
     for (int s = 1; s < kSegments; ++s) {
         const int octave = (s - 1) >> kMantissaBits;
         const int step = (s - 1) & ((1 << kMantissaBits) - 1);
@@ -89,6 +95,9 @@ Tables makeTables()
         taylor(seg.g24, seg.mid, 0.0, 2.4, 1.0);
         if (hi > kKnee)
             taylor(seg.eotf, seg.mid, kBlackLift, 2.6, k);
+        else
+            taylor(seg.eotf, seg.mid, kBlackLift, 3.0, t.eotfLow);
+        seg.acrossKnee = lo < kKnee && hi > kKnee;
     }
     return t;
 }
@@ -123,17 +132,20 @@ inline PixelFigures figures(const Tables &t, unsigned r, unsigned g, unsigned b)
     const double u = y - seg.mid;
     f.gamma22 = horner(seg.g22, u);
     f.gamma24 = horner(seg.g24, u);
-    const double w = y + kBlackLift;
-    f.eotf1886 = y < kKnee ? t.eotfLow * (w * w * w) : horner(seg.eotf, u);
+    f.eotf1886 = horner(seg.eotf, u);
+    if (seg.acrossKnee && y < kKnee) [[unlikely]] {
+        const double w = y + kBlackLift;
+        f.eotf1886 = t.eotfLow * (w * w * w);
+    }
 
     f.lumaCode = std::min(roundUp(255.0 * y), 255);
+    // Away from a half, adding one half and truncating rounds correctly.
     const double v = 255.0 * f.gamma22;
-    int n = static_cast<int>(v);
-    const double frac = v - n;
-    if (frac > 0.5 - kGuard && frac < 0.5 + kGuard)
+    int n;
+    if (std::abs(v - static_cast<int>(v) - 0.5) < kGuard) [[unlikely]]
         n = static_cast<int>(std::round(255.0 * std::pow(y, 2.2)));
-    else if (frac > 0.5)
-        ++n;
+    else
+        n = static_cast<int>(v + 0.5);
     f.luminanceCode = std::clamp(n, 0, 255);
     return f;
 }
