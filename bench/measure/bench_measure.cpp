@@ -85,9 +85,8 @@ void MeasureRandomOneThread(benchmark::State &state)
 }
 BENCHMARK(MeasureRandomOneThread)->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One repaint of the tool's view after a mouse move: 24 megapixels shown on
-// a 3840 x 2160 canvas with the overlay, histogram and readout.
-void RepaintAfterMouseMove(benchmark::State &state)
+// The pattern window with a 3840 x 2160 canvas.
+cWindMain *canvas4K(benchmark::State &state)
 {
     cWindMain *win = appGlobals::winMain;
     win->setFullScreenState(false);
@@ -97,6 +96,14 @@ void RepaintAfterMouseMove(benchmark::State &state)
     QCoreApplication::processEvents();
     if (win->mainCanvas()->width() != 3840 || win->mainCanvas()->height() != 2160)
         state.SkipWithError("canvas could not take the size");
+    return win;
+}
+
+// One repaint of the tool's view after a mouse move: 24 megapixels shown on
+// a 3840 x 2160 canvas with the overlay, histogram and readout.
+void RepaintAfterMouseMove(benchmark::State &state)
+{
+    cWindMain *win = canvas4K(state);
     appGlobals::patADLtool->acceptPicture(picture(6000, 4000, bool(state.range(0))), QStringLiteral("bench"));
     win->setPattern(appGlobals::adlTool);
     win->repaintCanvasNow(); // measures and scales once
@@ -116,12 +123,7 @@ BENCHMARK(RepaintAfterMouseMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)-
 // the scaling of the picture to the canvas, both done once per picture.
 void FirstRepaintAfterNewPicture(benchmark::State &state)
 {
-    cWindMain *win = appGlobals::winMain;
-    win->setFullScreenState(false);
-    win->menuBar()->hide();
-    win->setMaximumSize(32000, 32000);
-    win->resize(3840, 2160);
-    QCoreApplication::processEvents();
+    cWindMain *win = canvas4K(state);
     const QImage p = picture(6000, 4000, false);
     win->setPattern(appGlobals::adlTool);
     for (auto _ : state) {

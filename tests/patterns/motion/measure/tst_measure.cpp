@@ -181,6 +181,7 @@ private slots:
     void histogramBarHeight();
     void readoutOutsideThePicture();
     void viewModesAndCaches();
+    void viewAtTwoPixelsPerUnit();
 
     // The tool in the pattern window.
     void keyTableWithShift_data();
@@ -802,6 +803,32 @@ void TstMeasure::viewModesAndCaches()
     QVERIFY(tool.acceptPicture(p, QStringLiteral("again")));
     QCOMPARE(tool.ADLpictMode, int(cADLtool::none));
     QVERIFY(tool.dataDisplay);
+}
+
+void TstMeasure::viewAtTwoPixelsPerUnit()
+{
+    // Left half red, right half blue, shown on a canvas of 200 x 100 units
+    // at two pixels per unit: the picture fills it at the pixel resolution.
+    QImage p = filled(100, 50, qRgb(255, 0, 0));
+    for (int y = 0; y < 50; ++y)
+        for (int x = 50; x < 100; ++x)
+            p.setPixel(x, y, qRgb(0, 0, 255));
+    cADLtool &tool = *patADLtool;
+    QVERIFY(tool.acceptPicture(p, QStringLiteral("hidpi")));
+    tool.dataDisplay = false;
+    QImage device(400, 200, QImage::Format_RGB32);
+    device.fill(Qt::white);
+    {
+        QPainter painter(&device);
+        painter.scale(2, 2);
+        platform::DrawContext g(painter, 200, 100, 2.0);
+        tool.draw(g, false, 0, 0);
+    }
+    QCOMPARE(device.pixel(10, 10), qRgb(255, 0, 0));
+    QCOMPARE(device.pixel(190, 190), qRgb(255, 0, 0));
+    QCOMPARE(device.pixel(210, 10), qRgb(0, 0, 255));
+    QCOMPARE(device.pixel(399, 199), qRgb(0, 0, 255));
+    tool.dataDisplay = true;
 }
 
 // ---------------------------------------------------------------- the tool in the pattern window
