@@ -75,15 +75,15 @@ void MeasureSmooth(benchmark::State &state) { Measure(state, true); }
 BENCHMARK(MeasureRandom)->Args({1920, 1080})->Args({3840, 2160})->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MeasureSmooth)->Args({1920, 1080})->Args({3840, 2160})->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The fast pass on one thread, for comparison.
-void MeasureRandomOneThread(benchmark::State &state)
+// The fast pass on one thread (random, smooth), for comparison.
+void MeasureOneThread(benchmark::State &state)
 {
-    const QImage p = picture(int(state.range(0)), int(state.range(1)), false);
+    const QImage p = picture(int(state.range(0)), int(state.range(1)), bool(state.range(2)));
     picturelevels::Measurement m;
     for (auto _ : state)
         picturelevels::measure(p, m, false);
 }
-BENCHMARK(MeasureRandomOneThread)->Args({6000, 4000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MeasureOneThread)->Args({6000, 4000, 0})->Args({6000, 4000, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The pattern window with a 3840 x 2160 canvas.
 cWindMain *canvas4K(benchmark::State &state)

@@ -8,6 +8,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // How the pass stays exact and fast:
 //  - Y' comes from three 256-entry tables of the weighted channel fractions,
@@ -45,8 +48,9 @@ constexpr double kGuard = 1e-9;
 struct Segment
 {
     double mid;
-    double g22[kDegree + 1];
-    double g24[kDegree + 1];
+    // The powers 2.2 and 2.4 side by side, coefficient by coefficient, so
+    // that both polynomials run in one pair of lanes.
+    alignas(16) double g[kDegree + 1][2];
     // The BT.1886 branch of the segment (below the knee the cube is its own
     // polynomial); the one segment across the knee holds the upper branch
     // and picks the lower one for its values below the knee.
@@ -91,8 +95,13 @@ Tables makeTables()
         const double hi = base * (1.0 + double(step + 1) / (1 << kMantissaBits));
         Segment &seg = t.segments[s];
         seg.mid = (lo + hi) / 2;
-        taylor(seg.g22, seg.mid, 0.0, 2.2, 1.0);
-        taylor(seg.g24, seg.mid, 0.0, 2.4, 1.0);
+        double g22[kDegree + 1], g24[kDegree + 1];
+        taylor(g22, seg.mid, 0.0, 2.2, 1.0);
+        taylor(g24, seg.mid, 0.0, 2.4, 1.0);
+        for (int j = 0; j <= kDegree; ++j) {
+            seg.g[j][0] = g22[j];
+            seg.g[j][1] = g24[j];
+        }
         if (hi > kKnee)
             taylor(seg.eotf, seg.mid, kBlackLift, 2.6, k);
         else
@@ -110,17 +119,49 @@ const Tables &tables()
 
 inline double horner(const double *c, double u)
 {
+    static_assert(kDegree == 5);
     return c[0] + u * (c[1] + u * (c[2] + u * (c[3] + u * (c[4] + u * c[5]))));
 }
 
-// round(x) for x >= 0, halves up, as std::round does (x - trunc(x) is exact).
-inline int roundUp(double x)
+// Two polynomials at once; each lane does exactly the operations of horner().
+inline void hornerPair(const double (*c)[2], double u, double &a, double &b)
 {
-    const int n = static_cast<int>(x);
-    return n + (x - n >= 0.5 ? 1 : 0);
+    static_assert(kDegree == 5);
+#ifdef __SSE2__
+    const __m128d uu = _mm_set1_pd(u);
+    __m128d acc = _mm_load_pd(c[5]);
+    acc = _mm_add_pd(_mm_load_pd(c[4]), _mm_mul_pd(uu, acc));
+    acc = _mm_add_pd(_mm_load_pd(c[3]), _mm_mul_pd(uu, acc));
+    acc = _mm_add_pd(_mm_load_pd(c[2]), _mm_mul_pd(uu, acc));
+    acc = _mm_add_pd(_mm_load_pd(c[1]), _mm_mul_pd(uu, acc));
+    acc = _mm_add_pd(_mm_load_pd(c[0]), _mm_mul_pd(uu, acc));
+    a = _mm_cvtsd_f64(acc);
+    b = _mm_cvtsd_f64(_mm_unpackhi_pd(acc, acc));
+#else
+    const double x[6] = {c[0][0], c[1][0], c[2][0], c[3][0], c[4][0], c[5][0]};
+    const double y[6] = {c[0][1], c[1][1], c[2][1], c[3][1], c[4][1], c[5][1]};
+    a = horner(x, u);
+    b = horner(y, u);
+#endif
 }
 
-inline PixelFigures figures(const Tables &t, unsigned r, unsigned g, unsigned b)
+// The integer nearest to x (0 <= x < 2^51), ties to even, without leaving
+// the floating-point registers: adding and taking away 2^52 drops the fraction.
+inline double nearestInteger(double x)
+{
+    constexpr double kShift = 4503599627370496.0; // 2^52
+    return (x + kShift) - kShift;
+}
+
+// round(x) for 0 <= x < 2^31, halves up, as std::round does. x - r is exact;
+// it is +0.5 only for a half that went down to the even neighbour.
+inline int roundUp(double x)
+{
+    const double r = nearestInteger(x);
+    return static_cast<int>(r) + (x - r == 0.5 ? 1 : 0);
+}
+
+[[gnu::always_inline]] inline PixelFigures figures(const Tables &t, unsigned r, unsigned g, unsigned b)
 {
     PixelFigures f;
     const double y = t.red[r] + t.green[g] + t.blue[b];
@@ -130,8 +171,7 @@ inline PixelFigures figures(const Tables &t, unsigned r, unsigned g, unsigned b)
     const int index = static_cast<int>(std::clamp<std::int64_t>(raw, 0, kSegments - 1));
     const Segment &seg = t.segments[index];
     const double u = y - seg.mid;
-    f.gamma22 = horner(seg.g22, u);
-    f.gamma24 = horner(seg.g24, u);
+    hornerPair(seg.g, u, f.gamma22, f.gamma24);
     f.eotf1886 = horner(seg.eotf, u);
     if (seg.acrossKnee && y < kKnee) [[unlikely]] {
         const double w = y + kBlackLift;
@@ -139,13 +179,15 @@ inline PixelFigures figures(const Tables &t, unsigned r, unsigned g, unsigned b)
     }
 
     f.lumaCode = std::min(roundUp(255.0 * y), 255);
-    // Away from a half, adding one half and truncating rounds correctly.
+    // Away from a half, the nearest integer of the polynomial's value is
+    // the counter; within the guard of a half, pow decides.
     const double v = 255.0 * f.gamma22;
+    const double nearest = nearestInteger(v);
     int n;
-    if (std::abs(v - static_cast<int>(v) - 0.5) < kGuard) [[unlikely]]
+    if (std::abs(v - nearest) > 0.5 - kGuard) [[unlikely]]
         n = static_cast<int>(std::round(255.0 * std::pow(y, 2.2)));
     else
-        n = static_cast<int>(v + 0.5);
+        n = static_cast<int>(nearest);
     f.luminanceCode = std::clamp(n, 0, 255);
     return f;
 }
