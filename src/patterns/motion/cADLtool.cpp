@@ -236,12 +236,12 @@ void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, in
     }
 
     drawHistogram(g, histogramDrawAsLumaMode);
-    drawFigures(g, W);
+    drawFigures(g);
     if (mouseIsWithin)
         drawReadout(g, W, mouseX, mouseY);
 }
 
-void cADLtool::drawFigures(platform::DrawContext &g, int)
+void cADLtool::drawFigures(platform::DrawContext &g)
 {
     const double factor = picturelevels::cropFactor(sampledPict_.width(), sampledPict_.height(),
                                                     sampledPictFirstImageRow, sampledPictLastImageRow);

@@ -88,7 +88,7 @@ public:
 private:
     const QImage *shownPicture();
     void drawPicture(platform::DrawContext &g, const QImage &shown, int W, int H, double scale);
-    void drawFigures(platform::DrawContext &g, int W);
+    void drawFigures(platform::DrawContext &g);
     void drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY);
 
     QImage sampledPict_;

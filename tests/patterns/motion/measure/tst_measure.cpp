@@ -900,8 +900,7 @@ void TstMeasure::mouseReadout()
 
     auto moveTo = [&](QPoint pos) {
         QSignalSpy painted(win(), &cWindMain::framePainted);
-        QMouseEvent move(QEvent::MouseMove, pos, canvas->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &move);
+        QTest::mouseMove(canvas, pos);
         if (!QTest::qWaitFor([&] { return painted.count() >= 1; }))
             return QStringLiteral("(no repaint)");
         return patADLtool->lastViewTexts().readout;
