@@ -26,6 +26,7 @@
 //    except within 1e-9 of a half, where std::pow decides; the polynomial's
 //    error is far below that guard, so every pixel lands in the counter the
 //    per-pixel formula gives.
+//  - A pixel of the colour of the pixel before it reuses its figures.
 //  - Rows go in fixed blocks to worker threads; each block sums its pixels
 //    left to right, and the block sums are added in row order, so the
 //    figures do not depend on how many threads ran.
@@ -276,11 +277,18 @@ bool measure(const QImage &source, Measurement &out, bool parallel)
         const int y0 = block * rowsPerBlock;
         const int y1 = std::min(H, y0 + rowsPerBlock);
         double sY = 0, s22 = 0, s24 = 0, sE = 0;
+        // A pixel of the same colour as the one before takes its figures
+        // again (flat areas, letterbox bars, rendered patterns).
+        QRgb last = *reinterpret_cast<const QRgb *>(bits + y0 * stride);
+        PixelFigures f = figures(t, (last >> 16) & 255u, (last >> 8) & 255u, last & 255u);
         for (int y = y0; y < y1; ++y) {
             const QRgb *row = reinterpret_cast<const QRgb *>(bits + y * stride);
             for (int x = 0; x < W; ++x) {
                 const QRgb px = row[x];
-                const PixelFigures f = figures(t, (px >> 16) & 255u, (px >> 8) & 255u, px & 255u);
+                if ((px ^ last) & 0xffffffu) {
+                    f = figures(t, (px >> 16) & 255u, (px >> 8) & 255u, px & 255u);
+                    last = px;
+                }
                 sY += f.luma;
                 s22 += f.gamma22;
                 s24 += f.gamma24;
