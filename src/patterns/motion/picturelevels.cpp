@@ -37,7 +37,9 @@ namespace {
 constexpr double kBlackLift = 0.0183;
 constexpr double kKnee = 0.35;
 
-double eotfScale() { return 1.0 / std::pow(1.0 + kBlackLift, 2.6); }
+// k = 1 / 1.0183^2.6 puts peak white at 1; 0.3683 is the knee plus the lift.
+double eotfScale() { return 1.0 / std::pow(1.0183, 2.6); }
+constexpr double kKneeLifted = 0.3683;
 
 constexpr int kMantissaBits = 6;   // 64 segments per octave
 constexpr int kLowestExponent = -13; // the smallest non-zero Y' is 0.0722 / 255, about 2^-11.8
@@ -84,7 +86,7 @@ Tables makeTables()
         t.blue[i] = 0.0722 * (i / 255.0);
     }
     const double k = eotfScale();
-    t.eotfLow = k * std::pow(kKnee + kBlackLift, 2.6 - 3.0);
+    t.eotfLow = k * std::pow(kKneeLifted, 2.6 - 3.0);
     // Y' = 0: no light under the powers, the black lift under BT.1886.
     t.segments[0] = Segment{};
     taylor(t.segments[0].eotf, 0.0, kBlackLift, 3.0, t.eotfLow);
@@ -226,14 +228,6 @@ bool readableDirectly(QImage::Format f)
 }
 
 } // namespace
-
-double bt1886(double v)
-{
-    const double k = eotfScale();
-    if (v < kKnee)
-        return k * std::pow(kKnee + kBlackLift, 2.6 - 3.0) * std::pow(v + kBlackLift, 3.0);
-    return k * std::pow(v + kBlackLift, 2.6);
-}
 
 PixelFigures pixelFigures(int r, int g, int b)
 {

@@ -10,7 +10,9 @@
 //   Y' = 0.2126 * (R/255) + 0.7152 * (G/255) + 0.0722 * (B/255), summed in that order;
 //   luma counter round(255 * Y'), luminance counter round(255 * Y'^2.2), halves up.
 // The averages are means of Y', Y'^2.2, Y'^2.4 and L(Y') over every pixel,
-// letterbox rows included. The alpha byte never enters a figure.
+// letterbox rows included, L being the BT.1886 (annex 1) light output
+// normalised to peak white: black lift 0.0183, knee 0.35, exponent 2.6
+// above the knee and 3.0 below it. The alpha byte never enters a figure.
 
 #include <QImage>
 #include <cstdint>
@@ -34,10 +36,6 @@ struct Measurement
 
 // A channel above this code marks a row as image rather than letterbox.
 constexpr int kDarkCode = 4;
-
-// BT.1886 (annex 1) light output of the signal v, normalised to peak white:
-// black lift 0.0183, knee 0.35, exponent 2.6 above and 3.0 below it.
-double bt1886(double v);
 
 // Measures `picture` into `out`. A null picture or one 0 wide or 0 high
 // leaves `out` as it was and returns false. Rows are split over worker

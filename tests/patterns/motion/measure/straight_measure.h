@@ -25,7 +25,7 @@ inline double bt1886(double v)
 {
     const double k = 1.0 / std::pow(1.0183, 2.6);
     if (v < 0.35)
-        return k * std::pow(0.35 + 0.0183, 2.6 - 3.0) * std::pow(v + 0.0183, 3.0);
+        return k * std::pow(0.3683, 2.6 - 3.0) * std::pow(v + 0.0183, 3.0);
     return k * std::pow(v + 0.0183, 2.6);
 }
 

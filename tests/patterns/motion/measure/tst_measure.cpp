@@ -355,7 +355,7 @@ void TstMeasure::halfBlackHalfWhite()
     compareWithStraight(m, s);
     QCOMPARE(m.apl, 0.5);
     QCOMPARE(m.gamma22, 0.5);
-    QVERIFY(std::abs(m.eotf1886 - (1 + picturelevels::bt1886(0)) / 2) < 1e-12);
+    QVERIFY(std::abs(m.eotf1886 - (1 + straight::bt1886(0)) / 2) < 1e-12);
     QCOMPARE(m.histogramLuma[0], 960.0);
     QCOMPARE(m.histogramLuma[255], 960.0);
     QCOMPARE(m.peakLuma, 960.0);
