@@ -24,6 +24,8 @@ cADLtool::Allocator allocator = &defaultAllocator;
 
 QImage allocate(int w, int h) { return allocator(w, h); }
 
+cADLtool::MeasureFunction measureFunction = &picturelevels::measure;
+
 const QString kFigureMask = QStringLiteral("###.000");
 
 } // namespace
@@ -32,6 +34,13 @@ cADLtool::Allocator cADLtool::setAllocatorForTests(Allocator a)
 {
     const Allocator previous = allocator;
     allocator = a ? a : &defaultAllocator;
+    return previous;
+}
+
+cADLtool::MeasureFunction cADLtool::setMeasureForTests(MeasureFunction f)
+{
+    const MeasureFunction previous = measureFunction;
+    measureFunction = f ? f : &picturelevels::measure;
     return previous;
 }
 
@@ -99,8 +108,10 @@ void cADLtool::measurePictureAPL(const QImage &pict, double &peakLuma, double &p
                                  std::vector<double> &histogramLuminance, std::int64_t &firstImageRow,
                                  std::int64_t &lastImageRow)
 {
+    // Measured whole into a local result first: a measurement that fails
+    // part way changes none of the outputs.
     picturelevels::Measurement m;
-    if (!picturelevels::measure(pict, m))
+    if (!measureFunction(pict, m, true))
         return;
     peakLuma = m.peakLuma;
     peakLuminance = m.peakLuminance;

@@ -84,6 +84,10 @@ public:
     // failed allocation); nullptr restores platform::newPicture.
     using Allocator = QImage (*)(int w, int h);
     static Allocator setAllocatorForTests(Allocator a);
+    // Replaces the measurement that measurePictureAPL runs; nullptr restores
+    // picturelevels::measure.
+    using MeasureFunction = bool (*)(const QImage &picture, picturelevels::Measurement &out, bool parallel);
+    static MeasureFunction setMeasureForTests(MeasureFunction f);
 
 private:
     const QImage *shownPicture();

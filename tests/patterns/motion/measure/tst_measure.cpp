@@ -177,6 +177,7 @@ private slots:
     void acceptPictureSharesOrLaysOnBlack();
     void failingAllocationChangesNothing();
     void measuredOncePerPicture();
+    void failedMeasurementMeasuresAgain();
     void croppedColumn();
     void histogramBarHeight();
     void readoutOutsideThePicture();
@@ -703,6 +704,35 @@ void TstMeasure::measuredOncePerPicture()
     QCOMPARE(tool.measurementCount(), count + 2);
     QVERIFY(tool.lastViewTexts().whole.isEmpty());
     QCOMPARE(tool.measurement().apl, 1.0);
+}
+
+void TstMeasure::failedMeasurementMeasuresAgain()
+{
+    cADLtool &tool = *patADLtool;
+    QVERIFY(tool.acceptPicture(filled(20, 10, qRgb(255, 255, 255)), QStringLiteral("white")));
+    drawView(tool, 200, 100);
+    QVERIFY(tool.acceptPicture(filled(20, 10, qRgb(0, 0, 0)), QStringLiteral("black")));
+    const int count = tool.measurementCount();
+    cADLtool::setMeasureForTests([](const QImage &, picturelevels::Measurement &out, bool) -> bool {
+        out.apl = 0.25; // a partial result that must not reach the tool
+        throw std::runtime_error("measurement failed");
+    });
+    bool threw = false;
+    try {
+        drawView(tool, 200, 100);
+    } catch (const std::runtime_error &) {
+        threw = true;
+    }
+    cADLtool::setMeasureForTests(nullptr);
+    QVERIFY(threw);
+    QVERIFY(!tool.sampledPictMeasured());
+    QCOMPARE(tool.measurementCount(), count);
+    QCOMPARE(tool.measurement().apl, 1.0); // still the white picture's
+    // The next draw measures again.
+    drawView(tool, 200, 100);
+    QVERIFY(tool.sampledPictMeasured());
+    QCOMPARE(tool.measurementCount(), count + 1);
+    QCOMPARE(tool.measurement().apl, 0.0);
 }
 
 void TstMeasure::croppedColumn()
