@@ -97,6 +97,52 @@ if kill -0 "$APP" 2>/dev/null; then
 fi
 wait "$APP" && echo "quit with exit code 0"
 APP=""
+
+# ---------------------------------------------------------------- measuring tool
+# A fresh start under a window manager: "/" on the colour bars with the
+# pointer over a bar (readout), then "+", "-", "L" and space.
+measure_tool_shots() {
+  local wm=""
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+  fi
+  build/src/tessivar >"$OUT/measure-app.log" 2>&1 &
+  APP=$!
+  local win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "the pattern window did not appear (measuring tool)" >&2; exit 1; }
+  WIN=$win
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  press measure-colour-bars c
+  xdotool key --delay 120 slash
+  # The pointer over the third bar of the colour bars (yellow-ish) for the readout.
+  xdotool mousemove 700 500
+  sleep 0.3
+  xdotool mousemove 705 505
+  shot measure-slash-on-colour-bars
+  xdotool mousemove 1100 520
+  press measure-shadow-boost plus
+  press measure-highlights-black minus
+  press measure-luminance-histogram shift+l
+  press measure-overlay-off space
+  press measure-quit x
+  sleep 1
+  if kill -0 "$APP" 2>/dev/null; then
+    echo "the application did not quit (measuring tool)" >&2
+    exit 1
+  fi
+  wait "$APP" || true
+  APP=""
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+}
+measure_tool_shots
+
 echo "screenshots in $OUT/"
 
 # ---- sharpness and resolution charts at device scales 2 and 1.5 ------------

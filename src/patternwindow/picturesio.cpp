@@ -80,6 +80,21 @@ void refuseTooLarge(QWidget *parent, const QString &name)
                               .arg(kAllocationLimitMB));
 }
 
+// Hands a picture to the measuring tool with its "Not JPEG or PNG" flag,
+// set right before; when the tool cannot take the picture the flag keeps
+// its former value and the user is told.
+bool handToTool(QWidget *parent, const QImage &picture, const QString &name, bool notJpegPng)
+{
+    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
+    const bool before = tool->sampledPictNotJPEGPNG;
+    tool->sampledPictNotJPEGPNG = notJpegPng;
+    if (tool->acceptPicture(picture, name))
+        return true;
+    tool->sampledPictNotJPEGPNG = before;
+    refuseTooLarge(parent, name);
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- in
@@ -101,7 +116,6 @@ void cWindMain::Event_DropObject(const QMimeData *obj)
 {
     if (!obj)
         return;
-    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
     if (obj->hasImage()) {
         const QImage dragged = qvariant_cast<QImage>(obj->imageData());
         if (!dragged.isNull()) {
@@ -112,8 +126,8 @@ void cWindMain::Event_DropObject(const QMimeData *obj)
             }
             // The warning belongs to the picture measured; this one came
             // through no fallback reader (the same holds for paste and "/").
-            tool->sampledPictNotJPEGPNG = false;
-            tool->acceptPicture(copy, QStringLiteral("No File"));
+            if (!handToTool(this, copy, QStringLiteral("No File"), false))
+                return;
             currentPattern = appGlobals::adlTool;
             failedPattern_ = -1;
             mainCanvas_->update();
@@ -133,7 +147,6 @@ void cWindMain::Event_DropObject(const QMimeData *obj)
 
 bool cWindMain::acceptPictureFile(const QString &path)
 {
-    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
     const QString fileName = QFileInfo(path).fileName();
 
     // The JPEG reader (which returns what decodes of a damaged file), then
@@ -167,9 +180,9 @@ bool cWindMain::acceptPictureFile(const QString &path)
         platform::beep();
         platform::beep();
     }
-    appGlobals::sampledPictFilename = fileName;
-    tool->sampledPictNotJPEGPNG = r.picture.isNull();
-    tool->acceptPicture(picture, appGlobals::sampledPictFilename);
+    // The name and the flag change only once the tool has the picture.
+    if (!handToTool(this, picture, fileName, r.picture.isNull()))
+        return false;
     currentPattern = appGlobals::adlTool;
     failedPattern_ = -1;
     mainCanvas_->update();
@@ -189,10 +202,8 @@ bool cWindMain::_EditPaste_Action()
         refuseTooLarge(this, QStringLiteral("Pasted Image"));
         return true;
     }
-    sampledPict_ = std::move(copy);
-    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
-    tool->sampledPictNotJPEGPNG = false;
-    tool->acceptPicture(sampledPict_, QStringLiteral("Pasted Image"));
+    if (!handToTool(this, copy, QStringLiteral("Pasted Image"), false))
+        return true;
     setPattern(appGlobals::adlTool);
     return true;
 }
@@ -209,9 +220,8 @@ bool cWindMain::renderCurrentPatternForTool()
         refuseTooLarge(this, QStringLiteral("Internal Pattern"));
         return true;
     }
-    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
-    tool->sampledPictNotJPEGPNG = false;
-    tool->acceptPicture(picture, QStringLiteral("Internal Pattern"));
+    if (!handToTool(this, picture, QStringLiteral("Internal Pattern"), false))
+        return true;
     setPattern(appGlobals::adlTool);
     return true;
 }

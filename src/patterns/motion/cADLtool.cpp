@@ -1,52 +1,366 @@
 #include "patterns/motion/cADLtool.h"
 
 #include "app/appglobals.h"
-#include "app/patternplaceholder.h"
+#include "drawing/colormath.h"
+#include "drawing/constants.h"
+#include "drawing/texthelpers.h"
+#include "drawing/tonefilters.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
+#include "platform/numeric.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
 
+namespace {
+
+QImage defaultAllocator(int w, int h) { return platform::newPicture(w, h, Qt::black); }
+
+cADLtool::Allocator allocator = &defaultAllocator;
+
+QImage allocate(int w, int h) { return allocator(w, h); }
+
+cADLtool::MeasureFunction measureFunction = &picturelevels::measure;
+
+const QString kFigureMask = QStringLiteral("###.000");
+
+} // namespace
+
+cADLtool::Allocator cADLtool::setAllocatorForTests(Allocator a)
+{
+    const Allocator previous = allocator;
+    allocator = a ? a : &defaultAllocator;
+    return previous;
+}
+
+cADLtool::MeasureFunction cADLtool::setMeasureForTests(MeasureFunction f)
+{
+    const MeasureFunction previous = measureFunction;
+    measureFunction = f ? f : &picturelevels::measure;
+    return previous;
+}
+
 cADLtool::cADLtool() : cPatternMaker(40, 1)
 {
     QSize size(1920, 1080);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = screen->size();
-    sampledPict_ = platform::newPicture(size.width(), size.height(), platform::gray(128));
+    sampledPict_ = allocate(size.width(), size.height());
+    if (!sampledPict_.isNull())
+        sampledPict_.fill(platform::gray(128));
+    sampledPictHistogramArrayLuma.assign(256, 0.0);
+    sampledPictHistogramArrayLuminance.assign(256, 0.0);
+}
+
+QString cADLtool::name() const { return QStringLiteral("ADL Tool"); }
+
+// ---------------------------------------------------------------- picture in
+
+bool cADLtool::acceptPicture(const QImage &p, const QString &name)
+{
+    if (p.isNull() || p.width() <= 0 || p.height() <= 0)
+        return false;
+    QImage taken;
+    if (p.format() == QImage::Format_RGB32) {
+        taken = p; // shared, not copied
+    } else {
+        // Laid on black, so transparent parts count as black and alpha
+        // never reaches a figure.
+        taken = allocate(p.width(), p.height());
+        if (taken.isNull())
+            return false;
+        QPainter painter(&taken);
+        painter.drawImage(QRect(0, 0, p.width(), p.height()), p, QRect(0, 0, p.width(), p.height()));
+    }
+    sampledPict_ = std::move(taken);
+    sampledPictMeasured_ = false;
+    appGlobals::sampledPictFilename = name;
+    pictCacheBoostedShadows_ = QImage();
+    pictCacheHiliteDark_ = QImage();
+    scaledView_ = QImage();
+    scaledViewSource_ = 0;
+    ADLpictMode = none;
+    dataDisplay = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- measurement
+
+void cADLtool::convertColorToLuminance(const QColor &c, double &luma, double &luminance22, double &luminance24,
+                                       double &luminance1886)
+{
+    appGlobals::convertRGBfractionToLuminance(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, luma,
+                                              luminance22, luminance24, luminance1886);
+}
+
+QString cADLtool::percentOneDecimalString(double x)
+{
+    const double tenths = static_cast<double>(platform::Round(x * 1000));
+    return platform::formatMask(tenths / 10, QStringLiteral("#.0")) + QLatin1Char('%');
+}
+
+void cADLtool::measurePictureAPL(const QImage &pict, double &peakLuma, double &peakLuminance, double &gamma22,
+                                 double &gamma24, double &eotf1886, double &apl, std::vector<double> &histogramLuma,
+                                 std::vector<double> &histogramLuminance, std::int64_t &firstImageRow,
+                                 std::int64_t &lastImageRow)
+{
+    // Measured whole into a local result first: a measurement that fails
+    // part way changes none of the outputs.
+    picturelevels::Measurement m;
+    if (!measureFunction(pict, m, true))
+        return;
+    peakLuma = m.peakLuma;
+    peakLuminance = m.peakLuminance;
+    gamma22 = m.gamma22;
+    gamma24 = m.gamma24;
+    eotf1886 = m.eotf1886;
+    apl = m.apl;
+    histogramLuma = std::move(m.histogramLuma);
+    histogramLuminance = std::move(m.histogramLuminance);
+    firstImageRow = m.firstImageRow;
+    lastImageRow = m.lastImageRow;
+}
+
+picturelevels::Measurement cADLtool::measurement() const
+{
+    picturelevels::Measurement m;
+    m.peakLuma = sampledHistogramPeakLuma;
+    m.peakLuminance = sampledHistogramPeakLuminance;
+    m.gamma22 = sampledPictADLGamma22;
+    m.gamma24 = sampledPictADLGamma24;
+    m.eotf1886 = sampledPictADLGammaEOTF;
+    m.apl = sampledPictAPLuma;
+    m.histogramLuma = sampledPictHistogramArrayLuma;
+    m.histogramLuminance = sampledPictHistogramArrayLuminance;
+    m.firstImageRow = sampledPictFirstImageRow;
+    m.lastImageRow = sampledPictLastImageRow;
+    return m;
+}
+
+// ---------------------------------------------------------------- view
+
+const QImage *cADLtool::shownPicture()
+{
+    switch (ADLpictMode) {
+    case shadowBoost:
+        if (pictCacheBoostedShadows_.isNull())
+            pictCacheBoostedShadows_ = appGlobals::boostShadowsPictCreate(sampledPict_);
+        return pictCacheBoostedShadows_.isNull() ? nullptr : &pictCacheBoostedShadows_;
+    case highlightsBlack:
+        if (pictCacheHiliteDark_.isNull())
+            pictCacheHiliteDark_ = appGlobals::darkenHilightsInPictViaYCbCr(sampledPict_);
+        return pictCacheHiliteDark_.isNull() ? nullptr : &pictCacheHiliteDark_;
+    default:
+        return &sampledPict_;
+    }
+}
+
+void cADLtool::drawPicture(platform::DrawContext &g, const QImage &shown, int W, int H, double scale)
+{
+    const int shownH = platform::RoundInt(shown.height() * scale);
+    if (shownH <= 0)
+        return;
+    const double ratio = g.scaleX();
+    if (ratio == 1.0 && shown.width() == W) {
+        g.drawPicture(shown, 0, 0, W, shownH, 0, 0, shown.width(), shown.height());
+        return;
+    }
+    // Scaled once into the visible part of the canvas at its pixel
+    // resolution, exactly as the painter would draw it there.
+    const QSize canvas(W, H);
+    if (scaledView_.isNull() || scaledViewSource_ != shown.cacheKey() || scaledViewCanvas_ != canvas
+        || scaledViewRatio_ != ratio) {
+        scaledView_ = QImage();
+        const int dw = platform::RoundInt(W * ratio);
+        const int dh = std::min(platform::RoundInt(shownH * ratio), platform::RoundInt(H * ratio));
+        QImage view = allocate(dw, dh);
+        if (view.isNull()) {
+            g.drawPicture(shown, 0, 0, W, shownH, 0, 0, shown.width(), shown.height());
+            return;
+        }
+        {
+            QPainter painter(&view);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRectF(0, 0, dw, shownH * ratio), shown, QRectF(shown.rect()));
+        }
+        scaledView_ = std::move(view);
+        scaledViewSource_ = shown.cacheKey();
+        scaledViewCanvas_ = canvas;
+        scaledViewRatio_ = ratio;
+    }
+    g.drawPicture(scaledView_, 0, 0, scaledView_.width() / ratio, scaledView_.height() / ratio, 0, 0,
+                  scaledView_.width(), scaledView_.height());
 }
 
 void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, int mouseY)
 {
-    const int w = g.width();
-    const int h = g.height();
-    if (w <= 0 || h <= 0)
+    texts_ = ViewTexts();
+    const int W = g.width();
+    const int H = g.height();
+    if (W <= 0 || H <= 0)
         return;
-    placeholder::drawPattern(g, 0, QString(), QString());
-    if (!sampledPict_.isNull() && sampledPict_.width() > 0) {
-        const double s = double(w) / sampledPict_.width();
-        g.drawPicture(sampledPict_, 0, 0, w, std::round(sampledPict_.height() * s), 0, 0,
-                      sampledPict_.width(), sampledPict_.height());
+    g.setColor(platform::rgb(10, 10, 10));
+    g.fillRect(0, 0, W, H);
+    if (sampledPict_.isNull())
+        return;
+    const double scale = double(W) / sampledPict_.width();
+    if (const QImage *shown = shownPicture())
+        drawPicture(g, *shown, W, H, scale);
+
+    if (!sampledPictMeasured_) {
+        measurePictureAPL(sampledPict_, sampledHistogramPeakLuma, sampledHistogramPeakLuminance, sampledPictADLGamma22,
+                          sampledPictADLGamma24, sampledPictADLGammaEOTF, sampledPictAPLuma,
+                          sampledPictHistogramArrayLuma, sampledPictHistogramArrayLuminance, sampledPictFirstImageRow,
+                          sampledPictLastImageRow);
+        ++measurementCount_;
+        sampledPictMeasured_ = true;
     }
     if (!dataDisplay)
         return;
-    g.setColor(platform::gray(255));
-    g.setTextSize(24);
+
+    // Name line.
     QString line = appGlobals::sampledPictFilename;
-    g.drawString(QStringLiteral("cADLtool: %1 (%2 x %3)").arg(line).arg(sampledPict_.width()).arg(sampledPict_.height()), 20, 40);
+    QColor colour = platform::rgb(200, 200, 200);
     if (sampledPictNotJPEGPNG) {
-        g.setColor(platform::rgb(255, 0, 0));
-        g.drawString(QStringLiteral(" Not JPEG or PNG. Image data may be inaccurate."), 20, 75);
+        line += QStringLiteral(" Not JPEG or PNG. Image data may be inaccurate.");
+        colour = platform::rgb(255, 0, 0);
     }
-    if (mouseIsWithin) {
-        g.setColor(platform::gray(255));
-        g.drawString(QStringLiteral("pointer %1, %2").arg(mouseX).arg(mouseY), 20, 110);
+    if (ADLpictMode == shadowBoost)
+        line += QStringLiteral(" (+ Shadow Boost)");
+    else if (ADLpictMode == highlightsBlack)
+        line += QStringLiteral(" (+ Highlights Black)");
+    g.setColor(colour);
+    g.setTextSize(40);
+    appGlobals::drawTextWithShadow(g, line, 50, 50);
+    texts_.nameLine = line;
+
+    // Crop lines at the top edges of the first and the last image row.
+    g.setColor(platform::rgb(128, 25, 25));
+    g.setPenSize(1, 1);
+    for (const std::int64_t row : {sampledPictFirstImageRow, sampledPictLastImageRow}) {
+        const double y = static_cast<double>(platform::Round(row * scale));
+        g.drawLine(0, y, W, y);
+    }
+
+    drawHistogram(g, histogramDrawAsLumaMode);
+    drawFigures(g);
+    if (mouseIsWithin)
+        drawReadout(g, W, mouseX, mouseY);
+}
+
+void cADLtool::drawFigures(platform::DrawContext &g)
+{
+    const double factor = picturelevels::cropFactor(sampledPict_.width(), sampledPict_.height(),
+                                                    sampledPictFirstImageRow, sampledPictLastImageRow);
+    const double averages[4] = {sampledPictADLGammaEOTF, sampledPictADLGamma24, sampledPictADLGamma22,
+                                sampledPictAPLuma};
+    const QString gamma = appGlobals::gammaChr;
+    const QString captions[4] = {QStringLiteral(" ADL% (BT.1886 EOTF CRT)"),
+                                 QStringLiteral(" ADL% (") + gamma + QStringLiteral(" 2.4)"),
+                                 QStringLiteral(" ADL% (") + gamma + QStringLiteral(" 2.2)"),
+                                 QStringLiteral(" Average Signal Luma%")};
+    g.setTextSize(40);
+    g.setColor(platform::rgb(0, 90, 180));
+    for (int i = 0; i < 4; ++i) {
+        QString text = platform::formatMask(averages[i] * factor * 100, kFigureMask);
+        if (i == 0)
+            text += QStringLiteral(" cropped");
+        appGlobals::drawTextWithShadow(g, text, 800, 100 + 50 * i);
+        texts_.cropped << text;
+    }
+    g.setColor(platform::rgb(255, 0, 0));
+    for (int i = 0; i < 4; ++i) {
+        const QString text = platform::formatMask(averages[i] * 100, kFigureMask) + captions[i];
+        appGlobals::drawTextWithShadow(g, text, 50, 100 + 50 * i);
+        texts_.whole << text;
     }
 }
+
+void cADLtool::drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY)
+{
+    const int pw = sampledPict_.width();
+    const int ph = sampledPict_.height();
+    if (mouseX < 0 || mouseY < 0)
+        return;
+    const double fx = pw * (double(mouseX) / W);
+    const double shownHeight = double(ph) * W / pw;
+    const double fy = ph * (double(mouseY) / shownHeight);
+    // Below the picture, or past its right edge, there is no pixel to read.
+    if (fx >= pw || fy >= ph)
+        return;
+    const int px = platform::Trunc(fx);
+    const int py = platform::Trunc(fy);
+    const QRgb c = reinterpret_cast<const QRgb *>(sampledPict_.constScanLine(py))[px];
+    double luma = 0, luminance22 = 0, luminance24 = 0, luminance1886 = 0;
+    convertColorToLuminance(QColor(c), luma, luminance22, luminance24, luminance1886);
+    QString text = QStringLiteral("RGB %1, %2, %3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+    if (histogramDrawAsLumaMode)
+        text += QStringLiteral("   Luma ") + percentOneDecimalString(luma);
+    else
+        text += QStringLiteral("   Luminance (") + appGlobals::gammaChr + QStringLiteral(" 2.2) ")
+            + percentOneDecimalString(luminance22);
+    appGlobals::drawTextWithShadow(g, text, 50, 300);
+    texts_.readout = text;
+}
+
+void cADLtool::drawHistogram(platform::DrawContext &g, bool lumaMode)
+{
+    if (sampledHistogramPeakLuma <= 0 || sampledHistogramPeakLuminance <= 0 || sampledPict_.isNull())
+        return;
+    const std::vector<double> &counters = lumaMode ? sampledPictHistogramArrayLuma : sampledPictHistogramArrayLuminance;
+    if (counters.size() < 256)
+        return;
+    const int H = g.height();
+    const double P = double(std::int64_t(sampledPict_.height()) * std::int64_t(sampledPict_.width())) / 10;
+
+    g.setColor(platform::rgb(80, 80, 80));
+    g.setPenSize(1, 1);
+    g.drawRect(25, H - 620, 511, 601);
+    const int u = H - 20 + 1;
+    for (int j = 0; j <= 50; ++j) {
+        const int x = 25 + platform::RoundInt(j * 10.2);
+        g.drawLine(x, u, x, u + 5);
+    }
+    for (int k = 0; k <= 10; ++k) {
+        const int x = 25 + k * 51;
+        g.drawLine(x, u, x, u + 10);
+    }
+    for (int l = 0; l <= 10; ++l) {
+        const int y = H - 20 - l * 60;
+        g.drawLine(25, y, 20, y);
+    }
+    for (int m = 0; m <= 1; ++m) {
+        const int y = H - 20 - m * 600;
+        g.drawLine(25, y, 15, y);
+    }
+
+    g.setColor(appGlobals::Gray75Color);
+    g.setTextSize(9);
+    g.drawString(lumaMode ? QStringLiteral("LUMA Histogram  (L key changes histogram mode)")
+                          : QStringLiteral("LUMINANCE Histogram Gamma 2.2   (L key changes histogram mode)"),
+                 35, H - 2);
+
+    g.setPenWidth(2);
+    g.setColor(lumaMode ? platform::rgb(255, 0, 0) : platform::rgb(255, 255, 0));
+    g.setTransparency(25);
+    for (int v = 0; v <= 255; ++v) {
+        const double counter = counters[size_t(v)];
+        if (counter <= 0)
+            continue;
+        // 600 units stand for 10 % of the pixels; a taller bar stops at the
+        // canvas height.
+        const double bar = std::min(std::round(counter / P * 600), double(H));
+        g.drawLine(25 + 2 * v, H - 20, 25 + 2 * v, H - bar - 20);
+    }
+    g.setTransparency(0);
+    g.setPenWidth(1);
+}
+
+// ---------------------------------------------------------------- keys
 
 bool cADLtool::doKeydown(const QString &key)
 {
@@ -74,23 +388,4 @@ bool cADLtool::doKeydown(const QString &key)
         return true;
     }
     return false;
-}
-
-QString cADLtool::name() const { return QStringLiteral("ADL Tool"); }
-
-void cADLtool::acceptPicture(const QImage &p, const QString &name)
-{
-    if (p.isNull() || p.width() == 0 || p.height() == 0)
-        return;
-    QImage copy = platform::newPicture(p.width(), p.height());
-    if (copy.isNull())
-        return;
-    {
-        QPainter painter(&copy);
-        painter.drawImage(QRect(0, 0, p.width(), p.height()), p);
-    }
-    sampledPict_ = std::move(copy);
-    appGlobals::sampledPictFilename = name;
-    ADLpictMode = none;
-    dataDisplay = true;
 }
