@@ -31,7 +31,7 @@ cCrawl::Layout cCrawl::layout(int W, int H, double t)
 int cCrawl::lineX(int W, double width) { return Trunc((W - Trunc(width)) / 2.0); }
 
 platform::TextPicture cCrawl::linePicture(const QString &text, double size, double scale, const QColor &ink,
-                                           const QColor &ground)
+                                          const QColor &ground)
 {
     for (const platform::TextPicture &p : lines_)
         if (p.matches(text, kFont, size, scale, ink, ground))
@@ -40,6 +40,15 @@ platform::TextPicture cCrawl::linePicture(const QString &text, double size, doub
         lines_.erase(lines_.begin());
     lines_.emplace_back(text, kFont, size, scale, ink, ground);
     return lines_.back();
+}
+
+bool cCrawl::hasLinePicture(const QString &text, double size, double scale, const QColor &ink,
+                            const QColor &ground) const
+{
+    for (const platform::TextPicture &p : lines_)
+        if (p.matches(text, kFont, size, scale, ink, ground))
+            return true;
+    return false;
 }
 
 void cCrawl::draw(platform::DrawContext &g, double fraction)
@@ -59,8 +68,17 @@ void cCrawl::draw(platform::DrawContext &g, double fraction)
 
     const Layout l = layout(W, H, fraction);
     g.setTextFont(kFont);
-    const platform::TextPicture p1 = linePicture(kLine1, l.size1, g.scaleX(), ink, ground);
-    const platform::TextPicture p2 = linePicture(kLine2, l.size2, g.scaleX(), ink, ground);
+    const double scale = g.scaleX();
+    if (!hasLinePicture(kLine1, l.size1, scale, ink, ground) || !hasLinePicture(kLine2, l.size2, scale, ink, ground)) {
+        // The toolkit draws a large line slightly differently (a few codes
+        // along the edges) until it has drawn the other size of the pair once:
+        // make the pair twice and keep the second, the pixels that drawing the
+        // text gives frame after frame.
+        (void)platform::TextPicture(kLine1, kFont, l.size1, scale, ink, ground);
+        (void)platform::TextPicture(kLine2, kFont, l.size2, scale, ink, ground);
+    }
+    const platform::TextPicture p1 = linePicture(kLine1, l.size1, scale, ink, ground);
+    const platform::TextPicture p2 = linePicture(kLine2, l.size2, scale, ink, ground);
     p1.draw(g, lineX(W, p1.width()), l.baseline1);
     p2.draw(g, lineX(W, p2.width()), l.baseline2);
 }
