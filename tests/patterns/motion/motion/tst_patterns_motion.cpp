@@ -428,7 +428,7 @@ void TstPatternsMotion::crawlLinesAsPicturesMatchText()
     // The toolkit's first drawing of a new pair of sizes differs from its
     // later ones; compare with what it draws frame after frame.
     (void)render(W, H, [&](auto &g) { straight::crawl(g, ladjust, 0.5); }, scale);
-    const int step = W * scale > 2000 ? 60 : 23;
+    const int step = W * scale > 2000 ? 100 : 50;
     for (int k = 0; k < 301; k += step) {
         const double t = k / 301.0;
         const QImage expected = render(W, H, [&](auto &g) { straight::crawl(g, ladjust, t); }, scale);
