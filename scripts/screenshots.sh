@@ -97,12 +97,19 @@ if kill -0 "$APP" 2>/dev/null; then
 fi
 wait "$APP" && echo "quit with exit code 0"
 APP=""
+echo "screenshots in $OUT/"
 
 # ---- Motion and average-level patterns --------------------------------------
-# A second run of the application, under openbox: the identifiers 22 to 34
-# stepped with real keys (the pattern's own keys on the way), then 35 from
-# the last item of the Pattern menu, which also turns full screen on.
+# A run of its own on a fresh 1920 x 1080 screen under openbox: the
+# identifiers 22 to 34 stepped with real keys (the pattern's own keys on the
+# way), then 35 from the last item of the Pattern menu, which also turns full
+# screen on.
 motion_shots() {
+  kill "$XVFB" 2>/dev/null || true
+  wait "$XVFB" 2>/dev/null || true
+  Xvfb ":$NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   local wm=""
   if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
@@ -158,5 +165,4 @@ motion_shots() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
 }
 motion_shots
-
-echo "screenshots in $OUT/"
+echo "motion screenshots in $OUT/"
