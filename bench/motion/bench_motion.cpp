@@ -4,7 +4,9 @@
 // frame counters advancing one tick per frame. Each run is 300 consecutive
 // frames, after one first frame (timed on its own as first_ms: the crawl
 // makes the pictures of its lines there); mean_ms and worst_ms are over the
-// 300. The target is 4 ms per frame.
+// 300. The target is 4 ms per frame. On a shared machine the wall-clock
+// worst also catches the times the thread was not running; worst_cpu_ms is
+// the worst in the thread's own processor time.
 //   sizes: 1920 x 1080, 3840 x 2160, and 1920 x 1080 at scale 2 (3840 x 2160 pixels)
 
 #include "app/appglobals.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -39,8 +42,15 @@ void frames(benchmark::State &state, const Paint &paint)
     FrameCounters counters;
     counters.ShouldDoAction = true;
     using Clock = std::chrono::steady_clock;
+    auto cpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    double cpu = 0;
     auto frame = [&] {
         const auto start = Clock::now();
+        const double cpuStart = cpuMs();
         {
             platform::DrawContext g(canvas);
             g.setTextFont(QStringLiteral("Arial"));
@@ -48,20 +58,23 @@ void frames(benchmark::State &state, const Paint &paint)
         }
         benchmark::DoNotOptimize(canvas.constBits());
         counters.advanceFrame();
+        cpu = cpuMs() - cpuStart;
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
     const double first = frame();
-    double sum = 0, worst = 0;
+    double sum = 0, worst = 0, worstCpu = 0;
     int n = 0;
     for (auto _ : state) {
         const double ms = frame();
         sum += ms;
         worst = std::max(worst, ms);
+        worstCpu = std::max(worstCpu, cpu);
         ++n;
     }
     state.counters["first_ms"] = first;
     state.counters["mean_ms"] = n ? sum / n : 0;
     state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worstCpu;
 }
 
 void BM_StreakGroup(benchmark::State &state)
