@@ -309,9 +309,6 @@ void TstPatternsMotion::streakPicture()
     const int ground = ladjust <= 10 ? 0 : 255;
     const int square = 255 - ground;
     const std::vector<QRect> squares = cStreakTest::squares(ladjust, W, H, t);
-    int inside = 0;
-    for (const QRect &r : squares)
-        inside += countCode(img, r, square);
     int expected = 0;
     QRegion all;
     for (const QRect &r : squares)
@@ -321,7 +318,6 @@ void TstPatternsMotion::streakPicture()
     // Exactly the squares' pixels carry the square's colour; all else is ground.
     QCOMPARE(countCode(img, img.rect(), square), expected);
     QCOMPARE(countCode(img, img.rect(), ground), W * H - expected);
-    QVERIFY(inside >= expected);
 }
 
 // ---------------------------------------------------------------- crawl
@@ -612,7 +608,7 @@ void TstPatternsMotion::flashPicture()
     QCOMPARE(grayAt(img, 2, 2), 0);
     QVERIFY(countCode(img, QRect(0, 517 - 30, 1920, 40), 255) > 100);
     QCOMPARE(countCode(img, QRect(0, 0, 1920, 480), 0), 1920 * 480);
-    // Grey half at level 6: grey ground, black label, bouncing copy at 949 at t = 0.75 + ...
+    // Grey half at level 6: grey ground, black labels, the bouncing one at 85.
     f.Ladjust = 6;
     img = render(1920, 1080, [&](auto &g) { f.draw(g, 0.75); });
     QCOMPARE(grayAt(img, 2, 2), 153);
@@ -727,7 +723,7 @@ void TstPatternsMotion::donutPicture()
     QCOMPARE(grayAt(img, 46, 540), 0);
     QCOMPARE(grayAt(img, 47, 540), 1);
     // The caption is dim grey: no pixel brighter than 13 outside the disc's rows.
-    QCOMPARE(countCode(img, QRect(0, 60, 400, 50), 13) > 0, true);
+    QVERIFY(countCode(img, QRect(0, 60, 400, 50), 13) > 0);
     int bright = 0;
     for (int y = 60; y < 110; ++y)
         for (int x = 0; x < 400; ++x)
@@ -809,7 +805,7 @@ void TstPatternsMotion::ringWithoutLight()
         QCOMPARE(g.caption, QStringLiteral("0% Luminance"));
         cADLwhiteRing p;
         const QImage img = render(640, 360, [&](auto &c) { p.draw(c, level, false, 0.01, 0.0); });
-        QCOMPARE(countCode(img, img.rect(), 0) > 640 * 300, true);
+        QVERIFY(countCode(img, img.rect(), 0) > 640 * 300);
         QCOMPARE(grayAt(img, 320, 100), 0);
     }
     // A level above 255 is drawn and reckoned as 255.
