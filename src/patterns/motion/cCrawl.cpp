@@ -30,25 +30,24 @@ cCrawl::Layout cCrawl::layout(int W, int H, double t)
 
 int cCrawl::lineX(int W, double width) { return Trunc((W - Trunc(width)) / 2.0); }
 
-platform::TextPicture cCrawl::linePicture(const QString &text, double size, double scale, const QColor &ink,
-                                          const QColor &ground)
+const platform::TextPicture *cCrawl::findLine(const QString &text, double size, double scale, const QColor &ink,
+                                              const QColor &ground) const
 {
     for (const platform::TextPicture &p : lines_)
         if (p.matches(text, kFont, size, scale, ink, ground))
-            return p;
+            return &p;
+    return nullptr;
+}
+
+platform::TextPicture cCrawl::linePicture(const QString &text, double size, double scale, const QColor &ink,
+                                          const QColor &ground)
+{
+    if (const platform::TextPicture *p = findLine(text, size, scale, ink, ground))
+        return *p;
     if (lines_.size() >= kCachedLines)
         lines_.erase(lines_.begin());
     lines_.emplace_back(text, kFont, size, scale, ink, ground);
     return lines_.back();
-}
-
-bool cCrawl::hasLinePicture(const QString &text, double size, double scale, const QColor &ink,
-                            const QColor &ground) const
-{
-    for (const platform::TextPicture &p : lines_)
-        if (p.matches(text, kFont, size, scale, ink, ground))
-            return true;
-    return false;
 }
 
 void cCrawl::draw(platform::DrawContext &g, double fraction)
@@ -69,7 +68,7 @@ void cCrawl::draw(platform::DrawContext &g, double fraction)
     const Layout l = layout(W, H, fraction);
     g.setTextFont(kFont);
     const double scale = g.scaleX();
-    if (!hasLinePicture(kLine1, l.size1, scale, ink, ground) || !hasLinePicture(kLine2, l.size2, scale, ink, ground)) {
+    if (!findLine(kLine1, l.size1, scale, ink, ground) || !findLine(kLine2, l.size2, scale, ink, ground)) {
         // The toolkit draws a large line slightly differently (a few codes
         // along the edges) until it has drawn the other size of the pair once:
         // make the pair twice and keep the second, the pixels that drawing the

@@ -42,7 +42,7 @@ private:
     // The line as a picture for this size, scale and colours, made on first use.
     platform::TextPicture linePicture(const QString &text, double size, double scale, const QColor &ink,
                                              const QColor &ground);
-    bool hasLinePicture(const QString &text, double size, double scale, const QColor &ink,
-                        const QColor &ground) const;
+    const platform::TextPicture *findLine(const QString &text, double size, double scale, const QColor &ink,
+                                          const QColor &ground) const;
     std::vector<platform::TextPicture> lines_;
 };
