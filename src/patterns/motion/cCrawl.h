@@ -41,7 +41,8 @@ public:
 private:
     // The line as a picture for this size, scale and colours, made on first use.
     platform::TextPicture linePicture(const QString &text, double size, double scale, const QColor &ink,
-                                             const QColor &ground);
+                                      const QColor &ground);
+    // The kept picture of the line, or nullptr.
     const platform::TextPicture *findLine(const QString &text, double size, double scale, const QColor &ink,
                                           const QColor &ground) const;
     std::vector<platform::TextPicture> lines_;
