@@ -185,3 +185,71 @@ chart_screens() {
 }
 chart_screens
 echo "chart screenshots at scales 2 and 1.5 in $OUT/"
+
+# ---- Motion and average-level patterns --------------------------------------
+# A run of its own on a fresh 1920 x 1080 screen under openbox: the
+# identifiers 22 to 34 stepped with real keys (the pattern's own keys on the
+# way), then 35 from the last item of the Pattern menu, which also turns full
+# screen on.
+motion_shots() {
+  kill "$XVFB" 2>/dev/null || true
+  wait "$XVFB" 2>/dev/null || true
+  Xvfb ":$NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  local wm=""
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+  fi
+  build/src/tessivar >"$OUT/app-motion.log" 2>&1 &
+  APP=$!
+  WIN=""
+  for _ in $(seq 100); do
+    WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || { echo "the pattern window did not appear (motion)" >&2; exit 1; }
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  xdotool mousemove 1900 1070
+  press motion-22-streak-group l
+  press motion-22-streak-centre-orbit Up
+  press motion-22-streak-centre-orbit-paused space
+  press motion-22-streak-black-on-white Down Down Down
+  press motion-22-streak-running-again space
+  press motion-23-crawl Right
+  press motion-23-crawl-black-on-white Up
+  press motion-24-flash Right
+  press motion-24-flash-level-50 Down Down Down Down Down
+  press motion-25-checkerboard Right
+  press motion-26-checkerboard-on Right
+  press motion-27-donut-low-off Right
+  press motion-28-donut-low-on Right
+  press motion-29-donut-high-off Right
+  press motion-30-donut-high-on Right
+  press motion-30-donut-high-on-variant-1 Up
+  press motion-31-ring-off Right
+  press motion-32-ring-on Right
+  press motion-32-ring-on-variant-39 Down
+  press motion-33-constant-window Right
+  press motion-33-constant-window-variant-1 Up
+  press motion-34-adl-tool Right
+  press motion-pattern-menu alt+f Right Right
+  press motion-35-pixel-clean-full-screen Up Return
+  press motion-35-pixel-clean-paused space
+  press motion-35-pixel-clean-level-10 Up
+  press motion-35-windowed Escape
+  press motion-quit x
+  sleep 1
+  if kill -0 "$APP" 2>/dev/null; then
+    echo "the application did not quit (motion)" >&2
+    exit 1
+  fi
+  wait "$APP" || true
+  APP=""
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+}
+motion_shots
+echo "motion screenshots in $OUT/"

@@ -1,19 +1,17 @@
 #include "patterns/motion/cPixelCleanLCD.h"
 
-#include "app/patternplaceholder.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
 
-void cPixelCleanLCD::draw(platform::DrawContext &g, double fraction)
+void cPixelCleanLCD::draw(platform::DrawContext &g, double)
 {
-    placeholder::drawPattern(g, 101, QStringLiteral("cPixelCleanLCD {%1}").arg(Ladjust),
-                             QStringLiteral("%1").arg(fraction));
-}
-
-QString cPixelCleanLCD::name() const
-{
-    return QStringLiteral("Pixel Clean LCD %1").arg(Ladjust);
-}
-
-bool cPixelCleanLCD::doKeydown(const QString &key)
-{
-    return placeholder::motionKeys(*this, doAnimate, key, false);
+    const int W = g.width();
+    const int H = g.height();
+    if (W <= 0 || H <= 0)
+        return;
+    const QColor level = colorFromLadjust();
+    const QColor fill = priorColor_ == level ? platform::gray(0) : level;
+    g.setColor(fill);
+    g.fillRect(0, 0, W, H);
+    priorColor_ = fill;
 }

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "patterns/patternmaker.h"
+#include "patterns/motion/levelflash.h"
 
-// The LCD pixel-clean flash.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
-class cPixelCleanLCD : public cPatternMaker
+#include <QString>
+
+// The LCD pixel clean: every draw fills the whole canvas with the other
+// colour than the draw before, black or the chosen grey, so while it
+// animates the colour changes at every frame. No text, no sound.
+class cPixelCleanLCD : public cLevelFlash
 {
 public:
-    cPixelCleanLCD() : cPatternMaker(10, 10) {}
+    cPixelCleanLCD() : cLevelFlash(motionkeys::Digits::beep, "Pixel Clean LCD") {}
 
     using cPatternMaker::draw;
-    void draw(platform::DrawContext &g, double fraction);
-    QString name() const override;
-    bool doKeydown(const QString &key) override;
-
-    bool doAnimate = true; // the pattern wants animation; space toggles it
+    // fraction is not used: the colour follows the draws, not the clock.
+    virtual void draw(platform::DrawContext &g, double fraction);
+    QString name() const override { return levelName(); }
 };

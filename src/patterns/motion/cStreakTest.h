@@ -2,19 +2,38 @@
 
 #include "patterns/patternmaker.h"
 
-// The streak test.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// The streak test: a solid square (in the first variant a group of five)
+// moving over a plain ground, for streaks behind moving edges. Variants 1 to
+// 10 draw white on black, 11 to 20 the same ten paths black on white.
 class cStreakTest : public cPatternMaker
 {
 public:
     cStreakTest() : cPatternMaker(20, 1) {}
 
     using cPatternMaker::draw;
-    void draw(platform::DrawContext &g, double fraction);
-    QString name() const override;
+    // fraction: the long ramp fraction, 0 up to but excluding 1.
+    virtual void draw(platform::DrawContext &g, double fraction);
     bool doKeydown(const QString &key) override;
+    QString name() const override;
 
     bool doAnimate = true; // the pattern wants animation; space toggles it
+
+    // The sizes of a W x H canvas: the moving square's side S, the group's
+    // small side G, the group's orbit radius R and the centre orbit's radius V.
+    struct Sizes
+    {
+        int S, G, R, V;
+    };
+    static Sizes sizes(int W, int H);
+
+    // The squares that variant `ladjust` fills over the ground at fraction t,
+    // in drawing order; none for a variant outside 1 to 20.
+    static std::vector<QRect> squares(int ladjust, int W, int H, double t);
+
+    // The title text of a variant ("Group White on Black"), empty outside 1 to 20.
+    static QString variantTitle(int ladjust);
 };
