@@ -8,6 +8,7 @@
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/patternregistry.h"
+#include "projector/link/zoneoverlay.h"
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"

@@ -18,6 +18,7 @@
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
+#include "projector/link/linkstate.h"
 #include "testapp.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -568,19 +570,30 @@ void TstPatternWindow::setPatternAndAlignmentColour()
 void TstPatternWindow::overlayWhileProjectorWindowShows()
 {
     win()->setPattern(appGlobals::field);
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).setSafeToSend(false);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).setSafeToSend(true);
     const QImage without = win()->mainCanvas()->grab().toImage();
     winJVCprojectorControl->show();
     const QImage with = win()->mainCanvas()->grab().toImage();
+    winJVCprojectorControl->radioBtnBlue()->setChecked(true);
+    const QImage blue = win()->mainCanvas()->grab().toImage();
+    winJVCprojectorControl->radioBtnRed()->setChecked(true);
     winJVCprojectorControl->hide();
     QCOMPARE(without.size(), with.size());
     QVERIFY(without != with);
-    // The stand-in overlay marks the selected zone (5, 5): the middle of the canvas.
-    const QPoint centre(with.width() / 2, with.height() / 2);
-    bool yellowNearCentre = false;
-    for (int dy = -40; dy <= 40 && !yellowNearCentre; ++dy)
-        for (int dx = -40; dx <= 40 && !yellowNearCentre; ++dx)
-            yellowNearCentre = with.pixel(centre + QPoint(dx, dy)) == qRgb(255, 255, 0);
-    QVERIFY(yellowNearCentre);
+    // The overlay sits at the selected zone (5, 5), in the colour of the
+    // panel that the red and blue buttons choose: the up arrow's stem above
+    // the box, the box's left edge in the safe or not-safe colour.
+    const double dpr = win()->mainCanvas()->devicePixelRatioF();
+    const int zw = win()->mainCanvas()->width() / 10;
+    const int zh = win()->mainCanvas()->height() / 10;
+    const QPoint stem(int((5 * zw + 1) * dpr), int((4 * zh - 20) * dpr));
+    const QPoint boxEdge(int((4 * zw + 1) * dpr), int((4 * zh + 5) * dpr));
+    QCOMPARE(with.pixel(stem), qRgb(255, 0, 0));
+    QCOMPARE(with.pixel(boxEdge), qRgb(120, 40, 40));
+    QCOMPARE(blue.pixel(stem), qRgb(0, 0, 255));
+    QCOMPARE(blue.pixel(boxEdge), qRgb(0, 0, 255));
+    QCOMPARE(without.pixel(stem), without.pixel(boxEdge));
 }
 
 void TstPatternWindow::resizeDropsCaches()
