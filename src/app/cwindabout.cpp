@@ -8,10 +8,41 @@
 #include "platform/keys.h"
 
 #include <QCloseEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+namespace {
+
+constexpr QPoint kOffsetFromPatternWindow(50, 50);
+
+// Waits on a shown window for its first move or expose, then places the
+// about window beside it and goes away.
+class PlaceWhenPlaced : public QObject
+{
+public:
+    PlaceWhenPlaced(cwindAbout *about, QWidget *anchor) : QObject(about), about_(about), anchor_(anchor) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Expose) {
+            watched->removeEventFilter(this);
+            if (anchor_)
+                about_->move(anchor_->pos() + kOffsetFromPatternWindow);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    cwindAbout *about_;
+    QPointer<QWidget> anchor_;
+};
+
+} // namespace
 
 QString cwindAbout::keyHelpText()
 {
@@ -139,6 +170,18 @@ void cwindAbout::Show()
     show();
     raise();
     activateWindow();
+}
+
+void cwindAbout::placeBesideOnceShown(QWidget *window)
+{
+    QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isVisible()) {
+        // Not on screen: nothing will place it; take its position as it is.
+        if (window)
+            move(window->pos() + kOffsetFromPatternWindow);
+        return;
+    }
+    handle->installEventFilter(new PlaceWhenPlaced(this, window));
 }
 
 void cwindAbout::showEvent(QShowEvent *event)

@@ -82,10 +82,15 @@ void cADLtool::acceptPicture(const QImage &p, const QString &name)
 {
     if (p.isNull() || p.width() == 0 || p.height() == 0)
         return;
-    QImage copy = platform::newPicture(p.width(), p.height());
-    if (copy.isNull())
-        return;
-    {
+    // A 32-bit picture without alpha is kept as it is, shared with the
+    // caller rather than copied: a large photograph is held once, not twice.
+    QImage copy;
+    if (p.format() == QImage::Format_RGB32 && p.devicePixelRatio() == 1.0) {
+        copy = p;
+    } else {
+        copy = platform::newPicture(p.width(), p.height());
+        if (copy.isNull())
+            return;
         QPainter painter(&copy);
         painter.drawImage(QRect(0, 0, p.width(), p.height()), p);
     }
