@@ -19,8 +19,11 @@ namespace {
 
 constexpr QPoint kOffsetFromPatternWindow(50, 50);
 
-// Waits on a shown window for its first move or expose, then places the
-// about window beside it and goes away.
+// Waits on a shown window for its first expose, then places the about
+// window beside it and goes away. A window manager places a window before it
+// maps it, so the first expose comes after the placement; a move may come
+// before it (openbox reports the reparenting into its frame as a move to the
+// unplaced position).
 class PlaceWhenPlaced : public QObject
 {
 public:
@@ -28,7 +31,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Expose) {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
             watched->removeEventFilter(this);
             if (anchor_)
                 about_->move(anchor_->pos() + kOffsetFromPatternWindow);

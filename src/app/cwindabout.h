@@ -32,8 +32,8 @@ public:
 
     // Puts the window's top-left corner 50 right of and 50 below the given
     // window's, once: as soon as that shown window has really been placed
-    // (its first move or expose after showing). Right after show() a window
-    // manager has not placed it yet, and its position reads (0, 0).
+    // (its first expose after showing). Right after show() a window manager
+    // has not placed it yet, and its position reads (0, 0).
     void placeBesideOnceShown(QWidget *window);
 
     void PushButton1_Action();

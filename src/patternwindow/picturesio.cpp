@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -372,7 +373,11 @@ void cWindMain::renderAndSavePattern()
     base.replace(QLatin1Char('\\'), QLatin1Char('_'));
 
     platform::FileDialogRequest request;
+    // The Desktop; without one, the home folder (the toolkit's dialog would
+    // otherwise start in the program's working folder).
     request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(request.initialFolder).isDir())
+        request.initialFolder = QDir::homePath();
     request.prompt = QStringLiteral("Save image as");
     request.suggestedName = QStringLiteral("ADL ") + base + QStringLiteral(".jpg");
     request.title = QStringLiteral("Save Image with Measurement");

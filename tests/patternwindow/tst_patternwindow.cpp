@@ -1510,7 +1510,8 @@ void TstPatternWindow::saveAs()
     QCOMPARE(dialogs_.last.prompt, QStringLiteral("Save image as"));
     QCOMPARE(dialogs_.last.title, QStringLiteral("Save Image with Measurement"));
     QCOMPARE(dialogs_.last.filter, FileTypes1::Jpeg());
-    QCOMPARE(dialogs_.last.initialFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QCOMPARE(dialogs_.last.initialFolder, QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
     QImageReader reader(target);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     const QImage back = reader.read();
