@@ -141,20 +141,40 @@ PY
     sleep 0.1
   done
   [ -n "$WIN" ] || { echo "the pattern window did not appear under openbox" >&2; exit 1; }
-  sleep 1
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
   xdotool mousemove 900 500
   # The window manager keeps the focus from here on: keys go to whatever has it.
   wmkey() { xdotool key --delay 150 "$@"; }
+  # waitTitle WINDOW TEXT: until the window's title is TEXT (20 s at most).
+  waitTitle() {
+    for _ in $(seq 200); do [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0; sleep 0.1; done
+    echo "the title did not become \"$2\"" >&2
+    return 1
+  }
+
+  # keyActs WINDOW KEY: the key must change the pattern, so the window's title.
+  keyActs() {
+    local before
+    before=$(xdotool getwindowname "$1")
+    wmkey "$2"
+    for _ in $(seq 50); do [ "$(xdotool getwindowname "$1")" != "$before" ] && return 0; sleep 0.1; done
+    echo "the key $2 did nothing: no window of the application had the focus" >&2
+    return 1
+  }
 
   wmkey ctrl+v
-  sleep 3
+  waitTitle "$WIN" "ADL Tool"
   shot wm-pasted-9000x9000-png
   grep -q "Rejecting image" "$OUT/app-wm.log" && { echo "the pasted picture was rejected" >&2; exit 1; }
 
   wmkey question
-  sleep 1
+  ABOUT=""
+  for _ in $(seq 50); do
+    ABOUT=$(xdotool search --onlyvisible --name "^Tessivar$" 2>/dev/null | head -1 || true)
+    [ -n "$ABOUT" ] && break
+    sleep 0.1
+  done
   shot wm-about-beside-pattern-window
-  ABOUT=$(xdotool search --onlyvisible --name "^Tessivar$" 2>/dev/null | head -1 || true)
   [ -n "$ABOUT" ] || { echo "the about window did not appear under openbox" >&2; exit 1; }
   { xdotool getwindowgeometry "$WIN"; xdotool getwindowgeometry "$ABOUT"; } | tee "$OUT/wm-about-geometry.txt"
   wmkey p   # hides the about window; the measuring tool stays
@@ -175,7 +195,7 @@ PY
   wmkey alt+y
   sleep 1.5
   shot wm-fullscreen-after-replace
-  wmkey c
+  keyActs "$WIN" c
   shot wm-fullscreen-key-after-replace-colour-bars
   geometry=$(xdotool getwindowgeometry "$WIN" | grep Geometry)
   echo "after replace and key: $geometry" | tee -a "$OUT/wm-about-geometry.txt"
@@ -192,7 +212,7 @@ PY
   geometry=$(xdotool getwindowgeometry "$WIN" | grep Geometry)
   echo "after Escape: $geometry" | tee -a "$OUT/wm-about-geometry.txt"
   echo "$geometry" | grep -q "1920x1080" || { echo "Escape in the dialog left full screen" >&2; exit 1; }
-  wmkey h
+  keyActs "$WIN" h
   shot wm-fullscreen-key-after-escape-hatch
 
   ls "$home/Desktop" | tee -a "$OUT/wm-about-geometry.txt"
