@@ -143,6 +143,134 @@ measure_tool_shots() {
 }
 measure_tool_shots
 
+# ---------------------------------------------------------------- pictures and dialogs
+# Under a window manager (openbox): a 9000 x 9000 PNG pasted from another
+# program's clipboard, the about window beside the pattern window, Save As
+# over an existing file in full screen followed by a pattern key that must
+# act, and Save As cancelled with Escape in full screen (still full screen).
+pictures_and_dialogs_shots() {
+  local home wm clip geometry
+  home=$(mktemp -d)
+  mkdir -p "$home/Desktop"
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" openbox >"$OUT/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+  # Another program offers the picture on the clipboard as image/png.
+  python3 - "$home/big.png" <<'PY'
+import struct, sys, zlib
+w = h = 9000
+def chunk(t, d):
+    return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+# Eight bands from blue to green, each a ramp in red from left to right.
+rows = []
+for b in range(8):
+    band = b * 32
+    rows.append(bytes([0]) + b"".join(bytes((x * 255 // w, band, 255 - band)) for x in range(w)))
+z = zlib.compressobj(1)
+parts = [z.compress(rows[y * 8 // h]) for y in range(h)]
+parts.append(z.flush())
+png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+png += chunk(b"IDAT", b"".join(parts)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
+PY
+  xclip -selection clipboard -t image/png -i "$home/big.png" &
+  clip=$!
+
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" build/src/tessivar >"$OUT/app-wm.log" 2>&1 &
+  APP=$!
+  WIN=""
+  for _ in $(seq 100); do
+    WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
+    [ -n "$WIN" ] && break
+    sleep 0.1
+  done
+  [ -n "$WIN" ] || { echo "the pattern window did not appear under openbox" >&2; exit 1; }
+  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  xdotool mousemove 900 500
+  # The window manager keeps the focus from here on: keys go to whatever has it.
+  wmkey() { xdotool key --delay 150 "$@"; }
+  # waitTitle WINDOW TEXT: until the window's title is TEXT (20 s at most).
+  waitTitle() {
+    for _ in $(seq 200); do [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0; sleep 0.1; done
+    echo "the title did not become \"$2\"" >&2
+    return 1
+  }
+
+  # keyActs WINDOW KEY: the key must change the pattern, so the window's title.
+  keyActs() {
+    local before
+    before=$(xdotool getwindowname "$1")
+    wmkey "$2"
+    for _ in $(seq 50); do [ "$(xdotool getwindowname "$1")" != "$before" ] && return 0; sleep 0.1; done
+    echo "the key $2 did nothing: no window of the application had the focus" >&2
+    return 1
+  }
+
+  wmkey ctrl+v
+  waitTitle "$WIN" "ADL Tool"
+  shot wm-pasted-9000x9000-png
+  grep -q "Rejecting image" "$OUT/app-wm.log" && { echo "the pasted picture was rejected" >&2; exit 1; }
+
+  wmkey question
+  ABOUT=""
+  for _ in $(seq 50); do
+    ABOUT=$(xdotool search --onlyvisible --name "^Tessivar$" 2>/dev/null | head -1 || true)
+    [ -n "$ABOUT" ] && break
+    sleep 0.1
+  done
+  shot wm-about-beside-pattern-window
+  [ -n "$ABOUT" ] || { echo "the about window did not appear under openbox" >&2; exit 1; }
+  { xdotool getwindowgeometry "$WIN"; xdotool getwindowgeometry "$ABOUT"; } | tee "$OUT/wm-about-geometry.txt"
+  wmkey p   # hides the about window; the measuring tool stays
+
+  # Save As over an existing file in full screen, then a pattern key.
+  wmkey f
+  sleep 1
+  wmkey ctrl+s
+  sleep 1.5
+  shot wm-fullscreen-save-as-dialog
+  wmkey Return          # writes "ADL Pasted Image.jpg" on the Desktop
+  sleep 1.5
+  wmkey ctrl+s
+  sleep 1.5
+  wmkey Return          # the same name again: asks to replace it
+  sleep 1
+  shot wm-fullscreen-replace-question
+  wmkey alt+y
+  sleep 1.5
+  shot wm-fullscreen-after-replace
+  keyActs "$WIN" c
+  shot wm-fullscreen-key-after-replace-colour-bars
+  geometry=$(xdotool getwindowgeometry "$WIN" | grep Geometry)
+  echo "after replace and key: $geometry" | tee -a "$OUT/wm-about-geometry.txt"
+
+  # Save As cancelled with Escape in full screen: still full screen.
+  wmkey p
+  sleep 0.5
+  wmkey ctrl+s
+  sleep 1.5
+  shot wm-fullscreen-save-as-again
+  wmkey Escape
+  sleep 1.5
+  shot wm-fullscreen-after-escape
+  geometry=$(xdotool getwindowgeometry "$WIN" | grep Geometry)
+  echo "after Escape: $geometry" | tee -a "$OUT/wm-about-geometry.txt"
+  echo "$geometry" | grep -q "1920x1080" || { echo "Escape in the dialog left full screen" >&2; exit 1; }
+  keyActs "$WIN" h
+  shot wm-fullscreen-key-after-escape-hatch
+
+  ls "$home/Desktop" | tee -a "$OUT/wm-about-geometry.txt"
+  wmkey x
+  sleep 1
+  kill "$APP" 2>/dev/null || true
+  wait "$APP" 2>/dev/null || true
+  APP=""
+  kill "$clip" "$wm" 2>/dev/null || true
+  rm -rf "$home"
+}
+pictures_and_dialogs_shots
+
 echo "screenshots in $OUT/"
 
 # ---- sharpness and resolution charts at device scales 2 and 1.5 ------------

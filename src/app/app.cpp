@@ -86,7 +86,7 @@ void App::Event_Open()
     lifecycle::step(QStringLiteral("projector module"));
     appGlobals::winMain->show();
     lifecycle::step(QStringLiteral("pattern window shown"));
-    appGlobals::winAbout->move(appGlobals::winMain->pos() + QPoint(50, 50));
+    appGlobals::winAbout->placeBesideOnceShown(appGlobals::winMain);
     lifecycle::step(QStringLiteral("about window placed"));
     appGlobals::settingsLoadandApplySettings();
 }

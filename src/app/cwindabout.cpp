@@ -8,10 +8,44 @@
 #include "platform/keys.h"
 
 #include <QCloseEvent>
+#include <QPointer>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+namespace {
+
+constexpr QPoint kOffsetFromPatternWindow(50, 50);
+
+// Waits on a shown window for its first expose, then places the about
+// window beside it and goes away. A window manager places a window before it
+// maps it, so the first expose comes after the placement; a move may come
+// before it (openbox reports the reparenting into its frame as a move to the
+// unplaced position).
+class PlaceWhenPlaced : public QObject
+{
+public:
+    PlaceWhenPlaced(cwindAbout *about, QWidget *anchor) : QObject(about), about_(about), anchor_(anchor) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            if (anchor_)
+                about_->move(anchor_->pos() + kOffsetFromPatternWindow);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    cwindAbout *about_;
+    QPointer<QWidget> anchor_;
+};
+
+} // namespace
 
 QString cwindAbout::keyHelpText()
 {
@@ -139,6 +173,18 @@ void cwindAbout::Show()
     show();
     raise();
     activateWindow();
+}
+
+void cwindAbout::placeBesideOnceShown(QWidget *window)
+{
+    QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!handle || !window->isVisible()) {
+        // Not on screen: nothing will place it; take its position as it is.
+        if (window)
+            move(window->pos() + kOffsetFromPatternWindow);
+        return;
+    }
+    handle->installEventFilter(new PlaceWhenPlaced(this, window));
 }
 
 void cwindAbout::showEvent(QShowEvent *event)

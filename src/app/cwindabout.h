@@ -30,6 +30,12 @@ public:
     // Shows the window and brings it to the front.
     void Show();
 
+    // Puts the window's top-left corner 50 right of and 50 below the given
+    // window's, once: as soon as that shown window has really been placed
+    // (its first expose after showing). Right after show() a window manager
+    // has not placed it yet, and its position reads (0, 0).
+    void placeBesideOnceShown(QWidget *window);
+
     void PushButton1_Action();
     bool Event_KeyDown(const QString &key);
     // True cancels the close (the window only hides) while the application is not quitting.

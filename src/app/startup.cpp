@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/filetypes.h"
 #include "app/lifecycle.h"
+#include "patternwindow/cwindmain.h"
 
 #include <QGuiApplication>
 
@@ -15,6 +16,8 @@ void earlyStartup()
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     lifecycle::step(QStringLiteral("high resolution"));
     FileTypes1::_Initialize();
+    // Before any picture is read: dropped and pasted photographs may be large.
+    cWindMain::setPictureAllocationLimit();
 }
 
 int run(int &argc, char **argv)

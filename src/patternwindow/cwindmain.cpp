@@ -8,6 +8,7 @@
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/patternregistry.h"
+#include "projector/link/zoneoverlay.h"
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
@@ -326,11 +327,16 @@ void cWindMain::setFullScreenState(bool b)
     if (fullScreen_ == b)
         return;
     fullScreen_ = b;
+    if (b)
+        windowedGeometry_ = geometry();
+    applyFullScreenGeometry(b);
+}
+
+void cWindMain::applyFullScreenGeometry(bool b)
+{
     // In full screen the pattern covers the whole screen: the menu bar hides,
     // its shortcuts keep working through the actions added to the window.
     menuBar()->setVisible(!b);
-    if (b)
-        windowedGeometry_ = geometry();
     setWindowState(windowState().setFlag(Qt::WindowFullScreen, b));
     // Without a window manager (a bare X server driving a projector) the
     // state alone does not resize the window: set the geometry as well.
@@ -342,4 +348,37 @@ void cWindMain::setFullScreenState(bool b)
             setGeometry(windowedGeometry_);
         }
     }
+}
+
+void cWindMain::afterDialog(bool wasFullScreen)
+{
+    // A window manager may take the window out of full screen while a dialog
+    // is over it, and may leave the keyboard focus with no window of the
+    // application when the dialog closes: the window comes back in the state
+    // it had, with the focus on the canvas, and the pointer hides again.
+    const auto restore = [this, wasFullScreen] {
+        if (wasFullScreen) {
+            const QScreen *s = screen();
+            if (!fullScreen_ || !windowState().testFlag(Qt::WindowFullScreen) || menuBar()->isVisible()
+                || (s && isVisible() && geometry() != s->geometry())) {
+                fullScreen_ = true;
+                applyFullScreenGeometry(true);
+            }
+        }
+        if (!isVisible())
+            return;
+        raise();
+        activateWindow();
+        mainCanvas_->setFocus(Qt::ActiveWindowFocusReason);
+    };
+    restore();
+    mouseHideTimerStart();
+    // The dialog's window goes away after this returns; once it has, ask
+    // again, unless another window of the application has the focus by then.
+    QTimer::singleShot(kAfterDialogRecheckMs, this, [this, wasFullScreen, restore] {
+        const QWindow *focus = QGuiApplication::focusWindow();
+        const bool stateLost = wasFullScreen && fullScreen_ && !windowState().testFlag(Qt::WindowFullScreen);
+        if (!focus || stateLost)
+            restore();
+    });
 }

@@ -104,6 +104,28 @@ public:
     bool patternMenuItem_Action(const QString &itemName);
 
     // --- Pictures in and out
+    // Pictures taken in may need this many MB (about 250 megapixels at 32
+    // bits); larger ones are refused with a message.
+    static constexpr int kPictureAllocationLimitMB = 1024;
+    // Raises the toolkit's limit for reading pictures to the one above. Set
+    // once at start-up, before any picture is read.
+    static void setPictureAllocationLimit();
+
+    // A picture on its way to the measuring tool. Every way in (a dragged
+    // picture, a dropped file, paste, "/") ends in takePictureIn().
+    struct IncomingPicture
+    {
+        enum class Status { ok, tooLarge, unreadable };
+        QImage picture;
+        Status status = Status::ok;
+        QString name;                    // shown by the tool
+        bool notJPEGPNG = false;         // read by the fallback reader
+        bool choosesThroughSetPattern = true;   // paste and "/"; drops choose the tool directly
+    };
+    // Hands the picture to the tool and shows it, or tells the user why it
+    // cannot be taken. True when the tool took it.
+    bool takePictureIn(IncomingPicture in);
+
     void Event_DropObject(const QMimeData *obj);
     void renderAndSavePattern();
     // Renders the current pattern at the display's pixel resolution and hands
@@ -111,6 +133,30 @@ public:
     bool renderCurrentPatternForTool();
     static QString fileNameWithoutExtension(const QString &name);
     static QImage gammaCorrectForMacOSZIMO(const QImage *p);
+    // The same correction in the picture's own memory (made 32-bit first):
+    // no second full-size copy. False when the picture cannot be made 32-bit.
+    static bool gammaCorrectInPlace(QImage &p);
+    // The name the save dialog returned, with ".jpg" appended when it has no
+    // extension.
+    static QString withJpegExtension(const QString &path);
+
+    // Brings the window back after a dialog: the full-screen state it had
+    // before, the focus on the canvas and the pointer countdown. Every
+    // dialog the window opens is wrapped in a DialogScope.
+    void afterDialog(bool wasFullScreen);
+    static constexpr int kAfterDialogRecheckMs = 150;
+    class DialogScope
+    {
+    public:
+        explicit DialogScope(cWindMain *w) : w_(w), wasFullScreen_(w->FullScreen()) {}
+        ~DialogScope() { w_->afterDialog(wasFullScreen_); }
+        DialogScope(const DialogScope &) = delete;
+        DialogScope &operator=(const DialogScope &) = delete;
+
+    private:
+        cWindMain *w_;
+        bool wasFullScreen_;
+    };
     // The current pattern drawn into a new picture of w x h pixels (or a null
     // picture when it cannot be made).
     QImage renderCurrentPattern(int w, int h);
@@ -131,6 +177,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -145,11 +192,12 @@ private:
     void hidePointer();
     bool canvasShortcutOverride(QKeyEvent *event);
     bool acceptPictureFile(const QString &path);
+    void refusePicture(const IncomingPicture &in);
+    void applyFullScreenGeometry(bool b);
 
     cMainCanvas *mainCanvas_ = nullptr;
     _wrapper_mouseHideTimer *mouseHideTimer_ = nullptr;
     std::unique_ptr<cFrameTimer> frametimer_;
-    QImage sampledPict_;
     bool textAndButtonSizesFixed_ = false;
     bool pointerHidden_ = false;
     QPoint mousePos_;

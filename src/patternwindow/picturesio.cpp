@@ -12,7 +12,9 @@
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -30,119 +32,191 @@
 
 namespace {
 
-// Pictures taken in may be large photographs (45 or 100 megapixels).
-constexpr int kAllocationLimitMB = 1024;
+using Status = cWindMain::IncomingPicture::Status;
 
-// Why a picture could not be taken in, for the user.
+constexpr int kAllocationLimitMB = cWindMain::kPictureAllocationLimitMB;
+
+// A picture that needs more than the limit as a 32-bit copy.
+bool exceedsLimit(QSize size)
+{
+    return size.isValid() && double(size.width()) * size.height() * 4.0 > kAllocationLimitMB * 1048576.0;
+}
+
 struct ReadResult
 {
     QImage picture;
-    bool tooLarge = false;
+    Status status = Status::unreadable;
 };
 
-// Reads with one forced format (no detection), or with detection when
-// `format` is empty. A damaged JPEG gives what decodes.
-ReadResult readPicture(const QString &path, const char *format)
+// Reads with the reader's size known first, so that a picture over the limit
+// is refused before anything is decoded.
+ReadResult readWith(QImageReader &reader)
 {
-    QImageReader::setAllocationLimit(kAllocationLimitMB);
-    QImageReader reader(path, format);
-    if (format)
-        reader.setAutoDetectImageFormat(false);
     ReadResult r;
     const QSize size = reader.size();
-    if (size.isValid() && double(size.width()) * size.height() * 4.0 > kAllocationLimitMB * 1048576.0) {
-        r.tooLarge = true;
+    if (exceedsLimit(size)) {
+        r.status = Status::tooLarge;
         return r;
     }
     r.picture = reader.read();
-    if (r.picture.isNull() && reader.error() == QImageReader::InvalidDataError && size.isValid()
-        && reader.errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive))
-        r.tooLarge = true;
+    if (!r.picture.isNull())
+        r.status = Status::ok;
+    else if (size.isValid() && reader.errorString().contains(QLatin1String("allocation"), Qt::CaseInsensitive))
+        r.status = Status::tooLarge;
     return r;
 }
 
-// A 32-bit copy of p (drawn at 0, 0), or a null picture when it cannot be made.
-QImage copy32(const QImage &p)
+// Reads a file with one forced format (no detection), or with detection when
+// `format` is null. A damaged JPEG gives what decodes.
+ReadResult readPictureFile(const QString &path, const char *format)
 {
-    QImage copy = platform::newPicture(p.width(), p.height());
-    if (copy.isNull())
-        return copy;
-    QPainter painter(&copy);
-    painter.drawImage(QRect(0, 0, p.width(), p.height()), p);
-    return copy;
+    QImageReader reader(path, format);
+    if (format)
+        reader.setAutoDetectImageFormat(false);
+    return readWith(reader);
 }
 
-void refuseTooLarge(QWidget *parent, const QString &name)
+// The picture that a drag or the clipboard offers. Encoded bytes (PNG and
+// JPEG first, then any other picture type the toolkit reads) are read with a
+// reader, so that their size is known before decoding; a picture offered
+// only as decoded pixels is taken as it is. `offered` tells whether there was
+// a picture at all.
+ReadResult pictureFromMime(const QMimeData *mime, bool &offered)
 {
-    platform::showWarning(parent, QStringLiteral("Picture not taken"),
-                          QStringLiteral("\"%1\" is too large to measure: it needs more than %2 MB of memory.")
-                              .arg(name)
-                              .arg(kAllocationLimitMB));
+    offered = false;
+    QStringList types = {QStringLiteral("image/png"), QStringLiteral("image/jpeg")};
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    for (const QString &type : mime->formats())
+        if (type.startsWith(QLatin1String("image/")) && !types.contains(type)
+            && readable.contains(type.toLatin1()))
+            types << type;
+    ReadResult r;
+    for (const QString &type : types) {
+        if (!mime->hasFormat(type))
+            continue;
+        offered = true;
+        const QByteArray bytes = mime->data(type);
+        if (bytes.isEmpty())
+            continue;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        r = readWith(reader);
+        if (r.status != Status::unreadable)
+            return r;
+    }
+    if (mime->hasImage()) {
+        offered = true;
+        const QImage decoded = qvariant_cast<QImage>(mime->imageData());
+        if (exceedsLimit(decoded.size())) {
+            r.picture = QImage();
+            r.status = Status::tooLarge;
+        } else if (!decoded.isNull()) {
+            r.picture = decoded;
+            r.status = Status::ok;
+        }
+    }
+    return r;
 }
 
-// Hands a picture to the measuring tool with its "Not JPEG or PNG" flag,
-// set right before; when the tool cannot take the picture the flag keeps
-// its former value and the user is told.
-bool handToTool(QWidget *parent, const QImage &picture, const QString &name, bool notJpegPng)
+// Makes p a 32-bit picture without alpha, as if it had been drawn at 0, 0 on
+// a black one of its size. A 32-bit picture is converted in its own memory
+// (when nothing else shares it), so no second full-size copy is made.
+bool makeOpaque32(QImage &p)
 {
-    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
-    const bool before = tool->sampledPictNotJPEGPNG;
-    tool->sampledPictNotJPEGPNG = notJpegPng;
-    if (tool->acceptPicture(picture, name))
+    if (p.isNull())
+        return false;
+    if (p.format() == QImage::Format_RGB32)
         return true;
-    tool->sampledPictNotJPEGPNG = before;
-    refuseTooLarge(parent, name);
+    if (p.hasAlphaChannel()) {
+        // Premultiplied colour is the colour over black.
+        p.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (p.isNull())
+            return false;
+        for (int y = 0; y < p.height(); ++y) {
+            QRgb *row = platform::pictureRow(p, y);
+            for (int x = 0; x < p.width(); ++x)
+                row[x] |= 0xff000000u;
+        }
+        return p.reinterpretAsFormat(QImage::Format_RGB32);
+    }
+    p.convertTo(QImage::Format_RGB32);
+    return !p.isNull();
+}
+
+// A dropped URL that names a local file, or an empty text.
+QString firstLocalFile(const QMimeData *mime)
+{
+    if (!mime->hasUrls())
+        return QString();
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
+}
+
+// Whether a drag carries something the window takes: a picture or a local file.
+bool offersPicture(const QMimeData *mime)
+{
+    if (!mime)
+        return false;
+    if (mime->hasImage() || !firstLocalFile(mime).isEmpty())
+        return true;
+    for (const QString &type : mime->formats())
+        if (type.startsWith(QLatin1String("image/")))
+            return true;
     return false;
+}
+
+// Drops are always copies: a source that offers a move could otherwise
+// delete the user's file once the drop is accepted.
+template <class Event>
+void acceptAsCopy(Event *event)
+{
+    if (offersPicture(event->mimeData()) && event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 } // namespace
 
+void cWindMain::setPictureAllocationLimit()
+{
+    QImageReader::setAllocationLimit(kAllocationLimitMB);
+}
+
 // ---------------------------------------------------------------- in
 
-void cWindMain::dragEnterEvent(QDragEnterEvent *event)
-{
-    const QMimeData *mime = event->mimeData();
-    if (mime->hasImage() || mime->hasUrls())
-        event->acceptProposedAction();
-}
+void cWindMain::dragEnterEvent(QDragEnterEvent *event) { acceptAsCopy(event); }
+
+void cWindMain::dragMoveEvent(QDragMoveEvent *event) { acceptAsCopy(event); }
 
 void cWindMain::dropEvent(QDropEvent *event)
 {
-    Event_DropObject(event->mimeData());
-    event->acceptProposedAction();
+    acceptAsCopy(event);
+    if (event->isAccepted())
+        Event_DropObject(event->mimeData());
 }
 
 void cWindMain::Event_DropObject(const QMimeData *obj)
 {
     if (!obj)
         return;
-    if (obj->hasImage()) {
-        const QImage dragged = qvariant_cast<QImage>(obj->imageData());
-        if (!dragged.isNull()) {
-            const QImage copy = copy32(dragged);
-            if (copy.isNull()) {
-                refuseTooLarge(this, QStringLiteral("No File"));
-                return;
-            }
-            // The warning belongs to the picture measured; this one came
-            // through no fallback reader (the same holds for paste and "/").
-            if (!handToTool(this, copy, QStringLiteral("No File"), false))
-                return;
-            currentPattern = appGlobals::adlTool;
-            failedPattern_ = -1;
-            mainCanvas_->update();
-            return;
-        }
+    bool offered = false;
+    ReadResult dragged = pictureFromMime(obj, offered);
+    if (offered) {
+        // A file that comes with the same drag is ignored.
+        takePictureIn({std::move(dragged.picture), dragged.status, QStringLiteral("No File"), false, false});
+        return;
     }
-    if (obj->hasUrls()) {
-        for (const QUrl &url : obj->urls()) {
-            // Only local files are pictures; other links are ignored.
-            if (url.isLocalFile()) {
-                acceptPictureFile(url.toLocalFile());
-                return;
-            }
-        }
-    }
+    // Only local files are pictures; other links are ignored.
+    const QString path = firstLocalFile(obj);
+    if (!path.isEmpty())
+        acceptPictureFile(path);
 }
 
 bool cWindMain::acceptPictureFile(const QString &path)
@@ -156,55 +230,46 @@ bool cWindMain::acceptPictureFile(const QString &path)
         head = f.read(8);
     ReadResult r;
     if (head.startsWith("\xFF\xD8"))
-        r = readPicture(path, "jpeg");
-    if (r.picture.isNull() && !r.tooLarge && head.startsWith("\x89PNG\r\n\x1A\n"))
-        r = readPicture(path, "png");
-    if (r.tooLarge) {
-        refuseTooLarge(this, fileName);
-        return false;
+        r = readPictureFile(path, "jpeg");
+    if (r.status == Status::unreadable && head.startsWith("\x89PNG\r\n\x1A\n"))
+        r = readPictureFile(path, "png");
+    IncomingPicture in{QImage(), r.status, fileName, false, false};
+    if (r.status == Status::ok) {
+        in.picture = std::move(r.picture);
+    } else if (r.status == Status::unreadable) {
+        // The toolkit's own reader, with the fixed tone correction made in
+        // the picture read (one full-size picture, not two).
+        in.notJPEGPNG = true;
+        ReadResult any = readPictureFile(path, nullptr);
+        in.status = any.status;
+        if (any.status == Status::ok) {
+            in.picture = std::move(any.picture);
+            if (!gammaCorrectInPlace(in.picture))
+                in.status = Status::tooLarge;
+        } else if (any.status == Status::unreadable) {
+            in.picture = gammaCorrectForMacOSZIMO(nullptr);
+            in.status = Status::ok;
+        }
     }
-    QImage picture;
-    if (!r.picture.isNull()) {
-        picture = r.picture;
-    } else {
-        const ReadResult any = readPicture(path, nullptr);
-        if (any.tooLarge) {
-            refuseTooLarge(this, fileName);
-            return false;
-        }
-        picture = gammaCorrectForMacOSZIMO(any.picture.isNull() ? nullptr : &any.picture);
-        if (picture.isNull()) {
-            refuseTooLarge(this, fileName);
-            return false;
-        }
+    if (in.status != Status::ok)
+        return takePictureIn(std::move(in));
+    if (in.notJPEGPNG) {
         platform::beep();
         platform::beep();
     }
-    // The name and the flag change only once the tool has the picture.
-    if (!handToTool(this, picture, fileName, r.picture.isNull()))
-        return false;
-    currentPattern = appGlobals::adlTool;
-    failedPattern_ = -1;
-    mainCanvas_->update();
-    return true;
+    return takePictureIn(std::move(in));
 }
 
 bool cWindMain::_EditPaste_Action()
 {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasImage())
+    if (!mime)
         return true;
-    const QImage clip = qvariant_cast<QImage>(mime->imageData());
-    if (clip.isNull())
+    bool offered = false;
+    ReadResult clip = pictureFromMime(mime, offered);
+    if (!offered)
         return true;
-    QImage copy = copy32(clip);
-    if (copy.isNull()) {
-        refuseTooLarge(this, QStringLiteral("Pasted Image"));
-        return true;
-    }
-    if (!handToTool(this, copy, QStringLiteral("Pasted Image"), false))
-        return true;
-    setPattern(appGlobals::adlTool);
+    takePictureIn({std::move(clip.picture), clip.status, QStringLiteral("Pasted Image"), false, true});
     return true;
 }
 
@@ -215,15 +280,54 @@ bool cWindMain::renderCurrentPatternForTool()
     const int h = static_cast<int>(mainCanvas_->height() * scale);
     if (w <= 0 || h <= 0)
         return false;
-    const QImage picture = renderCurrentPattern(w, h);
-    if (picture.isNull()) {
-        refuseTooLarge(this, QStringLiteral("Internal Pattern"));
-        return true;
-    }
-    if (!handToTool(this, picture, QStringLiteral("Internal Pattern"), false))
-        return true;
-    setPattern(appGlobals::adlTool);
+    QImage picture = renderCurrentPattern(w, h);
+    const Status status = picture.isNull() ? Status::tooLarge : Status::ok;
+    takePictureIn({std::move(picture), status, QStringLiteral("Internal Pattern"), false, true});
     return true;
+}
+
+bool cWindMain::takePictureIn(IncomingPicture in)
+{
+    if (in.status == Status::ok && !makeOpaque32(in.picture))
+        in.status = Status::tooLarge;
+    if (in.status != Status::ok) {
+        refusePicture(in);
+        return false;
+    }
+    cADLtool *tool = platform::requireObject(appGlobals::patADLtool);
+    // The warning belongs to the picture measured: set right before the tool
+    // takes it. When the tool cannot take it (no memory for its copy), the
+    // flag and the picture's name keep their former values and the user is told.
+    const bool flagBefore = tool->sampledPictNotJPEGPNG;
+    tool->sampledPictNotJPEGPNG = in.notJPEGPNG;
+    if (!tool->acceptPicture(in.picture, in.name)) {
+        tool->sampledPictNotJPEGPNG = flagBefore;
+        in.status = Status::tooLarge;
+        refusePicture(in);
+        return false;
+    }
+    in.picture = QImage();
+    if (in.choosesThroughSetPattern) {
+        setPattern(appGlobals::adlTool);
+    } else {
+        currentPattern = appGlobals::adlTool;
+        failedPattern_ = -1;
+        mainCanvas_->update();
+    }
+    return true;
+}
+
+void cWindMain::refusePicture(const IncomingPicture &in)
+{
+    const DialogScope scope(this);
+    if (in.status == Status::tooLarge)
+        platform::showWarning(this, QStringLiteral("Picture not taken"),
+                              QStringLiteral("\"%1\" is too large to measure: it needs more than %2 MB of memory.")
+                                  .arg(in.name)
+                                  .arg(kAllocationLimitMB));
+    else
+        platform::showWarning(this, QStringLiteral("Picture not taken"),
+                              QStringLiteral("\"%1\" could not be read as a picture.").arg(in.name));
 }
 
 QImage cWindMain::renderCurrentPattern(int w, int h)
@@ -274,14 +378,23 @@ void cWindMain::renderAndSavePattern()
     base.replace(QLatin1Char('\\'), QLatin1Char('_'));
 
     platform::FileDialogRequest request;
+    // The Desktop; without one, the home folder (the toolkit's dialog would
+    // otherwise start in the program's working folder).
     request.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(request.initialFolder).isDir())
+        request.initialFolder = QDir::homePath();
     request.prompt = QStringLiteral("Save image as");
     request.suggestedName = QStringLiteral("ADL ") + base + QStringLiteral(".jpg");
     request.title = QStringLiteral("Save Image with Measurement");
     request.filter = FileTypes1::Jpeg();
-    const QString path = platform::dialogs().saveFile(this, request);
+    request.defaultSuffix = QStringLiteral("jpg");
+    const DialogScope scope(this);
+    QString path = platform::dialogs().saveFile(this, request);
     if (path.isEmpty())
         return;
+    // A typed name without an extension would give a JPEG that the dialog's
+    // own filter hides.
+    path = withJpegExtension(path);
 
     // Written through a temporary file: a failed save leaves no partial file
     // and keeps an older file of that name.
@@ -316,19 +429,40 @@ QImage cWindMain::gammaCorrectForMacOSZIMO(const QImage *p)
 {
     if (!p)
         return platform::newPicture(100, 100, platform::gray(127));
-    QImage copy = copy32(*p);
-    if (copy.isNull())
-        return copy;
+    QImage copy = *p;   // shares p until the correction writes: p stays as it is
+    if (!gammaCorrectInPlace(copy))
+        return QImage();
+    return copy;
+}
+
+bool cWindMain::gammaCorrectInPlace(QImage &p)
+{
+    if (!makeOpaque32(p))
+        return false;
     const double e = std::log(128.0 / 255.0) / std::log(108.0 / 255.0);
     unsigned char table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = static_cast<unsigned char>(static_cast<int>(255.0 * std::pow(i / 255.0, e)));
-    for (int y = 0; y < copy.height(); ++y) {
-        QRgb *row = platform::pictureRow(copy, y);
-        for (int x = 0; x < copy.width(); ++x) {
+    for (int y = 0; y < p.height(); ++y) {
+        QRgb *row = platform::pictureRow(p, y);
+        if (!row)
+            return false;
+        for (int x = 0; x < p.width(); ++x) {
             const QRgb v = row[x];
             row[x] = qRgba(table[qRed(v)], table[qGreen(v)], table[qBlue(v)], qAlpha(v));
         }
     }
-    return copy;
+    return true;
+}
+
+QString cWindMain::withJpegExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return path;
+    if (name.endsWith(QLatin1Char('.')))
+        return path + QStringLiteral("jpg");
+    if (QFileInfo(path).suffix().isEmpty())
+        return path + QStringLiteral(".jpg");
+    return path;
 }

@@ -15,8 +15,15 @@ public:
     QString saveFile(QWidget *parent, const FileDialogRequest &r) override
     {
         const QString start = QDir(r.initialFolder).filePath(r.suggestedName);
-        return QFileDialog::getSaveFileName(parent, r.title.isEmpty() ? r.prompt : r.title, start,
-                                            r.filter ? r.filter->dialogFilter() : QString());
+        QFileDialog dialog(parent, r.title.isEmpty() ? r.prompt : r.title, start,
+                           r.filter ? r.filter->dialogFilter() : QString());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!r.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(r.defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        return dialog.selectedFiles().value(0);
     }
     QString openFile(QWidget *parent, const FileDialogRequest &r) override
     {

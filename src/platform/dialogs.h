@@ -15,6 +15,7 @@ struct FileDialogRequest
     QString prompt;
     QString initialFolder;
     QString suggestedName;     // save dialogs only
+    QString defaultSuffix;     // save dialogs: appended to a typed name without one, before the overwrite question
     const FileType *filter = nullptr;
 };
 

@@ -65,6 +65,7 @@ class TstApp : public QObject
 private slots:
     // Runs first: the start-up sequence up to an opened application.
     void startupOrder();
+    void aboutWindowPlacedOnceThePatternWindowIs();
     void openedState();
     void constants_data();
     void constants();
@@ -149,6 +150,23 @@ void TstApp::startupOrder()
         QStringLiteral("settings applied"),
     };
     QCOMPARE(testapp::steps(), expected);
+}
+
+void TstApp::aboutWindowPlacedOnceThePatternWindowIs()
+{
+    // Right after start-up nothing has run the event loop yet: a window
+    // manager would only now place the shown pattern window. Do what it does.
+    QWidget *main = appGlobals::winMain;
+    const QPoint placed = main->pos() + QPoint(130, 70);
+    main->move(placed);
+    QTRY_COMPARE(appGlobals::winAbout->pos(), placed + QPoint(50, 50));
+    QVERIFY(!appGlobals::winAbout->isVisible());
+    // Placed once: later moves of the pattern window leave it where it is.
+    main->move(placed + QPoint(40, 30));
+    QTest::qWait(50);
+    QCOMPARE(appGlobals::winAbout->pos(), placed + QPoint(50, 50));
+    main->move(placed);
+    QTRY_COMPARE(main->pos(), placed);
 }
 
 void TstApp::openedState()

@@ -18,6 +18,7 @@
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
+#include "projector/link/linkstate.h"
 #include "testapp.h"
 
 #include <QAction>
@@ -28,18 +29,30 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace appGlobals;
 
 namespace {
 
 // Answers save and open dialogs without a window and records what it was asked.
+// What happens while a dialog is up (a window manager's doings), for the
+// save dialog and the warnings alike.
+std::function<void()> &duringDialog()
+{
+    static std::function<void()> f;
+    return f;
+}
+
 class FakeDialogs : public platform::DialogProvider
 {
 public:
@@ -50,6 +63,8 @@ public:
     {
         ++calls;
         last = r;
+        if (duringDialog())
+            duringDialog()();
         return answer;
     }
     QString openFile(QWidget *, const platform::FileDialogRequest &r) override
@@ -66,7 +81,12 @@ QStringList &warnings()
     return w;
 }
 
-void recordWarning(QWidget *, const QString &title, const QString &text) { warnings() << title + ": " + text; }
+void recordWarning(QWidget *, const QString &title, const QString &text)
+{
+    warnings() << title + ": " + text;
+    if (duringDialog())
+        duringDialog()();
+}
 
 // A dot-focus pattern whose draw fails, for the failure handling of a paint.
 class FailingDotFocus : public cDotFocus
@@ -90,6 +110,100 @@ QImage solid(int w, int h, QRgb c)
 }
 
 int redAt(const QImage &img, int x, int y) { return qRed(img.pixel(x, y)); }
+
+// One PNG chunk: length, type, data and zlib's CRC-32 of type and data.
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray typed = QByteArray(type, 4) + data;
+    quint32 c = 0xffffffffu;
+    for (const char ch : typed) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(c ^ 0xffffffffu, crc.data());
+    return out + typed + crc;
+}
+
+QByteArray pngHeader(int w, int h)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(quint32(w), ihdr.data());
+    qToBigEndian<quint32>(quint32(h), ihdr.data() + 4);
+    ihdr[8] = 8;   // bits per channel
+    ihdr[9] = 2;   // RGB
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr);
+}
+
+// A plain-coloured RGB PNG made without the toolkit's slow writer.
+QByteArray plainPng(int w, int h, QRgb c)
+{
+    QByteArray row(1 + 3 * w, '\0');
+    for (int x = 0; x < w; ++x) {
+        row[1 + 3 * x] = char(qRed(c));
+        row[2 + 3 * x] = char(qGreen(c));
+        row[3 + 3 * x] = char(qBlue(c));
+    }
+    QByteArray raw;
+    raw.reserve(row.size() * h);
+    for (int y = 0; y < h; ++y)
+        raw += row;
+    const QByteArray z = qCompress(raw, 1).mid(4); // the zlib stream without Qt's length
+    return pngHeader(w, h) + pngChunk("IDAT", z) + pngChunk("IEND", QByteArray());
+}
+
+// A PNG whose header claims w x h pixels and whose data hold one row.
+QByteArray headerOnlyPng(int w, int h)
+{
+    const QByteArray z = qCompress(QByteArray(1 + 3 * 4, '\0'), 1).mid(4);
+    return pngHeader(w, h) + pngChunk("IDAT", z) + pngChunk("IEND", QByteArray());
+}
+
+// A picture on the clipboard or in a drag as another program on X offers
+// it: the encoded bytes under their type, and the toolkit's picture type,
+// decoded from those bytes only when asked for.
+class EncodedPictureMime : public QMimeData
+{
+public:
+    EncodedPictureMime(const QString &type, const QByteArray &bytes) : type_(type), bytes_(bytes) {}
+    QStringList formats() const override { return {type_, QStringLiteral("application/x-qt-image")}; }
+    bool hasFormat(const QString &type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType) const override
+    {
+        if (type == type_)
+            return bytes_;
+        if (type == QLatin1String("application/x-qt-image"))
+            return QImage::fromData(bytes_);
+        return QVariant();
+    }
+
+private:
+    QString type_;
+    QByteArray bytes_;
+};
+
+// The process's peak resident memory since the last reset, in bytes.
+qint64 residentPeak()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+bool resetResidentPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
 
 } // namespace
 
@@ -143,6 +257,18 @@ private slots:
     void otherWaysInClearTheWarning();
     void saveAs();
     void saveAsFailureLeavesNoFile();
+
+    void allocationLimitSetAtStartUp();
+    void pasteLargePicture();
+    void picturesFromDragsAndClipboard_data();
+    void picturesFromDragsAndClipboard();
+    void dropsAreCopies();
+    void droppedFileHeldOnce();
+    void toneCorrectionInPlace();
+    void saveAsAppendsJpegExtension_data();
+    void saveAsAppendsJpegExtension();
+    void dialogsGiveTheWindowBack_data();
+    void dialogsGiveTheWindowBack();
     void fileNameWithoutExtension_data();
     void fileNameWithoutExtension();
     void toneCorrection_data();
@@ -163,11 +289,13 @@ private:
     Qt::KeyboardModifiers modifiers_ = Qt::NoModifier;
     platform::BeepSink previousBeep_;
     QString titleBeforeFirstPaint_;
+    int allocationLimitAtStart_ = 0;
     bool hideTimerRunningAtOpen_ = false;
 };
 
 void TstPatternWindow::initTestCase()
 {
+    allocationLimitAtStart_ = QImageReader::allocationLimit();
     errorreport::environment().desktopFolder = [this] { return dir_.filePath(QStringLiteral("Desktop")); };
     previousBeep_ = platform::setBeepSink([this] { ++beeps_; });
     platform::setWarningSink(&recordWarning);
@@ -192,6 +320,7 @@ void TstPatternWindow::cleanupTestCase()
 
 void TstPatternWindow::init()
 {
+    duringDialog() = nullptr;
     beeps_ = 0;
     modifiers_ = Qt::NoModifier;
     warnings().clear();
@@ -568,19 +697,30 @@ void TstPatternWindow::setPatternAndAlignmentColour()
 void TstPatternWindow::overlayWhileProjectorWindowShows()
 {
     win()->setPattern(appGlobals::field);
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).setSafeToSend(false);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).setSafeToSend(true);
     const QImage without = win()->mainCanvas()->grab().toImage();
     winJVCprojectorControl->show();
     const QImage with = win()->mainCanvas()->grab().toImage();
+    winJVCprojectorControl->radioBtnBlue()->setChecked(true);
+    const QImage blue = win()->mainCanvas()->grab().toImage();
+    winJVCprojectorControl->radioBtnRed()->setChecked(true);
     winJVCprojectorControl->hide();
     QCOMPARE(without.size(), with.size());
     QVERIFY(without != with);
-    // The stand-in overlay marks the selected zone (5, 5): the middle of the canvas.
-    const QPoint centre(with.width() / 2, with.height() / 2);
-    bool yellowNearCentre = false;
-    for (int dy = -40; dy <= 40 && !yellowNearCentre; ++dy)
-        for (int dx = -40; dx <= 40 && !yellowNearCentre; ++dx)
-            yellowNearCentre = with.pixel(centre + QPoint(dx, dy)) == qRgb(255, 255, 0);
-    QVERIFY(yellowNearCentre);
+    // The overlay sits at the selected zone (5, 5), in the colour of the
+    // panel that the red and blue buttons choose: the up arrow's stem above
+    // the box, the box's left edge in the safe or not-safe colour.
+    const double dpr = win()->mainCanvas()->devicePixelRatioF();
+    const int zw = win()->mainCanvas()->width() / 10;
+    const int zh = win()->mainCanvas()->height() / 10;
+    const QPoint stem(int((5 * zw + 1) * dpr), int((4 * zh - 20) * dpr));
+    const QPoint boxEdge(int((4 * zw + 1) * dpr), int((4 * zh + 5) * dpr));
+    QCOMPARE(with.pixel(stem), qRgb(255, 0, 0));
+    QCOMPARE(with.pixel(boxEdge), qRgb(120, 40, 40));
+    QCOMPARE(blue.pixel(stem), qRgb(0, 0, 255));
+    QCOMPARE(blue.pixel(boxEdge), qRgb(0, 0, 255));
+    QCOMPARE(without.pixel(stem), without.pixel(boxEdge));
 }
 
 void TstPatternWindow::resizeDropsCaches()
@@ -1370,7 +1510,8 @@ void TstPatternWindow::saveAs()
     QCOMPARE(dialogs_.last.prompt, QStringLiteral("Save image as"));
     QCOMPARE(dialogs_.last.title, QStringLiteral("Save Image with Measurement"));
     QCOMPARE(dialogs_.last.filter, FileTypes1::Jpeg());
-    QCOMPARE(dialogs_.last.initialFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QCOMPARE(dialogs_.last.initialFolder, QFileInfo(desktop).isDir() ? desktop : QDir::homePath());
     QImageReader reader(target);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     const QImage back = reader.read();
@@ -1476,6 +1617,357 @@ void TstPatternWindow::toneCorrection()
     const QImage grey = cWindMain::gammaCorrectForMacOSZIMO(nullptr);
     QCOMPARE(grey.size(), QSize(100, 100));
     QCOMPARE(grey.pixel(50, 50), qRgb(127, 127, 127));
+}
+
+// ---------------------------------------------------------------- pictures from every way in, dialogs
+
+void TstPatternWindow::allocationLimitSetAtStartUp()
+{
+    // Raised at start-up, before any picture was read: not only once a file
+    // has been dropped.
+    QCOMPARE(allocationLimitAtStart_, cWindMain::kPictureAllocationLimitMB);
+    QCOMPARE(QImageReader::allocationLimit(), 1024);
+}
+
+void TstPatternWindow::pasteLargePicture()
+{
+    // 6000 x 5800 pixels: 139 MB as 32-bit, over the toolkit's default of 128 MB.
+    const QByteArray png = plainPng(6000, 5800, qRgb(30, 60, 90));
+    QGuiApplication::clipboard()->setMimeData(new EncodedPictureMime(QStringLiteral("image/png"), png));
+    win()->setPattern(appGlobals::field);
+    QVERIFY(win()->_EditPaste_Action());
+    QVERIFY2(warnings().isEmpty(), qPrintable(warnings().join(QLatin1Char('\n'))));
+    QCOMPARE(win()->currentPattern, appGlobals::adlTool);
+    QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("Pasted Image"));
+    QCOMPARE(patADLtool->sampledPict().size(), QSize(6000, 5800));
+    QCOMPARE(patADLtool->sampledPict().pixel(5999, 5799), qRgb(30, 60, 90));
+    QGuiApplication::clipboard()->clear();
+    // Leave a small picture behind for the tests that follow.
+    QMimeData small;
+    small.setImageData(solid(8, 8, qRgb(1, 1, 1)));
+    win()->Event_DropObject(&small);
+}
+
+void TstPatternWindow::picturesFromDragsAndClipboard_data()
+{
+    QTest::addColumn<QString>("way");        // "paste" or "drag"
+    QTest::addColumn<QString>("type");       // "" offers a decoded picture only
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");         // invalid: refused
+    QTest::addColumn<QString>("refusal");    // a word of the message
+
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter w(&buffer, "jpeg");
+        QVERIFY(w.write(solid(40, 30, qRgb(200, 200, 200))));
+    }
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(solid(12, 7, qRgb(9, 9, 9)).save(&buffer, "bmp"));
+    }
+    const QByteArray png = plainPng(33, 21, qRgb(200, 100, 50));
+    const QByteArray huge = headerOnlyPng(20000, 20000);
+    for (const char *way : {"paste", "drag"}) {
+        const QString w = QString::fromLatin1(way);
+        QTest::newRow(qPrintable(w + " PNG bytes")) << w << "image/png" << png << QSize(33, 21) << QString();
+        QTest::newRow(qPrintable(w + " JPEG bytes")) << w << "image/jpeg" << jpeg << QSize(40, 30) << QString();
+        QTest::newRow(qPrintable(w + " BMP bytes")) << w << "image/bmp" << bmp << QSize(12, 7) << QString();
+        QTest::newRow(qPrintable(w + " decoded picture")) << w << "" << png << QSize(33, 21) << QString();
+        QTest::newRow(qPrintable(w + " 20000 x 20000 PNG"))
+            << w << "image/png" << huge << QSize() << "too large to measure: it needs more than 1024 MB";
+        QTest::newRow(qPrintable(w + " damaged bytes"))
+            << w << "image/png" << png.left(40) << QSize() << "could not be read";
+    }
+}
+
+void TstPatternWindow::picturesFromDragsAndClipboard()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QString, refusal);
+
+    // A file drop that only the fallback reader took sets the warning first.
+    const QString path = dir_.filePath(QStringLiteral("warned.bmp"));
+    writeImage(path, solid(10, 10, qRgb(50, 50, 50)), "bmp");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    win()->Event_DropObject(&file);
+    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
+    beeps_ = 0;
+
+    std::unique_ptr<QMimeData> mime;
+    if (type.isEmpty()) {
+        mime = std::make_unique<QMimeData>();
+        mime->setImageData(QImage::fromData(bytes));
+    } else {
+        mime = std::make_unique<EncodedPictureMime>(type, bytes);
+    }
+    win()->setPattern(appGlobals::field);
+    win()->mouseHideTimer()->stop();
+    const qint64 before = patADLtool->sampledPict().cacheKey();
+    const QString name = way == QLatin1String("paste") ? QStringLiteral("Pasted Image") : QStringLiteral("No File");
+    if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setMimeData(mime.release());
+        QVERIFY(win()->_EditPaste_Action());
+    } else {
+        win()->Event_DropObject(mime.get());
+    }
+
+    if (!size.isValid()) {
+        // Refused with the same message whichever way it came.
+        QCOMPARE(warnings().size(), 1);
+        QVERIFY2(warnings().first().startsWith(QLatin1String("Picture not taken: \"") + name + '"'),
+                 qPrintable(warnings().first()));
+        QVERIFY2(warnings().first().contains(refusal), qPrintable(warnings().first()));
+        QCOMPARE(win()->currentPattern, appGlobals::field);
+        QCOMPARE(patADLtool->sampledPict().cacheKey(), before);
+        QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("warned.bmp"));
+        return;
+    }
+    QVERIFY2(warnings().isEmpty(), qPrintable(warnings().join(QLatin1Char('\n'))));
+    QCOMPARE(win()->currentPattern, appGlobals::adlTool);
+    QCOMPARE(appGlobals::sampledPictFilename, name);
+    QCOMPARE(patADLtool->sampledPict().size(), size);
+    QCOMPARE(patADLtool->sampledPict().depth(), 32);
+    QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
+    QCOMPARE(beeps_, 0);
+    // Paste chooses the tool through setPattern (the pointer countdown
+    // restarts); a drop writes the identifier itself.
+    QCOMPARE(win()->mouseHideTimer()->isActive(), way == QLatin1String("paste"));
+}
+
+void TstPatternWindow::dropsAreCopies()
+{
+    const QString path = dir_.filePath(QStringLiteral("keep.png"));
+    writeImage(path, solid(9, 9, qRgb(70, 70, 70)), "png");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.com/a.jpg"))});
+
+    // The source proposes a move (Shift held); the window takes a copy.
+    const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(10, 10), copyOrMove, &file, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(enter.proposedAction(), Qt::MoveAction);
+    QCoreApplication::sendEvent(win(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDragMoveEvent move(QPoint(12, 12), copyOrMove, &file, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(win(), &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    win()->setPattern(appGlobals::field);
+    QDropEvent drop(QPointF(12, 12), copyOrMove, &file, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(win(), &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(win()->currentPattern, appGlobals::adlTool);
+    QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("keep.png"));
+    QVERIFY(QFile::exists(path));
+
+    // A source that only allows a move is not taken.
+    QDragEnterEvent moveOnly(QPoint(10, 10), Qt::MoveAction, &file, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(win(), &moveOnly);
+    QVERIFY(!moveOnly.isAccepted());
+
+    // A link that is not a local file is no picture: not accepted, no beeps,
+    // the warning state as it was.
+    const bool warning = patADLtool->sampledPictNotJPEGPNG;
+    QDragEnterEvent link(QPoint(10, 10), copyOrMove, &web, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(win(), &link);
+    QVERIFY(!link.isAccepted());
+    win()->setPattern(appGlobals::field);
+    QDropEvent linkDrop(QPointF(12, 12), copyOrMove, &web, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(win(), &linkDrop);
+    QVERIFY(!linkDrop.isAccepted());
+    QCOMPARE(win()->currentPattern, appGlobals::field);
+    QCOMPARE(beeps_, 0);
+    QCOMPARE(patADLtool->sampledPictNotJPEGPNG, warning);
+    QVERIFY(warnings().isEmpty());
+}
+
+void TstPatternWindow::droppedFileHeldOnce()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer keeps freed memory resident");
+#endif
+    // A 4000 x 4000 BMP (64 MB as 32-bit): the toolkit's own reader takes
+    // it, the tone correction works in the picture read, and the tool keeps
+    // that picture: one full-size picture at a time.
+    const QString path = dir_.filePath(QStringLiteral("large.bmp"));
+    {
+        QImage big(4000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x)
+                row[x] = qRgb(x & 255, y & 255, 108);
+        }
+        writeImage(path, big, "bmp");
+    }
+    QMimeData small;
+    small.setImageData(solid(8, 8, qRgb(1, 1, 1)));
+    win()->Event_DropObject(&small);
+    if (!resetResidentPeak())
+        QSKIP("the peak of resident memory cannot be reset here");
+    const qint64 start = residentPeak();
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(path)});
+    win()->Event_DropObject(&file);
+    const qint64 grown = residentPeak() - start;
+
+    QCOMPARE(patADLtool->sampledPict().size(), QSize(4000, 4000));
+    QCOMPARE(patADLtool->sampledPict().pixel(64, 128), qRgb(84, 146, 128));
+    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
+    QCOMPARE(beeps_, 2);
+    const qint64 copy = qint64(4000) * 4000 * 4;
+    // A second full-size copy is a fault.
+    QVERIFY2(grown < copy * 3 / 2, qPrintable(QStringLiteral("peak grew by %1 MB, one copy is %2 MB")
+                                                 .arg(grown >> 20)
+                                                 .arg(copy >> 20)));
+    win()->Event_DropObject(&small);
+}
+
+void TstPatternWindow::toneCorrectionInPlace()
+{
+    // In place or as a copy, the same as a straight transcription: the
+    // picture drawn on black, then the table on each channel.
+    QImage argb(61, 17, QImage::Format_ARGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            argb.setPixel(x, y, seed);
+        }
+    QImage expected = platform::newPicture(argb.width(), argb.height());
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, argb);
+    }
+    const double e = std::log(128.0 / 255.0) / std::log(108.0 / 255.0);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb v = expected.pixel(x, y);
+            const auto t = [e](int c) { return static_cast<int>(255.0 * std::pow(c / 255.0, e)); };
+            expected.setPixel(x, y, qRgb(t(qRed(v)), t(qGreen(v)), t(qBlue(v))));
+        }
+
+    const QImage original = argb.copy();
+    const QImage copied = cWindMain::gammaCorrectForMacOSZIMO(&argb);
+    QCOMPARE(argb, original);   // the copy leaves its source alone
+    QCOMPARE(copied.format(), QImage::Format_RGB32);
+    QCOMPARE(copied, expected);
+
+    QImage inPlace = argb.copy();
+    const uchar *bits = inPlace.constBits();
+    QVERIFY(cWindMain::gammaCorrectInPlace(inPlace));
+    QCOMPARE(inPlace.constBits(), bits);   // the same memory
+    QCOMPARE(inPlace, expected);
+
+    QImage grey(5, 5, QImage::Format_Grayscale8);
+    grey.fill(108);
+    QVERIFY(cWindMain::gammaCorrectInPlace(grey));
+    QCOMPARE(grey.pixel(2, 2), qRgb(128, 128, 128));
+    QImage none;
+    QVERIFY(!cWindMain::gammaCorrectInPlace(none));
+}
+
+void TstPatternWindow::saveAsAppendsJpegExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "name" << "name.jpg";
+    QTest::newRow("blanks, no extension") << "my view" << "my view.jpg";
+    QTest::newRow(".jpg") << "a.jpg" << "a.jpg";
+    QTest::newRow(".JPG") << "b.JPG" << "b.JPG";
+    QTest::newRow(".jpeg") << "c.jpeg" << "c.jpeg";
+    QTest::newRow(".JpEg") << "d.JpEg" << "d.JpEg";
+    QTest::newRow("ends in a dot") << "e." << "e.jpg";
+    QTest::newRow("another extension is the user's") << "f.view" << "f.view";
+}
+
+void TstPatternWindow::saveAsAppendsJpegExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir folder;
+    win()->setPattern(appGlobals::adlTool);
+    dialogs_.answer = folder.filePath(typed);
+    QVERIFY(win()->_SaveAsMenuItem_Action());
+    QCOMPARE(dialogs_.last.defaultSuffix, QStringLiteral("jpg"));
+    QVERIFY(warnings().isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(QImageReader(folder.filePath(written)).format(), QByteArray("jpeg"));
+}
+
+void TstPatternWindow::dialogsGiveTheWindowBack_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("Save As cancelled, full screen") << "cancel" << true;
+    QTest::newRow("Save As over a file, full screen") << "overwrite" << true;
+    QTest::newRow("picture refused, full screen") << "refusal" << true;
+    QTest::newRow("Save As cancelled, windowed") << "cancel" << false;
+}
+
+void TstPatternWindow::dialogsGiveTheWindowBack()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, fullScreen);
+    win()->setPattern(appGlobals::adlTool);
+    win()->setFullScreenState(fullScreen);
+    QTRY_VERIFY(win()->isActiveWindow());
+    QTest::qWait(20);   // the platform reports the state and geometry after the call
+    const QRect before = win()->geometry();
+
+    // While the dialog is up a window manager takes the window out of full
+    // screen, a stray Escape reaches the key map, the focus goes to another
+    // window that then goes away, and the pointer countdown stops.
+    QWidget other;
+    duringDialog() = [&] {
+        win()->setWindowState(win()->windowState() & ~Qt::WindowFullScreen);
+        if (fullScreen)
+            win()->doKeyDown(QString(QChar(27)));
+        other.show();
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        other.hide();
+        win()->mouseHideTimer()->stop();
+    };
+    const QString existing = dir_.filePath(QStringLiteral("over.jpg"));
+    if (dialog == QLatin1String("cancel")) {
+        dialogs_.answer.clear();
+        QVERIFY(win()->_SaveAsMenuItem_Action());
+    } else if (dialog == QLatin1String("overwrite")) {
+        writeImage(existing, solid(4, 4, qRgb(9, 9, 9)), "jpeg");
+        dialogs_.answer = existing;
+        QVERIFY(win()->_SaveAsMenuItem_Action());
+        QCOMPARE(QImageReader(existing).size(), win()->mainCanvas()->size());
+    } else {
+        QGuiApplication::clipboard()->setMimeData(
+            new EncodedPictureMime(QStringLiteral("image/png"), headerOnlyPng(20000, 20000)));
+        QVERIFY(win()->_EditPaste_Action());
+        QCOMPARE(warnings().size(), 1);
+    }
+    duringDialog() = nullptr;
+
+    // The state it had, the focus on the canvas, the pointer hiding again.
+    QCOMPARE(win()->FullScreen(), fullScreen);
+    QTRY_COMPARE(win()->windowState().testFlag(Qt::WindowFullScreen), fullScreen);
+    QCOMPARE(win()->menuBar()->isVisible(), !fullScreen);
+    QTRY_COMPARE(win()->geometry(), fullScreen ? win()->screen()->geometry() : before);
+    QVERIFY(win()->mouseHideTimer()->isActive());
+    QTRY_VERIFY(win()->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(win()->mainCanvas()));
+    // Keys reach the pattern window's key map again.
+    QTest::keyClick(win()->mainCanvas(), Qt::Key_W);
+    QCOMPARE(win()->currentPattern, appGlobals::field);
+    win()->setFullScreenState(false);
 }
 
 // ---------------------------------------------------------------- about window
