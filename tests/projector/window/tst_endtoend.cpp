@@ -307,6 +307,23 @@ void TstProjectorWindow::standbyIsSentTwice()
     QCOMPARE(m_fake->record().connections, 1);
 }
 
+void TstProjectorWindow::getGammaIsBoundButNeverShown()
+{
+    FakeProjector::Script script; // the password field's "tulipwax" is copied too
+    script.expectedRequest = vornJVCcomms::passwordRequest("tulipwax", false, vornJVCcomms::kDefaultShaSuffix);
+    useFake(script);
+    showActive();
+    click(w()->DisclosureTriangle1);
+    click(w()->DisclosureTriangle2); // all three bands
+    QVERIFY(!w()->btnGetGamma->isVisible());
+    typeInto(w()->textFieldJVCprojectorIP, QStringLiteral("127.0.0.1 "));
+    w()->btnGetGamma->click(); // its handler is bound all the same
+    QCOMPARE(vornJVCcomms::projectorAddress, QStringLiteral("127.0.0.1"));
+    QVERIFY(waitForConnections(1));
+    QCOMPARE(m_fake->record().commands.value(0), hex("3F 89 01 50 4D 44 52 0A"));
+    QVERIFY(waitForConnections(3)); // red, green, blue tables
+}
+
 void TstProjectorWindow::irisPopupSendsTheAperture_data()
 {
     QTest::addColumn<int>("row");
