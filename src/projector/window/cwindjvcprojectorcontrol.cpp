@@ -13,7 +13,6 @@
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

@@ -7,9 +7,9 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
 #include "app/app.h"
+#include "app/appglobals.h"
 #include "app/patname.h"
 #include "patternwindow/cwindmain.h"
-#include "app/appglobals.h"
 #include "platform/beep.h"
 #include "platform/keys.h"
 #include "projector/link/zoneedits.h"

@@ -78,9 +78,9 @@ void cWindJVCprojectorControl::Layout()
     pal.setColor(QPalette::Window, kBackground);
     pal.setColor(QPalette::WindowText, kLabelText);
     setPalette(pal);
-    // Not resizable by the user: every size the window takes is set as a fixed size.
+    // Not resizable by the user: every size the window takes is a fixed size
+    // (the three band widths, unfolded and folded).
     setFixedSize(444, 332);
-    setMaximumWidth(1920);
 }
 
 void cWindJVCprojectorControl::CreateControls()

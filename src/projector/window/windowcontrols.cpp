@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 cDisclosureTriangle::cDisclosureTriangle(QWidget *parent) : QAbstractButton(parent)
 {
     setCheckable(true);
