@@ -16,8 +16,28 @@
 
 cWindJVCprojectorControl *TstProjectorWindow::w() const { return appGlobals::winJVCprojectorControl; }
 
+namespace {
+
+QtMessageHandler &previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// The offscreen platform reports every fixed size, raise and popup grab it
+// cannot carry out; those lines say nothing about the window.
+void quietPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    previousHandler()(type, context, text);
+}
+
+} // namespace
+
 void TstProjectorWindow::initTestCase()
 {
+    previousHandler() = qInstallMessageHandler(quietPlatformNotes);
     platform::setBeepSink([this] { ++m_beeps; });
     platform::setSoundSink([this](const platform::Sound &) { ++m_sounds; });
     App::instance()->Event_Open();
@@ -32,6 +52,7 @@ void TstProjectorWindow::cleanupTestCase()
     platform::setBeepSink({});
     platform::setSoundSink({});
     App::instance()->Event_Close();
+    qInstallMessageHandler(previousHandler());
 }
 
 void TstProjectorWindow::init()
