@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -166,11 +168,19 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
     // Whatever happens, a key typed here goes nowhere else and never beeps
     // for being unused.
     event->accept();
-    // A text field, the log and the list's cell editor pass some keys on
-    // (Return, Escape, Up): those belong to the typing, not to the map.
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this)
-        return;
     const auto key = platform::keyFromEvent(*event);
+    // A text field, the log and the list's cell editor pass some keys on
+    // (Return, Escape, Up): those belong to the typing, not to the map. Return
+    // or Escape in one of the window's own fields ends the typing there and
+    // gives the keys back to the map, so that the user need not reach for the
+    // mouse.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this) {
+        const bool ownField = focus->parentWidget() == this
+                              && (qobject_cast<QLineEdit *>(focus) || focus == static_cast<QWidget *>(tShow));
+        if (ownField && key && (*key == platform::kKeyReturn || *key == platform::kKeyEscape))
+            setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!key)
         return;
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {

@@ -3,6 +3,7 @@
 
 #include "projectorwindow_tests.h"
 
+#include "app/app.h"
 #include "app/appglobals.h"
 #include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
@@ -270,4 +271,24 @@ void TstProjectorWindow::typedKeysRouteToTheWindow()
     QTest::keyClick(w()->windowHandle(), Qt::Key_J);
     QCOMPARE(w()->zoneCoordX, 6);
     QCOMPARE(w()->textFieldFilePrefix->text(), QStringLiteral("NX9jl"));
+
+    // Return (or Escape) ends the typing in a field without running the map:
+    // no mark is set, and the next key is the map's again.
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        QTest::mouseClick(w()->textFieldJVCprojectorName, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()->textFieldJVCprojectorName));
+        QTest::keyClick(w()->windowHandle(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+        QCOMPARE(vornJVCcomms::zoneMarkedCount(), 0);
+        QTest::keyClick(w()->windowHandle(), Qt::Key_L);
+    }
+    QCOMPARE(w()->zoneCoordX, 8);
+    QCOMPARE(m_fake->record().connections, 0); // Escape there sent no hide toggle
+
+    // Control keys are no zone keys; Control+Q quits as everywhere.
+    const int quits = App::instance()->quitRequestCount();
+    QTest::keyClick(w()->windowHandle(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(w()->zoneCoordX, 8);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(App::instance()->quitRequestCount(), quits + 1);
 }
