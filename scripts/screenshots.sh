@@ -271,6 +271,11 @@ PY
 }
 pictures_and_dialogs_shots
 
+# The projector control window, with and without a window manager
+# (scripts/screenshots_projector.sh).
+source scripts/screenshots_projector.sh
+projectorWindowShots "$OUT"
+
 echo "screenshots in $OUT/"
 
 # ---- sharpness and resolution charts at device scales 2 and 1.5 ------------

@@ -4,6 +4,7 @@
 #include "app/appglobals.h"
 #include "app/mainmenubar.h"
 #include "app/standins.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
@@ -158,8 +159,9 @@ bool cWindMain::_ControllerJVCProjectorControl_Action()
     projector->show();
     projector->raise();
     projector->activateWindow();
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
+    // The projector window itself takes the keys: with no focus at all, Qt
+    // would hand them to its first field (the log) at the next activation.
+    projector->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "app/filetypes.h"
 #include "app/mainmenubar.h"
 #include "app/standins.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
@@ -702,9 +703,9 @@ void TstPatternWindow::overlayWhileProjectorWindowShows()
     const QImage without = win()->mainCanvas()->grab().toImage();
     winJVCprojectorControl->show();
     const QImage with = win()->mainCanvas()->grab().toImage();
-    winJVCprojectorControl->radioBtnBlue()->setChecked(true);
+    winJVCprojectorControl->radioBtnBlue->setChecked(true);
     const QImage blue = win()->mainCanvas()->grab().toImage();
-    winJVCprojectorControl->radioBtnRed()->setChecked(true);
+    winJVCprojectorControl->radioBtnRed->setChecked(true);
     winJVCprojectorControl->hide();
     QCOMPARE(without.size(), with.size());
     QVERIFY(without != with);

@@ -190,7 +190,7 @@ private slots:
     void mouseReadout();
     void saveKeyWritesTheView();
     void saveKeyWithOverlayOff();
-    void droppedFileTooLargeForTheTool();
+    void droppedGreyFileSharedByTheTool();
 
 private:
     cWindMain *win() const { return appGlobals::winMain; }
@@ -990,15 +990,14 @@ void TstMeasure::saveKeyWithOverlayOff()
     QCOMPARE(win()->currentPattern, appGlobals::adlTool);
 }
 
-void TstMeasure::droppedFileTooLargeForTheTool()
+void TstMeasure::droppedGreyFileSharedByTheTool()
 {
-    // A grey-scale PNG reaches the tool as an 8-bit picture, which the tool
-    // copies; when that copy cannot be made the window refuses the picture
-    // with its message and neither the name nor the flag changes.
+    // A grey-scale PNG is made a 32-bit picture by the window as it comes in,
+    // so the tool shares it and needs no copy of its own: even with the
+    // tool's allocations failing the picture is taken, and the name and the
+    // flag follow it.
     showInTool(filled(64, 36, qRgb(128, 128, 128)));
     patADLtool->sampledPictNotJPEGPNG = true;
-    const QString nameBefore = appGlobals::sampledPictFilename;
-    const qint64 keyBefore = patADLtool->sampledPict().cacheKey();
     QImage grey(32, 16, QImage::Format_Grayscale8);
     grey.fill(60);
     const QString path = dir_.filePath(QStringLiteral("grey.png"));
@@ -1008,18 +1007,10 @@ void TstMeasure::droppedFileTooLargeForTheTool()
     mime.setUrls({QUrl::fromLocalFile(path)});
     win()->Event_DropObject(&mime);
     cADLtool::setAllocatorForTests(nullptr);
-    QCOMPARE(warnings().size(), 1);
-    QVERIFY2(warnings().first().contains(QStringLiteral("grey.png")), qPrintable(warnings().first()));
-    QCOMPARE(appGlobals::sampledPictFilename, nameBefore);
-    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
-    QCOMPARE(patADLtool->sampledPict().cacheKey(), keyBefore);
-
-    // Taken normally, the name and the flag follow the picture.
-    warnings().clear();
-    win()->Event_DropObject(&mime);
     QVERIFY(warnings().isEmpty());
     QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("grey.png"));
     QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
+    QCOMPARE(patADLtool->sampledPict().format(), QImage::Format_RGB32);
     QCOMPARE(patADLtool->sampledPict().pixel(3, 3), qRgb(60, 60, 60));
     patADLtool->sampledPictNotJPEGPNG = false;
 }
