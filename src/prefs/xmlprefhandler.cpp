@@ -1,5 +1,6 @@
 #include "prefs/xmlprefhandler.h"
 
+#include "prefs/filelock.h"
 #include "prefs/preflistbox.h"
 #include "prefs/prefvalues.h"
 #include "prefs/safereplace.h"
@@ -23,8 +24,11 @@ namespace {
 const QString kType = QStringLiteral("type");
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// The file that a save really replaces: the one a link points to, so that
-// the link itself stays.
+// The file that a save really replaces. A settings path that is a symbolic
+// link is followed on purpose: users keep their settings in managed dotfile
+// folders and link them into place, so a save writes (and locks) the file
+// the link points to and the link itself stays. The Preferences folder is
+// the user's own, so the link cannot be planted by anybody else.
 QString resolvedTarget(const QString &path)
 {
     const QFileInfo info(path);
@@ -194,12 +198,19 @@ bool cXML_Pref_Handler::lockPreferenceFile(const QString &filePath, int timeoutM
         ++m_fileLockDepth;
         return true;
     }
-    auto lock = std::make_unique<QLockFile>(target + QStringLiteral(".lock"));
-    if (!lock->tryLock(timeoutMs))
+    const QString lockPath = target + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    if (!prefs::takeFileLock(*lock, lockPath, timeoutMs))
         return false;
     m_fileLock = std::move(lock);
     m_fileLockTarget = target;
     m_fileLockDepth = 1;
+    try {
+        prefs::testing::notifySaveStep(prefs::testing::SaveStep::LockTaken);
+    } catch (...) {
+        unlockPreferenceFile();
+        return false;
+    }
     return true;
 }
 

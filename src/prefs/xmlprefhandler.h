@@ -26,7 +26,9 @@ class cXML_Pref_Handler
 public:
     static inline const QString kRootName = QStringLiteral("root");
     // How long a save waits for another program's save of the same file.
-    static constexpr int kFileLockTimeoutMs = 5000;
+    // Saves run on the user-interface thread, so the wait stays short; a
+    // lock that names no live owner is taken over without waiting.
+    static constexpr int kFileLockTimeoutMs = 200;
 
     cXML_Pref_Handler();
     ~cXML_Pref_Handler();
@@ -88,7 +90,9 @@ public:
 
     // The file's lock between processes ("<file>.lock"), re-entrant within
     // the store. writePreferenceFile takes it itself when not held; a caller
-    // holds it around a whole read-modify-write (see cPrefFileLock).
+    // holds it around a whole read-modify-write (see cPrefFileLock). A lock
+    // file left by a program that died is taken over at once; a live
+    // holder makes this wait at most timeoutMs and answer false.
     bool lockPreferenceFile(const QString &filePath, int timeoutMs = kFileLockTimeoutMs);
     void unlockPreferenceFile();
 
