@@ -96,6 +96,13 @@ public:
     bool lockPreferenceFile(const QString &filePath, int timeoutMs = kFileLockTimeoutMs);
     void unlockPreferenceFile();
 
+    // Why the last usePreferenceFile could not use the file it found (it
+    // answered false, or started a fresh document because the file was
+    // empty, damaged or too large); empty when the file was used or missing.
+    QString lastReadProblem() const { return m_lastReadProblem; }
+    // Why the last writePreferenceFile wrote nothing; empty after success.
+    QString lastWriteProblem() const { return m_lastWriteProblem; }
+
     // The document element, or nullptr when there is none.
     prefs::XmlNode *root() const { return m_root; }
     prefs::XmlNode *currentSegment() const { return m_segmentNode; }
@@ -116,6 +123,8 @@ private:
     // The file held a text that could not be used: keep a copy before it is
     // replaced.
     bool m_keepUnreadableCopy = false;
+    QString m_lastReadProblem;
+    QString m_lastWriteProblem;
 
     std::unique_ptr<QLockFile> m_fileLock;
     QString m_fileLockTarget;
@@ -144,3 +153,9 @@ private:
     cXML_Pref_Handler &m_store;
     bool m_locked;
 };
+
+namespace prefs::testing {
+// Puts the Preferences folder elsewhere (the empty text restores Qt's
+// configuration location), so that test programs never share one.
+void setPreferencesFolder(const QString &folder);
+} // namespace prefs::testing
