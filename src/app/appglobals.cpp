@@ -9,6 +9,7 @@
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
 #include "platform/numeric.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 
 #include <QRadioButton>
 #include <cmath>
@@ -87,7 +88,9 @@ void initialize()
     lifecycle::step(QStringLiteral("about window"));
     winMain = new cWindMain;
     lifecycle::step(QStringLiteral("pattern window"));
-    winJVCprojectorControl = new cWindJVCprojectorControl;
+    // A child of the pattern window, so that it stays above the full-screen
+    // pattern under every window manager.
+    winJVCprojectorControl = new cWindJVCprojectorControl(winMain);
     gStoredWinJVCprojectorControlHeight = winJVCprojectorControl->height();
 }
 
@@ -149,7 +152,7 @@ void resetForTests()
 vornJVCcomms::colorToAdjust colorActive()
 {
     const auto *w = platform::requireObject(winJVCprojectorControl, "winJVCprojectorControl");
-    const QRadioButton *red = platform::requireObject(w->radioBtnRed(), "radioBtnRed");
+    const QRadioButton *red = platform::requireObject(w->radioBtnRed, "radioBtnRed");
     return red->isChecked() ? vornJVCcomms::red : vornJVCcomms::blue;
 }
 

@@ -4,10 +4,6 @@
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 
-#include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
 namespace vornJVCcomms {
 
 void drawZoneRect(platform::DrawContext &g, int x, int y)
@@ -22,20 +18,6 @@ void drawZoneRect(platform::DrawContext &g, int x, int y)
 }
 
 } // namespace vornJVCcomms
-
-cWindJVCprojectorControl::cWindJVCprojectorControl()
-{
-    setWindowTitle(QStringLiteral("JVC Projector Control"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Projector control is not available yet."), this));
-    radioBtnRed_ = new QRadioButton(QStringLiteral("Red"), this);
-    radioBtnBlue_ = new QRadioButton(QStringLiteral("Blue"), this);
-    radioBtnRed_->setChecked(true);
-    layout->addWidget(radioBtnRed_);
-    layout->addWidget(radioBtnBlue_);
-    resize(560, 332);
-    lifecycle::step(QStringLiteral("projector window"));
-}
 
 namespace appGlobals {
 

@@ -4,6 +4,7 @@
 #include "app/appglobals.h"
 #include "app/mainmenubar.h"
 #include "app/standins.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"

@@ -9,6 +9,7 @@
 #include "app/mainmenubar.h"
 #include "app/resources.h"
 #include "app/standins.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
@@ -234,11 +235,11 @@ void TstApp::even()
 void TstApp::colorActive()
 {
     auto *w = appGlobals::winJVCprojectorControl;
-    w->radioBtnRed()->setChecked(true);
+    w->radioBtnRed->setChecked(true);
     QCOMPARE(appGlobals::colorActive(), vornJVCcomms::red);
-    w->radioBtnBlue()->setChecked(true);
+    w->radioBtnBlue->setChecked(true);
     QCOMPARE(int(appGlobals::colorActive()), 2);
-    w->radioBtnRed()->setChecked(true);
+    w->radioBtnRed->setChecked(true);
     QCOMPARE(int(appGlobals::colorActive()), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "app/filetypes.h"
 #include "app/mainmenubar.h"
 #include "app/standins.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"

@@ -1,0 +1,308 @@
+// The projector control window as a window: creation, title, folding to the
+// title bar, the close box, clicks on its surface, the three widths, the
+// protocol log, the move out of the way of the selected zone and the reports
+// from the projector link.
+
+#include "projector/window/cwindjvcprojectorcontrol.h"
+
+#include "app/app.h"
+#include "app/appglobals.h"
+#include "app/lifecycle.h"
+#include "controls/icontextbesidebutton.h"
+#include "patternwindow/cwindmain.h"
+#include "projector/window/windowcontrols.h"
+#include "projector/window/windowgeometry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QWindow>
+
+namespace {
+
+int mainScreenHeight()
+{
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        return s->geometry().height();
+    return 1080;
+}
+
+} // namespace
+
+cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(parent)
+{
+    Layout();
+    CreateControls();
+    // The folded title where no window manager draws a title bar.
+    m_foldedStrip = new QLabel(this);
+    m_foldedStrip->setObjectName(QStringLiteral("foldedTitleStrip"));
+    m_foldedStrip->setAutoFillBackground(true);
+    m_foldedStrip->setIndent(6);
+    m_foldedStrip->hide();
+    // Keys reach the window itself, never a control it happened to pick.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
+    vornJVCcomms::setWindow(this);
+    Event_Open();
+    lifecycle::step(QStringLiteral("projector window"));
+}
+
+cWindJVCprojectorControl::~cWindJVCprojectorControl()
+{
+    if (vornJVCcomms::window() == this)
+        vornJVCcomms::setWindow(nullptr);
+}
+
+QString cWindJVCprojectorControl::activeTitle() const
+{
+    return windowTitlebase + QStringLiteral(" - ") + textFieldJVCprojectorName->text();
+}
+
+QString cWindJVCprojectorControl::foldedTitle() const
+{
+    return activeTitle() + QStringLiteral(" (Click Here to Activate)");
+}
+
+void cWindJVCprojectorControl::invalidatePatternWindow()
+{
+    if (appGlobals::winMain)
+        appGlobals::winMain->mainCanvas()->update();
+}
+
+// ---- creation ------------------------------------------------------------------
+
+void cWindJVCprojectorControl::Event_Open()
+{
+    if (!textAndButtonSizesFixed) {
+        appGlobals::fixTextSizesAndButtonsForWindowsAndLinux(this);
+        textAndButtonSizesFixed = true;
+    }
+    // No menu bar of its own: nothing to switch off on this platform.
+    const QRect g = geometry();
+    setGeometry(g.x(), projectorwindow::openingTop(mainScreenHeight()), g.width(), g.height());
+    setButtonsAndStateZonesObtainedFromProjector(true);
+    for (iconTextBesideButton *b : {btnIrisManual, btnIrisAuto1, btnIrisAuto2})
+        b->setBackColor(QColor(240, 240, 240));
+}
+
+void cWindJVCprojectorControl::setButtonsAndStateZonesObtainedFromProjector(bool obtained)
+{
+    if (!obtained)
+        return;
+    btnConnect->setText(QStringLiteral("Connect && Get"));
+    for (QPushButton *b : {btnZoneUPLOAD, btnZoneSave, btnZoneUPLOADBLUE, btnZoneUPLOADRED})
+        b->setEnabled(true);
+    btnVouchAsSafe->setText(QStringLiteral("Trusted Data"));
+}
+
+// ---- folding -----------------------------------------------------------------------
+
+bool cWindJVCprojectorControl::titleBarShown() const
+{
+    if (m_titleBarProbe)
+        return m_titleBarProbe();
+    // Under X a window manager frames the window; without one the window has
+    // no frame, and so no title bar to show the folded title on.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QWindow *handle = windowHandle();
+        return handle && !handle->frameMargins().isNull();
+    }
+    return true;
+}
+
+void cWindJVCprojectorControl::setFoldedHeight(int height)
+{
+    // A fixed size, so that the folded height is not held at a minimum; what
+    // the platform then gives is taken as it is.
+    setFixedSize(width(), height);
+}
+
+void cWindJVCprojectorControl::Event_Deactivate()
+{
+    m_folded = true;
+    if (titleBarShown()) {
+        m_foldedStrip->hide();
+        setFoldedHeight(projectorwindow::kFoldedHeight);
+    } else {
+        // Without a title bar a 3-pixel strip would say nothing: fold to one
+        // line that carries the folded title itself.
+        m_foldedStrip->setText(foldedTitle());
+        m_foldedStrip->setGeometry(0, 0, width(), foldedStripHeight());
+        m_foldedStrip->raise();
+        m_foldedStrip->show();
+        setFoldedHeight(foldedStripHeight());
+    }
+    setWindowTitle(foldedTitle());
+}
+
+void cWindJVCprojectorControl::Event_Activate()
+{
+    m_folded = false;
+    m_foldedStrip->hide();
+    setFoldedHeight(appGlobals::gStoredWinJVCprojectorControlHeight);
+    setWindowTitle(activeTitle());
+}
+
+int cWindJVCprojectorControl::foldedStripHeight() const { return fontMetrics().height() + 6; }
+
+void cWindJVCprojectorControl::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        Event_Activate();
+    else
+        Event_Deactivate();
+}
+
+// ---- close box ------------------------------------------------------------------------
+
+bool cWindJVCprojectorControl::Event_CancelClose(bool appQuitting)
+{
+    if (appQuitting)
+        return false;
+    invalidatePatternWindow();
+    hide();
+    return true;
+}
+
+void cWindJVCprojectorControl::Event_Close()
+{
+    const App *app = App::instance();
+    if ((!app || !app->IsQuitting) && appGlobals::winMain)
+        invalidatePatternWindow();
+}
+
+void cWindJVCprojectorControl::closeEvent(QCloseEvent *event)
+{
+    const App *app = App::instance();
+    const bool quitting = app && (app->IsQuitting || app->quitRequested());
+    if (Event_CancelClose(quitting)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Event_Close();
+}
+
+// ---- clicks on the surface ------------------------------------------------------------
+
+bool cWindJVCprojectorControl::Event_MouseDown(int, int) { return true; }
+
+void cWindJVCprojectorControl::Event_MouseUp(int, int)
+{
+    show();
+    raise();
+    activateWindow();
+    // The window itself takes the keys, so that they run its key map and
+    // never land in a text field, the log or the list.
+    setFocus(Qt::MouseFocusReason);
+}
+
+void cWindJVCprojectorControl::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (Event_MouseDown(p.x(), p.y()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void cWindJVCprojectorControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    Event_MouseUp(p.x(), p.y());
+    event->accept();
+}
+
+void cWindJVCprojectorControl::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Qt would hand the focus to the first field that takes it (the log).
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
+}
+
+// ---- widths ------------------------------------------------------------------------------
+
+void cWindJVCprojectorControl::setWindowWidth(int w)
+{
+    setFixedSize(w, height());
+    if (m_foldedStrip->isVisible())
+        m_foldedStrip->setGeometry(0, 0, w, foldedStripHeight());
+}
+
+void cWindJVCprojectorControl::DisclosureTriangle1_Action(cDisclosureTriangle *triangle)
+{
+    setWindowWidth(projectorwindow::widthForTriangle1(triangle->value(), triangle->x(), triangle->width(),
+                                                      DisclosureTriangle2->x(), DisclosureTriangle2->width()));
+}
+
+void cWindJVCprojectorControl::DisclosureTriangle2_Action(cDisclosureTriangle *triangle)
+{
+    setWindowWidth(projectorwindow::widthForTriangle2(triangle->value(), triangle->x(), triangle->width()));
+}
+
+// ---- log -----------------------------------------------------------------------------------
+
+void cWindJVCprojectorControl::logText(const QString &s, bool force)
+{
+    if (!CheckBoxVerbose->isChecked() && !force)
+        return;
+    // Appended at the end whatever the user's cursor or selection in the log.
+    QTextCursor end(tShow->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(s + QLatin1Char('\n'));
+    QScrollBar *bar = tShow->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    if (tShow->document()->characterCount() - 1 > kLogLimit)
+        tShow->setPlainText(tShow->toPlainText().right(kLogKept));
+}
+
+// ---- out of the way ----------------------------------------------------------------------
+
+void cWindJVCprojectorControl::moveWindowOutOfWay()
+{
+    const QRect g = geometry();
+    setGeometry(g.x(), projectorwindow::outOfWayTop(mainScreenHeight(), zoneCoordY), g.width(), g.height());
+}
+
+// ---- reports ---------------------------------------------------------------------------------
+
+void cWindJVCprojectorControl::eventZoneDataVouched()
+{
+    for (QPushButton *b : {btnZoneUPLOAD, btnZoneSave, btnZoneUPLOADBLUE, btnZoneUPLOADRED})
+        b->setEnabled(true);
+    btnVouchAsSafe->setText(QStringLiteral("Trusted Data"));
+}
+
+void cWindJVCprojectorControl::eventZoneDataNotSafeToSend()
+{
+    for (QPushButton *b : {btnZoneUPLOAD, btnZoneSave, btnZoneUPLOADBLUE, btnZoneUPLOADRED})
+        b->setEnabled(false);
+    btnVouchAsSafe->setText(QStringLiteral("Vouch as Safe"));
+}
+
+void cWindJVCprojectorControl::eventZonesMarked(int count) { btnInterpolate->setEnabled(count >= 2); }
+
+void cWindJVCprojectorControl::eventProjectorIrisManual() { PopupMenuIris->setEnabled(true); }
+
+void cWindJVCprojectorControl::eventProjectorIrisAuto() { PopupMenuIris->setEnabled(false); }
+
+void cWindJVCprojectorControl::eventGammaDataNotSafeToSend()
+{
+    btnZoneUPLOAD->setEnabled(false);
+    btnZoneSave->setEnabled(false);
+    btnVouchAsSafe->setText(QStringLiteral("Vouch as Safe"));
+}
+
+bool cWindJVCprojectorControl::wholePanelAdjustMode() const { return checkMarkWholePanel->isChecked(); }

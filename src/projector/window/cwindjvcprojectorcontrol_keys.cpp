@@ -1,0 +1,186 @@
+// The projector control window's key map: the zone work without the mouse,
+// eyes on the projected pattern. u i o / j k l / m , . form a pad (k and the
+// space bar switch between select and adjust), the arrows give the four
+// straight directions; further keys mark, interpolate, swap the panel colour,
+// toggle the boxes, step the focus, hide the picture and switch the pattern.
+
+#include "projector/window/cwindjvcprojectorcontrol.h"
+
+#include "app/app.h"
+#include "app/patname.h"
+#include "patternwindow/cwindmain.h"
+#include "app/appglobals.h"
+#include "platform/beep.h"
+#include "platform/keys.h"
+#include "projector/link/zoneedits.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+
+namespace {
+
+using platform::keyIs;
+
+// The eight direction rows in the map's order: their keys and the step on
+// the screen (x to the right, y downwards).
+struct DirectionRow
+{
+    QString keyA;
+    QString keyB;
+    int dx;
+    int dy;
+};
+
+const std::array<DirectionRow, 8> &directionRows()
+{
+    static const std::array<DirectionRow, 8> rows{{
+        {platform::kKeyLeft, QStringLiteral("j"), -1, 0},
+        {platform::kKeyRight, QStringLiteral("L"), +1, 0},
+        {platform::kKeyUp, QStringLiteral("i"), 0, -1},
+        {platform::kKeyDown, QStringLiteral(","), 0, +1},
+        {QStringLiteral("u"), QString(), -1, -1},
+        {QStringLiteral("o"), QString(), +1, -1},
+        {QStringLiteral("."), QString(), +1, +1},
+        {QStringLiteral("m"), QString(), -1, +1},
+    }};
+    return rows;
+}
+
+// The five pattern keys and the patterns they show.
+struct PatternRow
+{
+    char key;
+    appGlobals::patName pattern;
+};
+constexpr std::array<PatternRow, 5> kPatternRows{{
+    {'b', appGlobals::fractalWeb},
+    {'h', appGlobals::hatch},
+    {'g', appGlobals::shapeGrid},
+    {'d', appGlobals::dotFocus},
+    {'p', appGlobals::finePixelGrid},
+}};
+
+bool matches(const QString &key, const QString &what) { return !what.isEmpty() && keyIs(key, what); }
+
+} // namespace
+
+bool cWindJVCprojectorControl::doKeydown(const QString &key)
+{
+    const bool handled = [&] {
+        for (const DirectionRow &row : directionRows()) {
+            if (!matches(key, row.keyA) && !matches(key, row.keyB))
+                continue;
+            if (arrowKeySelectZoneMode()) {
+                // The horizontal step first, then the vertical one.
+                if (row.dx < 0)
+                    doZoneSelectLeft();
+                else if (row.dx > 0)
+                    doZoneSelectRight();
+                if (row.dy < 0)
+                    doZoneSelectUp();
+                else if (row.dy > 0)
+                    doZoneSelectDown();
+                moveWindowOutOfWay();
+            } else {
+                // Up on the screen raises V.
+                adjustZones(row.dx, -row.dy);
+            }
+            return true;
+        }
+        if (keyIs(key, '-')) {
+            doFocusNear();
+            return true;
+        }
+        if (keyIs(key, '=')) {
+            doFocusFar();
+            return true;
+        }
+        if (keyIs(key, '`') || key == platform::kKeyEscape) {
+            doHideToggle();
+            return true;
+        }
+        if (keyIs(key, ' ') || keyIs(key, 'k')) {
+            setArrowKeySelectZoneMode(checkMarkWholePanel->isChecked() ? false : !arrowKeySelectZoneMode());
+            return true;
+        }
+        if (keyIs(key, '/')) {
+            // Checking the other button of the group swaps both.
+            if (radioBtnRed->isChecked())
+                radioBtnBlue->setChecked(true);
+            else
+                radioBtnRed->setChecked(true);
+            return true;
+        }
+        for (const PatternRow &row : kPatternRows) {
+            if (keyIs(key, row.key)) {
+                if (appGlobals::winMain)
+                    appGlobals::winMain->setPattern(row.pattern);
+                return true;
+            }
+        }
+        if (keyIs(key, ';')) {
+            if (btnInterpolate->isEnabled())
+                doInterpolationKey();
+            else
+                platform::beep();
+            return true;
+        }
+        if (keyIs(key, 'w')) {
+            checkMarkWholePanel->setChecked(!checkMarkWholePanel->isChecked());
+            setArrowKeySelectZoneMode(false);
+            return true;
+        }
+        if (keyIs(key, 'v')) {
+            checkMarkShowValues->setChecked(!checkMarkShowValues->isChecked());
+            return true;
+        }
+        if (key == platform::kKeyReturn) {
+            doMarkButton();
+            return true;
+        }
+        if (keyIs(key, '\'')) {
+            vornJVCcomms::ZoneClearOldestMark();
+            return true;
+        }
+        return false;
+    }();
+    if (!handled)
+        return false;
+    // The pattern and the overlay show the new state before the next key.
+    if (appGlobals::winMain) {
+        invalidatePatternWindow();
+        appGlobals::winMain->repaintCanvasNow();
+    }
+    return true;
+}
+
+bool cWindJVCprojectorControl::Event_KeyDown(const QString &key) { return doKeydown(key); }
+
+void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
+{
+    // Whatever happens, a key typed here goes nowhere else and never beeps
+    // for being unused.
+    event->accept();
+    // A text field, the log and the list's cell editor pass some keys on
+    // (Return, Escape, Up): those belong to the typing, not to the map.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this)
+        return;
+    const auto key = platform::keyFromEvent(*event);
+    if (!key)
+        return;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        // Control and Meta keys are no zone keys; only the quit combination
+        // means what it means everywhere in the program.
+        if (keyIs(*key, 'q') && event->modifiers() == Qt::ControlModifier) {
+            if (App *app = App::instance())
+                app->quitApplication();
+        }
+        return;
+    }
+    Event_KeyDown(*key);
+}
