@@ -1,6 +1,5 @@
 #include "app/standins.h"
 
-#include "app/lifecycle.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 
@@ -18,11 +17,3 @@ void drawZoneRect(platform::DrawContext &g, int x, int y)
 }
 
 } // namespace vornJVCcomms
-
-namespace appGlobals {
-
-void settingsLoadandApplySettings() { lifecycle::step(QStringLiteral("settings applied")); }
-
-void settingsSave() { ++settingsSaveCount; }
-
-} // namespace appGlobals

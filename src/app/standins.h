@@ -2,7 +2,7 @@
 
 // Stand-ins for the neighbours that the application shell and the pattern
 // window call but that are built elsewhere and have not arrived yet: the
-// settings code and the zone overlay. Each offers exactly the calls those
+// zone overlay. Each offers exactly the calls those
 // two subsystems make, does the least that
 // keeps start-up, shutdown and the pattern window working, and goes away
 // when the real one arrives (replace the include of this header by the real
@@ -19,11 +19,3 @@ namespace vornJVCcomms {
 void drawZoneRect(platform::DrawContext &g, int x, int y);
 
 } // namespace vornJVCcomms
-
-namespace appGlobals {
-// Loads "Tessivar Settings.xml" and applies it; the stand-in applies nothing.
-void settingsLoadandApplySettings();
-// Writes the settings file at once; the stand-in only counts the calls.
-void settingsSave();
-inline int settingsSaveCount = 0;
-} // namespace appGlobals
