@@ -1,3 +1,4 @@
+#include "prefs/appsettings.h"
 #include "prefs/criticalsection.h"
 #include "prefs/preflistbox.h"
 #include "prefs/prefvalues.h"
@@ -1227,6 +1228,48 @@ private slots:
         QVERIFY(sample::save(store, single.filePath(kSettingsName), last));
         QCOMPARE(final, readAll(single.filePath(kSettingsName)));
         qInfo("%d reads during the saves, versions seen: %s", reads, qPrintable(QStringList(seen.values()).join(",")));
+    }
+
+    // ---- Application settings: the restored list --------------------------------
+
+    void restoredListText_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("restored");
+        const QString heading = "Select\tName\r";
+        QTest::newRow("stored heading replaced") << heading + ">\tSample" << "Old\tHeading\r>\tHall\r.\tLab"
+                                                 << heading + ">\tHall\r.\tLab";
+        QTest::newRow("no carriage return: all rows") << heading + ">\tSample" << ".\tHall" << heading + ".\tHall";
+        QTest::newRow("nothing stored") << heading + ">\tSample" << "" << heading;
+        QTest::newRow("heading only stored") << heading + ">\tSample" << "Select\tName\r" << heading;
+        QTest::newRow("layout with line feeds") << "Select\tName\n>\tSample" << "H\r.\tLab" << "Select\tName\r.\tLab";
+    }
+    void restoredListText()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, stored);
+        QFETCH(QString, restored);
+        QCOMPARE(prefs::restoredListText(layout, stored), restored);
+    }
+
+    void checkBoxMarkers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mark"); // -1: not a marker
+        QTest::newRow("true") << "check*b*xTrue" << 1;
+        QTest::newRow("false") << "check*b*xFalse" << 0;
+        QTest::newRow("other case") << "CHECK*B*XTRUE" << 1;
+        QTest::newRow("blanks around") << " check*b*xTrue" << -1;
+        QTest::newRow("plain text") << "Hall" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void checkBoxMarkers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mark);
+        const std::optional<bool> got = prefs::checkBoxMarker(text);
+        QCOMPARE(got.has_value() ? int(*got) : -1, mark);
     }
 
     // ---- Time-limited lock ----------------------------------------------------
