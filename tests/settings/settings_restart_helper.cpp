@@ -3,6 +3,7 @@
 //   first   fills in the projector window with real clicks and keys, turns
 //           full screen on and presses Save Prefs
 //   second  prints, as one JSON object, what the start-up applied
+//   show    shows the projector window wide for a while (for screenshots)
 #include "settings_fixture.h"
 #include "testapp.h"
 
@@ -15,7 +16,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 using namespace settingsfixture;
 
@@ -95,7 +98,8 @@ int secondRun(cWindJVCprojectorControl *w)
 
 int main(int argc, char **argv)
 {
-    testapp::useOffscreenScreen(1920, 1080, 1);
+    if (argc != 2 || std::strcmp(argv[1], "show") != 0)
+        testapp::useOffscreenScreen(1920, 1080, 1);
     startup::earlyStartup();
     App app(argc, argv);
     app._ApplicationAddMenuHandlers();
@@ -105,6 +109,14 @@ int main(int argc, char **argv)
         return 2;
     app.Event_Open();
     cWindJVCprojectorControl *w = appGlobals::winJVCprojectorControl;
+    if (args[1] == QLatin1String("show")) {
+        showWide(w);
+        QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(0); });
+        app.setQuitSuppressed(false);
+        QCoreApplication::exec();
+        app.Event_Close();
+        return 0;
+    }
     const int rc = args[1] == QLatin1String("first") ? firstRun(w) : secondRun(w);
     app.Event_Close();
     return rc;
