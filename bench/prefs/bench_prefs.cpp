@@ -59,27 +59,23 @@ void BM_SaveSettings(benchmark::State &state)
 }
 BENCHMARK(BM_SaveSettings)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// A value made of "&#" groups that no ";" ever ends, n characters long: the
-// worst case for decoding. Linear in n: the per-character time stays flat
-// from 64 KiB to 1 MiB.
-QString unterminatedGroups(qsizetype n)
+// A text of n characters made of one unit repeated.
+QString repeated(const QString &unit, qsizetype n)
 {
     QString text;
     text.reserve(n);
-    while (text.size() + 3 <= n)
-        text += QStringLiteral("&#7");
+    while (text.size() + unit.size() <= n)
+        text += unit;
     return text.leftJustified(n, u'x');
 }
 
+// A value made of "&#" groups that no ";" ever ends, n characters long: the
+// worst case for decoding. Linear in n: the per-character time stays flat
+// from 64 KiB to 1 MiB.
+QString unterminatedGroups(qsizetype n) { return repeated(QStringLiteral("&#7"), n); }
+
 // An ordinary value of the same size, for comparison.
-QString ordinaryValue(qsizetype n)
-{
-    QString text;
-    text.reserve(n);
-    while (text.size() + 16 <= n)
-        text += QStringLiteral("Theatre &#233;\t ");
-    return text.leftJustified(n, u'x');
-}
+QString ordinaryValue(qsizetype n) { return repeated(QStringLiteral("Theatre &#233;\t "), n); }
 
 void BM_DecodeUnterminatedGroups(benchmark::State &state)
 {

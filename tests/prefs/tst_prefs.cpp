@@ -4,6 +4,7 @@
 #include "prefs/prefvalues.h"
 #include "prefs/safereplace.h"
 #include "prefs/xmlprefhandler.h"
+#include "filehelpers.h"
 #include "prefs_sample.h"
 
 #include <QColor>
@@ -29,23 +30,9 @@ namespace {
 
 const QString kSettingsName = QStringLiteral("Tessivar Settings.xml");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
+using testfiles::modeOf;
+using testfiles::readAll;
+using testfiles::writeAll;
 
 // A settings file holding one "settings" segment with these children.
 QByteArray settingsFile(const QByteArray &children)

@@ -2,6 +2,7 @@
 // the projector window, saved from Save Prefs, the File menu and the choice
 // of a projector-list row; the projector list with real clicks; zone files
 // through the file dialogs.
+#include "filehelpers.h"
 #include "settings_fixture.h"
 #include "testapp.h"
 
@@ -31,7 +32,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <sys/stat.h>
 
 using namespace settingsfixture;
 
@@ -39,17 +39,9 @@ namespace {
 
 const QString kLayoutName = QStringLiteral("My Projector");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using testfiles::modeOf;
+using testfiles::readAll;
+using testfiles::writeAll;
 
 QStringList namesIn(const QString &folder)
 {
@@ -346,9 +338,7 @@ private slots:
         QCOMPARE(QFile::exists(m_path + ".unreadable"), saved == "fresh+copy");
         if (saved == "fresh+copy")
             QCOMPARE(readAll(m_path + ".unreadable"), file);
-        struct stat st;
-        QVERIFY(::stat(QFile::encodeName(m_path).constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(modeOf(m_path), 0600);
     }
 
     // A save keeps everything but "settings", which it writes anew as the
@@ -623,9 +613,7 @@ private slots:
         QByteArray out;
         QCOMPARE(run("first", out), 0);
         const QString file = config.filePath(prefs::kSettingsFileName);
-        struct stat st;
-        QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(modeOf(file), 0600);
         QVERIFY(readAll(file).contains("  s3cret pw  ")); // the password in clear, as the format holds it
 
         QCOMPARE(run("second", out), 0);
