@@ -34,32 +34,37 @@ bool processRuns(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// Whether the text of a lock file names an owner that may still run.
+// A lock file's text seen without an owner's flock: it names a process that
+// may still run, names nobody (empty or no lock text), or names a process
+// that is gone.
+enum class Owner { Live, Nobody, Gone };
+
 // QLockFile writes: pid, program name, host name, machine id, boot id, each
 // on its own line.
-bool namesLiveOwner(const QByteArray &text)
+Owner ownerNamed(const QByteArray &text)
 {
     const QList<QByteArray> lines = text.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).toLongLong(&ok);
     if (!ok || pid <= 0)
-        return false; // empty, or not a lock text: nobody can be named
+        return Owner::Nobody;
     const QByteArray host = lines.value(2);
     if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8())
-        return true; // another host's process: not ours to judge
+        return Owner::Live; // another host's process: not ours to judge
     const QByteArray machine = lines.value(3);
     const QByteArray boot = lines.value(4);
     if (!machine.isEmpty() && !boot.isEmpty() && machine == QSysInfo::machineUniqueId()
         && boot != QSysInfo::bootUniqueId())
-        return false; // written before this machine last started
-    return processRuns(pid);
+        return Owner::Gone; // written before this machine last started
+    return processRuns(pid) ? Owner::Live : Owner::Gone;
 }
 
-} // namespace
+// A lock file that names nobody may be one whose owner has just made it and
+// is about to take its flock and write its name: one short second look
+// tells that apart from a file left by a program that died in that moment.
+constexpr int kSecondLookMs = 20;
 
-namespace prefs {
-
-bool removeAbandonedLockFile(const QString &lockPath)
+bool removeIfAbandoned(const QString &lockPath, bool secondLook)
 {
     const QByteArray path = nativePath(lockPath);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -72,7 +77,9 @@ bool removeAbandonedLockFile(const QString &lockPath)
     }
     // A live QLockFile keeps its file open under flock from before it
     // writes its text until it lets go: that is the surest sign of a living
-    // owner, also in the moment when its text is still empty.
+    // owner, also in the moment when its text is still empty. The moment
+    // between its making the file and taking the flock is covered by the
+    // second look at a file that names nobody.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
@@ -89,8 +96,14 @@ bool removeAbandonedLockFile(const QString &lockPath)
     }
     text.truncate(size);
 
+    const Owner owner = ownerNamed(text);
+    if (owner == Owner::Nobody && !secondLook) {
+        ::close(fd);
+        QThread::msleep(kSecondLookMs);
+        return removeIfAbandoned(lockPath, true);
+    }
     bool removed = false;
-    if (!namesLiveOwner(text)) {
+    if (owner != Owner::Live) {
         // Remove the very file that was judged, not one a new owner has
         // put in its place meanwhile (while we hold its flock, nobody else
         // can judge and remove it either).
@@ -103,6 +116,12 @@ bool removeAbandonedLockFile(const QString &lockPath)
     ::close(fd);
     return removed;
 }
+
+} // namespace
+
+namespace prefs {
+
+bool removeAbandonedLockFile(const QString &lockPath) { return removeIfAbandoned(lockPath, false); }
 
 void removeAbandonedLockHelpers(const QString &lockPath)
 {

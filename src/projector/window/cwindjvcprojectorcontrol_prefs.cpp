@@ -138,9 +138,12 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
             update();
             return;
         }
+        // The cell's editing ends first, so that no editor writes over the
+        // markers. The window takes the keyboard focus only once the row's
+        // values are copied: losing the focus makes the list drop its blank
+        // rows, which would move the rows under the indexes used here.
         const int n = list.rowCount();
         appGlobals::endListEditing(list);
-        setFocus();
         for (int i = 0; i < n; ++i)
             list.setCell(i, select, kNotChosen);
         list.setCell(row, select, kChosen);
@@ -157,11 +160,12 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         vornJVCcomms::projectorUseSHA256 = CheckBoxSHA->isChecked();
         eventProjectorIrisAuto();
         eventZoneDataNotSafeToSend();
+        setFocus();
     } else if (column == sha && sha >= 0) {
         appGlobals::endListEditing(list);
-        setFocus();
         list.setCellType(row, sha, cSearcherListbox::TypeCheckbox);
         list.setCell(row, sha, QString());
+        setFocus();
     }
     list.update();
     update();
