@@ -159,8 +159,9 @@ bool cWindMain::_ControllerJVCProjectorControl_Action()
     projector->show();
     projector->raise();
     projector->activateWindow();
-    if (QWidget *focus = QApplication::focusWidget())
-        focus->clearFocus();
+    // The projector window itself takes the keys: with no focus at all, Qt
+    // would hand them to its first field (the log) at the next activation.
+    projector->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -140,6 +140,10 @@ private:
             socket->write(QByteArray(256, '\x55'));
             return;
         case F::SlowReply: {
+            if (header == '\x21' && (letters == "PR" || letters == "PB")) { // a slow upload still takes its block
+                m_uploadLetters = letters;
+                s.stage = Stage::UploadBlock;
+            }
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(sc.slowMs, this, [guard, ack] {
                 if (guard)

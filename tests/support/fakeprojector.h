@@ -33,7 +33,7 @@ public:
         NoConfirmation,      // takes an upload's block, never confirms
         CloseBeforeBlock,    // acknowledges an upload and closes at once
         StrayAfterAck,       // greeting and ready reply right behind the acknowledgement
-        SlowReply,           // acknowledges after slowMs
+        SlowReply,           // acknowledges after slowMs (an upload then still takes its block)
         UnexpectedBlock,     // 256 bytes without a line feed instead of an acknowledgement
         AckWithPartialBlock, // acknowledgement and 250 block bytes together, the rest 30 ms later
     };

@@ -203,6 +203,13 @@ void cVornJVCsocket::connectToProjector()
     m_state = commState::connecting;
     m_uploadWritten = false;
     m_uploadTimedOutLogged = false;
+    if (!vornJVCcomms::addressAllowed(vornJVCcomms::projectorAddress)) {
+        logText(QStringLiteral("--> connection: the address ") + vornJVCcomms::projectorAddress
+                    + QStringLiteral(" may not be dialled here"),
+                true);
+        taskMarkCompleteAndDisconnect();
+        return;
+    }
     const qint64 port = vornJVCcomms::projectorPort;
     m_socket->connectToHost(vornJVCcomms::projectorAddress, (port > 0 && port <= 65535) ? quint16(port) : 0);
 }
@@ -649,6 +656,27 @@ cLinkTimings &linkTimings()
 {
     static cLinkTimings timings;
     return timings;
+}
+
+namespace {
+AddressGuard &addressGuard()
+{
+    static AddressGuard guard;
+    return guard;
+}
+} // namespace
+
+AddressGuard setAddressGuard(AddressGuard guard)
+{
+    AddressGuard previous = std::move(addressGuard());
+    addressGuard() = std::move(guard);
+    return previous;
+}
+
+bool addressAllowed(const QString &address)
+{
+    const AddressGuard &guard = addressGuard();
+    return !guard || guard(address);
 }
 
 void initialize()

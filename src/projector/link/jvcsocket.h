@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
@@ -139,6 +140,15 @@ struct cLinkTimings
     int uploadWaitMs = 20000;
 };
 cLinkTimings &linkTimings();
+
+// Which addresses an exchange may dial. The program dials whatever address it
+// is given; test programs install a guard that allows only the loopback
+// address, so that no test ever reaches a projector on the network. An
+// exchange whose address the guard refuses ends at once with a log line.
+using AddressGuard = std::function<bool(const QString &address)>;
+// Installs a guard and returns the previous one; an empty guard allows every address.
+AddressGuard setAddressGuard(AddressGuard guard);
+bool addressAllowed(const QString &address);
 
 // The one projector socket; made by initialize(), dropped by destruct().
 extern std::unique_ptr<cVornJVCsocket> VornJVCsocket;

@@ -51,6 +51,7 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
     vornJVCcomms::setWindow(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &cWindJVCprojectorControl::focusWindowChanged);
     Event_Open();
     lifecycle::step(QStringLiteral("projector window"));
 }
@@ -153,12 +154,18 @@ void cWindJVCprojectorControl::Event_Activate()
 
 int cWindJVCprojectorControl::foldedStripHeight() const { return fontMetrics().height() + 6; }
 
-void cWindJVCprojectorControl::changeEvent(QEvent *event)
+void cWindJVCprojectorControl::focusWindowChanged(QWindow *focus)
 {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
+    // The list's and the popup's own windows belong to this window's use.
+    if (focus && (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip))
         return;
-    if (isActiveWindow())
+    // Activation is this window's own: Qt counts a tool window as active
+    // while its parent is, which would keep it unfolded over the pattern.
+    const bool active = focus && focus == windowHandle();
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (active)
         Event_Activate();
     else
         Event_Deactivate();

@@ -35,6 +35,7 @@ class QPainter;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QWindow;
 class cDisclosureTriangle;
 class cSearcherListbox;
 class iconButtonForPlom;
@@ -294,7 +295,6 @@ public:
     void clearProjectorList();
 
 protected:
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -302,6 +302,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void focusWindowChanged(QWindow *focus);
     void setFoldedHeight(int height);
     void setWindowWidth(int w);
     // One adjust of the active panel: the selected point or the whole panel.
@@ -320,5 +321,6 @@ private:
     QList<QObject *> m_controls;
     QLabel *m_foldedStrip = nullptr;
     bool m_folded = false;
+    bool m_active = false;
     std::function<bool()> m_titleBarProbe;
 };

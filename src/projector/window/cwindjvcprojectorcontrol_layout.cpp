@@ -213,7 +213,8 @@ struct Builder
     {
         auto *t = new cDisclosureTriangle(w);
         t->setValue(true);
-        QObject::connect(t, &cDisclosureTriangle::toggled, w, [this, t, handler] { (w->*handler)(t); });
+        W *window = w;
+        QObject::connect(t, &cDisclosureTriangle::toggled, window, [window, t, handler] { (window->*handler)(t); });
         return place(controls, t, name, w, x, y, 27, 29);
     }
 

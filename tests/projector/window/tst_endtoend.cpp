@@ -1,0 +1,413 @@
+// The window against the fake projector on 127.0.0.1, with the link's
+// periods shortened: typing the connection, Connect && Get, nudges that reach
+// the projector, uploads and every command button and key.
+
+#include "projectorwindow_tests.h"
+
+#include "app/appglobals.h"
+#include "controls/iconbuttonforplom.h"
+#include "controls/icontextbesidebutton.h"
+#include "patternwindow/cwindmain.h"
+#include "projector/window/windowcontrols.h"
+#include "projector/link/jvcsocket.h"
+#include "projector/link/linkstate.h"
+#include "projector/link/messages.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+#include <random>
+
+namespace {
+
+QByteArray hex(const char *text) { return vornJVCcomms::binaryStringOfHexHumanReadableStr(QByteArrayView(text)); }
+
+// A zone block as a projector sends it: every point's H and V within -31..31,
+// the bytes past the points arbitrary; point (5, 5) has V = 20 so that five
+// nudges up stay inside the range.
+QByteArray fakeZones(unsigned seed)
+{
+    std::mt19937 gen(seed);
+    QByteArray block(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        block[i] = char(i < cZoneDataRecord::kPointBytes ? int(gen() % 63) - 31 : int(gen() & 0xFF));
+    block[cZoneDataRecord::offsetOf(5, 5) + 1] = char(20);
+    return block;
+}
+
+// The block with point (x, y) moved by (dH, dV), or every point when x < 0,
+// each value held to -31..31.
+QByteArray nudged(QByteArray block, int dH, int dV, int x = 5, int y = 5)
+{
+    for (int py = 0; py <= 10; ++py)
+        for (int px = 0; px <= 10; ++px) {
+            if (x >= 0 && (px != x || py != y))
+                continue;
+            const int at = cZoneDataRecord::offsetOf(px, py);
+            block[at] = char(std::clamp(int(qint8(block[at])) + dH, -31, 31));
+            block[at + 1] = char(std::clamp(int(qint8(block[at + 1])) + dV, -31, 31));
+        }
+    return block;
+}
+
+void click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() / 2, button->height() / 2));
+}
+
+// Replaces a field's text as a user does: click, select all, type.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field->window()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    typeKeys(field->window()->windowHandle(), text);
+}
+
+// The records hold these blocks and are trusted, as after a good Connect && Get.
+void trust(const QByteArray &red, const QByteArray &blue)
+{
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).storeStringAsBlock(red);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).storeStringAsBlock(blue);
+    vornJVCcomms::zoneDataRED->setSafeToSend(true);
+    vornJVCcomms::zoneDataBLUE->setSafeToSend(true);
+}
+
+} // namespace
+
+void TstProjectorWindow::connectAndGetByTyping()
+{
+    FakeProjector::Script script;
+    script.redZones = fakeZones(1);
+    script.blueZones = fakeZones(2);
+    script.expectedRequest = vornJVCcomms::passwordRequest("tulip wax", false, vornJVCcomms::kDefaultShaSuffix);
+    useFake(script);
+    showActive();
+    click(w()->DisclosureTriangle1); // the connection fields are in band 2
+    QCOMPARE(w()->width(), 1067);
+    click(w()->btnVouchAsSafe);
+    click(w()->btnZero); // start untrusted: the vouch caption must come from the projector
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe"));
+
+    typeInto(w()->textFieldJVCprojectorIP, QStringLiteral(" 127.0.0.1 "));
+    typeInto(w()->textFieldJVCprojectorPassword, QStringLiteral(" tulip wax "));
+    QCOMPARE(w()->textFieldJVCprojectorIP->text(), QStringLiteral(" 127.0.0.1 "));
+    click(w()->btnConnect);
+    QCOMPARE(vornJVCcomms::projectorAddress, QStringLiteral("127.0.0.1"));
+    QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("tulip wax"));
+    QVERIFY(!vornJVCcomms::projectorUseSHA256);
+
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(2));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), script.redZones);
+    QCOMPARE(vornJVCcomms::zoneDataBLUE->stringOfBlock(), script.blueZones);
+    for (QPushButton *b : {w()->btnZoneUPLOAD, w()->btnZoneSave, w()->btnZoneUPLOADRED, w()->btnZoneUPLOADBLUE})
+        QVERIFY(b->isEnabled());
+    const FakeProjector::Record rec = m_fake->record();
+    QCOMPARE(rec.requests.size(), 2); // the password was right both times
+    QCOMPARE(rec.commands, (QList<QByteArray>{hex("3F 89 01 50 52 0A"), hex("3F 89 01 50 42 0A")}));
+    QVERIFY(logOf().contains(QStringLiteral("Projector sent red zone data")));
+    QVERIFY(!logOf().contains(QStringLiteral("tulip"))); // the password never shows in the log
+}
+
+void TstProjectorWindow::nudgesReachTheProjector_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // key codes; Shift is added to negative ones
+    QTest::addColumn<int>("dH");
+    QTest::addColumn<int>("dV");
+    QTest::addColumn<bool>("wholePanel");
+    QTest::newRow("space, up, shift+up: V raised by 5") << QList<int>{Qt::Key_Space, Qt::Key_Up, -Qt::Key_Up} << 0 << 5
+                                                         << false;
+    QTest::newRow("k, l, l, j: H raised by 1") << QList<int>{Qt::Key_K, Qt::Key_L, Qt::Key_L, Qt::Key_J} << 1 << 0
+                                               << false;
+    QTest::newRow("w, m: the whole panel left and down") << QList<int>{Qt::Key_W, Qt::Key_M} << -1 << -1 << true;
+}
+
+void TstProjectorWindow::nudgesReachTheProjector()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, dH);
+    QFETCH(int, dV);
+    QFETCH(bool, wholePanel);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    const QByteArray red = fakeZones(3);
+    const QByteArray blue = fakeZones(4);
+    trust(red, blue);
+    showActive();
+    for (int k : keys) {
+        QTest::keyClick(w()->windowHandle(), Qt::Key(std::abs(k)), k < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(waitForConnections(m_fake->record().connections)); // let the exchange finish before the next key
+    }
+    const QByteArray expected = wholePanel ? nudged(red, dH, dV, -1) : nudged(red, dH, dV);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake->record().uploadedBlocks.value(m_fake->record().uploadedBlocks.size() - 1),
+                              expected, 5000);
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), expected);
+    QCOMPARE(vornJVCcomms::zoneDataBLUE->stringOfBlock(), blue);
+    for (const QByteArray &command : m_fake->record().commands)
+        QCOMPARE(command, hex("21 89 01 50 52 0A")); // red uploads only
+}
+
+void TstProjectorWindow::quickNudgesToASlowProjectorAllArrive()
+{
+    FakeProjector::Script script;
+    script.fault = FakeProjector::Fault::SlowReply;
+    script.slowMs = 300;
+    useFake(script);
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    const QByteArray red = fakeZones(5);
+    trust(red, fakeZones(6));
+    showActive();
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space); // adjust mode
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(w()->windowHandle(), Qt::Key_I);
+    QCOMPARE(m_beeps, 4); // four uploads refused while the first runs
+    QCOMPARE(logOf().count(QStringLiteral("BUSY, send red panel skipped")), 4);
+    QVERIFY(waitForConnections(1));
+    // The block leaves when the projector is ready for it, and by then it
+    // carries every nudge; a nudge that came after it would go out once more.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fake->record().uploadedBlocks.isEmpty(), 5000);
+    QVERIFY(waitForConnections(m_fake->record().connections));
+    QCOMPARE(m_fake->record().uploadedBlocks.constLast(), nudged(red, 0, 5));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), nudged(red, 0, 5));
+}
+
+void TstProjectorWindow::uploadToProjectorSendsRedThenBlue()
+{
+    useFake();
+    cWindJVCprojectorControl::blueUploadDelayMs = 400;
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    const QByteArray red = fakeZones(7);
+    const QByteArray blue = fakeZones(8);
+    trust(red, blue);
+    showActive();
+    click(w()->btnZoneUPLOAD);
+    QVERIFY(waitForConnections(1));
+    QCOMPARE(m_fake->record().uploadedBlocks, QList<QByteArray>{red});
+    QVERIFY(waitForConnections(2));
+    const FakeProjector::Record rec = m_fake->record();
+    QCOMPARE(rec.commands, (QList<QByteArray>{hex("21 89 01 50 52 0A"), hex("21 89 01 50 42 0A")}));
+    QCOMPARE(rec.uploadedBlocks, (QList<QByteArray>{red, blue}));
+    QVERIFY(logOf().contains(QStringLiteral("<== Red zone data sent to projector")));
+    QVERIFY(logOf().contains(QStringLiteral("<== Blue zone data sent to projector")));
+    // Upload RED and Upload BLUE send their own panel at once.
+    click(w()->DisclosureTriangle1);
+    click(w()->DisclosureTriangle2);
+    click(w()->btnZoneUPLOADBLUE);
+    QVERIFY(waitForConnections(3));
+    click(w()->btnZoneUPLOADRED);
+    QVERIFY(waitForConnections(4));
+    QCOMPARE(m_fake->record().uploadedBlocks.mid(2), (QList<QByteArray>{blue, red}));
+    QVERIFY(!w()->timeSendBlueDelayed->isActive());
+}
+
+void TstProjectorWindow::blueUploadFollowsTheLastPress()
+{
+    useFake();
+    cWindJVCprojectorControl::blueUploadDelayMs = 400;
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    trust(fakeZones(9), fakeZones(10));
+    showActive();
+    click(w()->btnZoneUPLOAD);
+    QTest::qWait(200);
+    click(w()->btnZoneUPLOAD); // re-arms the delayed blue upload
+    QTest::qWait(250);         // 450 ms after the first press, 250 after the second
+    auto blueUploads = [this] { return m_fake->record().commands.count(hex("21 89 01 50 42 0A")); };
+    QCOMPARE(blueUploads(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(blueUploads(), 1, 5000);
+    QTest::qWait(500);
+    QCOMPARE(blueUploads(), 1);
+    QCOMPARE(m_fake->record().commands.count(hex("21 89 01 50 52 0A")), 2);
+}
+
+void TstProjectorWindow::commandsSendTheirBytesOnce_data()
+{
+    QTest::addColumn<QString>("control"); // a button's name, or "key:" and the key code
+    QTest::addColumn<QByteArray>("bytes");
+    const QList<std::pair<const char *, const char *>> rows{
+        {"btnPowerOn", "21 89 01 50 57 31 0A"},
+        {"btnFocusNear", "21 89 01 49 4E 31 4E 0A"},
+        {"btnFocusFar", "21 89 01 49 4E 31 46 0A"},
+        {"btnShiftUp", "21 89 01 49 4E 31 55 0A"},
+        {"btnShiftDown", "21 89 01 49 4E 31 44 0A"},
+        {"btnShiftLeft", "21 89 01 49 4E 31 4C 0A"},
+        {"btnShiftRight", "21 89 01 49 4E 31 52 0A"},
+        {"btnZoomTele", "21 89 01 49 4E 31 54 0A"},
+        {"btnZoomWide", "21 89 01 49 4E 31 57 0A"},
+        {"btnEshiftOn", "21 89 01 50 4D 55 53 31 0A"},
+        {"btnEshiftOff", "21 89 01 50 4D 55 53 30 0A"},
+        {"btnHideToggle", "21 89 01 52 43 37 33 31 44 0A"},
+        {"btnIrisAuto1", "21 89 01 50 4D 44 49 31 0A"},
+        {"btnIrisAuto2", "21 89 01 50 4D 44 49 32 0A"},
+        {"btnIrisManual", "21 89 01 50 4D 44 49 30 0A"},
+        {"btnRemoteCodeA", "21 89 01 53 55 52 43 30 0A"},
+        {"btnRemoteCodeB", "21 89 01 53 55 52 43 31 0A"},
+        {"key:45", "21 89 01 49 4E 31 4E 0A"},     // "-"
+        {"key:61", "21 89 01 49 4E 31 46 0A"},     // "="
+        {"key:96", "21 89 01 52 43 37 33 31 44 0A"}, // grave accent
+        {"key:16777216", "21 89 01 52 43 37 33 31 44 0A"}, // Escape
+    };
+    for (const auto &[control, bytes] : rows)
+        QTest::newRow(control) << QString::fromLatin1(control) << hex(bytes);
+}
+
+void TstProjectorWindow::commandsSendTheirBytesOnce()
+{
+    QFETCH(QString, control);
+    QFETCH(QByteArray, bytes);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    showActive();
+    click(w()->DisclosureTriangle1); // bands 1 and 2
+    if (control.startsWith(QLatin1String("key:"))) {
+        QTest::keyClick(w()->windowHandle(), Qt::Key(control.mid(4).toInt()));
+    } else {
+        auto *b = w()->findChild<QWidget *>(control);
+        QVERIFY(b && b->isVisible() && b->isEnabled());
+        click(b);
+    }
+    QVERIFY(waitForConnections(1));
+    QTest::qWait(50);
+    const FakeProjector::Record rec = m_fake->record();
+    QCOMPARE(rec.connections, 1);
+    QCOMPARE(rec.commands, QList<QByteArray>{bytes});
+    QCOMPARE(m_beeps, 0);
+    QVERIFY(w()->isVisible());
+}
+
+void TstProjectorWindow::standbyIsSentTwice()
+{
+    useFake();
+    cWindJVCprojectorControl::secondStandbyDelayMs = 300;
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    showActive();
+    for (bool verbose : {false, true}) {
+        w()->CheckBoxVerbose->setChecked(verbose);
+        m_fake->clearRecord();
+        w()->tShow->clear();
+        click(w()->btnStandby);
+        QVERIFY(waitForConnections(1));
+        QCOMPARE(m_fake->record().connections, 1);
+        QVERIFY(waitForConnections(2));
+        QCOMPARE(m_fake->record().commands,
+                 (QList<QByteArray>{hex("21 89 01 50 57 30 0A"), hex("21 89 01 50 57 30 0A")}));
+        QCOMPARE(logOf().contains(QStringLiteral("Sending 2nd Power Standby.")), verbose);
+    }
+    // Power on sends once and arms nothing.
+    m_fake->clearRecord();
+    click(w()->btnPowerOn);
+    QVERIFY(waitForConnections(1));
+    QTest::qWait(400);
+    QCOMPARE(m_fake->record().connections, 1);
+}
+
+void TstProjectorWindow::irisPopupSendsTheAperture_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("bytes"); // empty: nothing sent
+    QTest::newRow("Iris sends nothing") << 0 << QByteArray();
+    QTest::newRow("0") << 1 << hex("21 89 01 50 4D 4C 41 30 30 30 30 0A");
+    QTest::newRow("-7") << 8 << hex("21 89 01 50 4D 4C 41 46 46 46 39 0A");
+    QTest::newRow("-15") << 16 << hex("21 89 01 50 4D 4C 41 46 46 46 31 0A");
+}
+
+void TstProjectorWindow::irisPopupSendsTheAperture()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, bytes);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    showActive();
+    click(w()->DisclosureTriangle1);
+    // The popup opens for use once the projector acknowledges manual iris.
+    QVERIFY(!w()->PopupMenuIris->isEnabled());
+    click(w()->btnIrisManual);
+    QVERIFY(!w()->PopupMenuIris->isEnabled()); // not before the acknowledgement
+    QTRY_VERIFY_WITH_TIMEOUT(w()->PopupMenuIris->isEnabled(), 5000);
+    QVERIFY(waitForConnections(1));
+    m_fake->clearRecord();
+    if (row == 0) { // "Iris" is shown: pick another row first, then "Iris" again
+        w()->PopupMenuIris->setCurrentIndex(3);
+        QVERIFY(waitForConnections(1));
+        m_fake->clearRecord();
+    }
+
+    // Open the popup and walk to the row with the arrow keys, as a user can.
+    QComboBox *popup = w()->PopupMenuIris;
+    click(popup);
+    QAbstractItemView *view = popup->view();
+    QTRY_VERIFY(view->isVisible());
+    const int steps = row - popup->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(view, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(popup->currentIndex(), row);
+    if (bytes.isEmpty()) {
+        QTest::qWait(100);
+        QCOMPARE(m_fake->record().connections, 0);
+    } else {
+        QVERIFY(waitForConnections(1));
+        QCOMPARE(m_fake->record().commands, QList<QByteArray>{bytes});
+    }
+    QCOMPARE(popup->currentIndex(), row); // not set back to "Iris"
+
+    // An automatic mode closes the popup again.
+    m_fake->clearRecord();
+    // The offscreen platform leaves the focus on the closed popup's window.
+    showActive();
+    QVERIFY(w()->btnIrisAuto2->isEnabled());
+    click(w()->btnIrisAuto2);
+    QTRY_VERIFY_WITH_TIMEOUT(!w()->PopupMenuIris->isEnabled(), 5000);
+}
+
+void TstProjectorWindow::connectWhileBusyStillCopiesTheFields()
+{
+    FakeProjector::Script script;
+    script.fault = FakeProjector::Fault::SlowReply;
+    script.slowMs = 500;
+    useFake(script);
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    showActive();
+    click(w()->DisclosureTriangle1);
+    typeInto(w()->textFieldJVCprojectorIP, QStringLiteral("127.0.0.1"));
+    click(w()->btnZoomWide); // a slow exchange is under way
+    QVERIFY(vornJVCcomms::VornJVCsocket->state() != vornJVCcomms::commState::idle);
+
+    typeInto(w()->textFieldJVCprojectorPassword, QStringLiteral("  new pass "));
+    click(w()->CheckBoxSHA);
+    QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
+    click(w()->btnConnect);
+    QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("new pass"));
+    QVERIFY(vornJVCcomms::projectorUseSHA256);
+    QCOMPARE(m_beeps, 1);
+    QVERIFY(!w()->CheckBoxVerbose->isChecked());
+    QCOMPARE(logOf().count(QStringLiteral("BUSY, get red, then blue panel skipped")), 1);
+    QVERIFY(painted.wait(2000));
+    // Unticking the box later leaves the stored choice until the next Connect.
+    click(w()->CheckBoxSHA);
+    QVERIFY(vornJVCcomms::projectorUseSHA256);
+    QVERIFY(waitForConnections(1));
+    QCOMPARE(m_fake->record().connections, 1);
+}
+
+void TstProjectorWindow::onlyTheLoopbackAddressIsDialled()
+{
+    useFake();
+    showActive();
+    QCOMPARE(w()->textFieldJVCprojectorIP->text(), QStringLiteral("192.168.0.2"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         "test guard: the projector link was asked to dial 192.168.0.2 and refused");
+    click(w()->btnConnect);
+    QCOMPARE(vornJVCcomms::projectorAddress, QStringLiteral("192.168.0.2"));
+    QCOMPARE(vornJVCcomms::VornJVCsocket->state(), vornJVCcomms::commState::idle);
+    QVERIFY(logOf().contains(QStringLiteral("--> connection: the address 192.168.0.2 may not be dialled here")));
+    QTest::qWait(50);
+    QCOMPARE(m_fake->record().connections, 0);
+}
