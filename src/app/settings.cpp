@@ -54,6 +54,11 @@ QString saveNow()
     const QString why = prefs::saveSettingsFile(store(), path, settingsFromWindows(w), list, shortVersion());
     if (!why.isEmpty())
         w.logText(QStringLiteral("Settings not saved: %1. The settings file \"%2\" was left as it was.").arg(why, path), true);
+    else if (!store().lastUnreadableCopy().isEmpty())
+        w.logText(QStringLiteral("Settings saved anew: the old settings file could not be used (%1); "
+                                 "it was kept as \"%2\".")
+                      .arg(store().lastReadProblem(), store().lastUnreadableCopy()),
+                  true);
     return why;
 }
 

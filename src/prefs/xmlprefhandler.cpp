@@ -268,6 +268,7 @@ void cXML_Pref_Handler::unlockPreferenceFile()
 bool cXML_Pref_Handler::writePreferenceFile()
 {
     m_lastWriteProblem.clear();
+    m_lastUnreadableCopy.clear();
     // A document without "root" comes from a file this store could not use;
     // writing it would destroy that file.
     if (!m_xmlDoc || m_preferencesFile.isEmpty() || !m_root) {
@@ -300,7 +301,8 @@ bool cXML_Pref_Handler::writePreferenceFile()
 
         prefs::removeLeftoverTemporaryFiles(target);
         if (m_keepUnreadableCopy && isRegularFile(target)) {
-            if (prefs::keepUnreadableCopy(target).isEmpty())
+            m_lastUnreadableCopy = prefs::keepUnreadableCopy(target);
+            if (m_lastUnreadableCopy.isEmpty())
                 return fail(QStringLiteral("no copy of the unreadable settings file could be kept beside it"));
         }
         m_keepUnreadableCopy = false;

@@ -102,6 +102,9 @@ public:
     QString lastReadProblem() const { return m_lastReadProblem; }
     // Why the last writePreferenceFile wrote nothing; empty after success.
     QString lastWriteProblem() const { return m_lastWriteProblem; }
+    // The copy the last writePreferenceFile kept of a file it could not use
+    // before replacing it; empty when it kept none.
+    QString lastUnreadableCopy() const { return m_lastUnreadableCopy; }
 
     // The document element, or nullptr when there is none.
     prefs::XmlNode *root() const { return m_root; }
@@ -125,6 +128,7 @@ private:
     bool m_keepUnreadableCopy = false;
     QString m_lastReadProblem;
     QString m_lastWriteProblem;
+    QString m_lastUnreadableCopy;
 
     std::unique_ptr<QLockFile> m_fileLock;
     QString m_fileLockTarget;

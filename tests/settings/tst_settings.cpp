@@ -336,8 +336,10 @@ private slots:
                  QStringList({"textFieldJVCprojectorName", "textFieldJVCprojectorIP", "textFieldJVCprojectorPassword",
                               "textFieldFilePrefix", "CheckBoxVerbose", "CheckBoxSHA", "projectorList", "fullscreenMode"}));
         QCOMPARE(QFile::exists(m_path + ".unreadable"), saved == "fresh+copy");
-        if (saved == "fresh+copy")
+        QCOMPARE(logOf(w).contains("Settings saved anew"), saved == "fresh+copy");
+        if (saved == "fresh+copy") {
             QCOMPARE(readAll(m_path + ".unreadable"), file);
+        }
         QCOMPARE(modeOf(m_path), 0600);
     }
 
