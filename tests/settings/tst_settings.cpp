@@ -499,6 +499,24 @@ private slots:
         }
     }
 
+    // What the user is typing into a cell counts: choosing a row, and
+    // saving, end the editing first.
+    void editedCellCountsFirst()
+    {
+        threeRows();
+        QVERIFY(showWide(w));
+        clickCell(list, 1, 1);
+        QTest::keyClicks(list->cellEditor(), "Lab two");
+        clickCell(list, 1, 0);
+        QCOMPARE(w->textFieldJVCprojectorName->text(), QStringLiteral("Lab two"));
+        QCOMPARE(list->Cell(1, 1), QStringLiteral("Lab two"));
+        clickCell(list, 2, 5);
+        QTest::keyClicks(list->cellEditor(), "DEN2");
+        QVERIFY(list->cellEditor());
+        QTest::mouseClick(w->btnZoneSavePreferences, Qt::LeftButton);
+        QVERIFY2(storedListText().contains("\tDEN2"), qPrintable(storedListText()));
+    }
+
     void chosenRowIsGreen()
     {
         threeRows();
