@@ -97,4 +97,10 @@ if kill -0 "$APP" 2>/dev/null; then
 fi
 wait "$APP" && echo "quit with exit code 0"
 APP=""
+
+# The projector control window, with and without a window manager
+# (scripts/screenshots_projector.sh).
+source scripts/screenshots_projector.sh
+projectorWindowShots "$OUT"
+
 echo "screenshots in $OUT/"

@@ -39,6 +39,8 @@ void cDisclosureTriangle::paintEvent(QPaintEvent *)
 
 cMaskedLineEdit::cMaskedLineEdit(QWidget *parent) : QLineEdit(parent)
 {
+    // The same small bullet as the projector list's password cells.
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
     setEchoMode(QLineEdit::Password);
 }
 

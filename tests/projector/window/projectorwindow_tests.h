@@ -84,6 +84,7 @@ private slots:
     void commandsSendTheirBytesOnce_data();
     void commandsSendTheirBytesOnce();
     void standbyIsSentTwice();
+    void getGammaIsBoundButNeverShown();
     void irisPopupSendsTheAperture_data();
     void irisPopupSendsTheAperture();
     void connectWhileBusyStillCopiesTheFields();

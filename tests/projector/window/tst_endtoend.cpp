@@ -114,6 +114,16 @@ void TstProjectorWindow::connectAndGetByTyping()
     QCOMPARE(rec.commands, (QList<QByteArray>{hex("3F 89 01 50 52 0A"), hex("3F 89 01 50 42 0A")}));
     QVERIFY(logOf().contains(QStringLiteral("Projector sent red zone data")));
     QVERIFY(!logOf().contains(QStringLiteral("tulip"))); // the password never shows in the log
+
+    // Back to the keys: a click beside the controls, then Space, Up, Shift+Up.
+    QTest::mouseClick(w(), Qt::LeftButton, Qt::NoModifier, QPoint(440, 150));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    QVERIFY(waitForConnections(3));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up, Qt::ShiftModifier);
+    QVERIFY(waitForConnections(4));
+    QCOMPARE(m_fake->record().uploadedBlocks.constLast(), nudged(script.redZones, 0, 5));
+    QCOMPARE(m_fake->record().commands.mid(2), (QList<QByteArray>{hex("21 89 01 50 52 0A"), hex("21 89 01 50 52 0A")}));
 }
 
 void TstProjectorWindow::nudgesReachTheProjector_data()
@@ -305,6 +315,23 @@ void TstProjectorWindow::standbyIsSentTwice()
     QVERIFY(waitForConnections(1));
     QTest::qWait(400);
     QCOMPARE(m_fake->record().connections, 1);
+}
+
+void TstProjectorWindow::getGammaIsBoundButNeverShown()
+{
+    FakeProjector::Script script; // the password field's "tulipwax" is copied too
+    script.expectedRequest = vornJVCcomms::passwordRequest("tulipwax", false, vornJVCcomms::kDefaultShaSuffix);
+    useFake(script);
+    showActive();
+    click(w()->DisclosureTriangle1);
+    click(w()->DisclosureTriangle2); // all three bands
+    QVERIFY(!w()->btnGetGamma->isVisible());
+    typeInto(w()->textFieldJVCprojectorIP, QStringLiteral("127.0.0.1 "));
+    w()->btnGetGamma->click(); // its handler is bound all the same
+    QCOMPARE(vornJVCcomms::projectorAddress, QStringLiteral("127.0.0.1"));
+    QVERIFY(waitForConnections(1));
+    QCOMPARE(m_fake->record().commands.value(0), hex("3F 89 01 50 4D 44 52 0A"));
+    QVERIFY(waitForConnections(3)); // red, green, blue tables
 }
 
 void TstProjectorWindow::irisPopupSendsTheAperture_data()

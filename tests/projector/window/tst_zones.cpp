@@ -150,7 +150,9 @@ void TstProjectorWindow::wholePanelMovesEveryPoint()
     click(w()->checkMarkWholePanel);
     QVERIFY(w()->checkMarkWholePanel->isChecked());
     QVERIFY(!w()->arrowKeySelectZoneMode()); // ticking leaves select mode
-    QVERIFY(w()->wholePanelAdjustMode());
+    // What the overlay reads through the link.
+    QVERIFY(vornJVCcomms::wholePanelAdjustMode());
+    QVERIFY(!vornJVCcomms::zoneSelectMode());
     click(w()->btnZoneAdjustLeft, Qt::ShiftModifier);
     for (int y = 0; y <= 10; ++y)
         for (int x = 0; x <= 10; ++x)
