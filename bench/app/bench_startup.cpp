@@ -9,7 +9,6 @@
 
 #include "app/app.h"
 #include "app/appglobals.h"
-#include "app/standins.h"
 #include "projector/link/jvcsocket.h"
 #include "app/startup.h"
 #include "patternwindow/cwindmain.h"

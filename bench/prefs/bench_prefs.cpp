@@ -1,10 +1,12 @@
 // Saving the settings file: the whole read-modify-write the application
 // does, with a projector list of 1000 rows, written safely (temporary file,
-// fsync, exchange).
+// fsync, exchange). Decoding stored texts, worst case against ordinary.
 #include "prefs/preflistbox.h"
+#include "prefs/prefvalues.h"
 #include "prefs/xmlprefhandler.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -56,6 +58,64 @@ void BM_SaveSettings(benchmark::State &state)
         saveSettings(store, path, rows);
 }
 BENCHMARK(BM_SaveSettings)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A text of n characters made of one unit repeated.
+QString repeated(const QString &unit, qsizetype n)
+{
+    QString text;
+    text.reserve(n);
+    while (text.size() + unit.size() <= n)
+        text += unit;
+    return text.leftJustified(n, u'x');
+}
+
+// A value made of "&#" groups that no ";" ever ends, n characters long: the
+// worst case for decoding. Linear in n: the per-character time stays flat
+// from 64 KiB to 1 MiB.
+QString unterminatedGroups(qsizetype n) { return repeated(QStringLiteral("&#7"), n); }
+
+// An ordinary value of the same size, for comparison.
+QString ordinaryValue(qsizetype n) { return repeated(QStringLiteral("Theatre &#233;\t "), n); }
+
+void BM_DecodeUnterminatedGroups(benchmark::State &state)
+{
+    const QString text = unterminatedGroups(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prefs::safeXMLStringDecode(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodeUnterminatedGroups)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeOrdinaryValue(benchmark::State &state)
+{
+    const QString text = ordinaryValue(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prefs::safeXMLStringDecode(text));
+}
+BENCHMARK(BM_DecodeOrdinaryValue)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// Retrieve of one value from a settings file at the reader's 1 MiB limit
+// whose value is all unterminated groups (each "&" is written "&amp;").
+void BM_RetrieveUnterminatedFromFile(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tessivar Settings.xml");
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><settings><Name type=\"string\">";
+    const QByteArray tail = "</Name></settings></root>\n";
+    QByteArray value;
+    while (head.size() + value.size() + tail.size() + 7 <= 1024 * 1024)
+        value += "&amp;#7";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head + value + tail) < 0)
+        throw std::runtime_error("cannot write the file");
+    file.close();
+    cXML_Pref_Handler store;
+    if (!store.usePreferenceFile(path) || !store.useSegment("settings"))
+        throw std::runtime_error("cannot read the file");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.Retrieve("Name"));
+}
+BENCHMARK(BM_RetrieveUnterminatedFromFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "app/errorreport.h"
 #include "app/lifecycle.h"
 #include "app/mainmenubar.h"
-#include "app/standins.h"
+#include "app/settings.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"

@@ -3,7 +3,6 @@
 #include "app/cwindabout.h"
 #include "app/lifecycle.h"
 #include "app/resources.h"
-#include "app/standins.h"
 #include "prefs/xmlprefhandler.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"

@@ -4,7 +4,6 @@
 #include "app/appglobals.h"
 #include "app/filetypes.h"
 #include "app/mainmenubar.h"
-#include "app/standins.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"

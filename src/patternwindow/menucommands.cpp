@@ -3,7 +3,7 @@
 
 #include "app/appglobals.h"
 #include "app/mainmenubar.h"
-#include "app/standins.h"
+#include "app/settings.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
@@ -167,6 +167,6 @@ bool cWindMain::_ControllerJVCProjectorControl_Action()
 
 bool cWindMain::_savePrefsItem_Action()
 {
-    appGlobals::settingsSave();
+    appGlobals::settingsSaveAskedByUser(this);
     return true;
 }

@@ -135,9 +135,11 @@ QString safeXMLStringDecode(const QString &text)
         }
         const qsizetype semicolon = text.indexOf(u';', i + 2);
         if (semicolon < 0) {
-            out += QStringLiteral("&#");
-            i += 2;
-            continue;
+            // No ";" anywhere in the rest: nothing more can be a group, so
+            // the rest is copied as it is, in one step (looking for a ";"
+            // again after every "&#" would take quadratic time).
+            out += QStringView(text).mid(i);
+            break;
         }
         if (semicolon == i + 2) {
             out += QStringLiteral("&#;");
@@ -153,8 +155,15 @@ QString safeXMLStringDecode(const QString &text)
             // Not a character code: the group stays as written.
             out += text.mid(i, semicolon - i + 1);
         } else {
+            // Built from QChar, never through a UTF-32 decoder: that would
+            // drop U+FEFF as a byte-order mark.
             const char32_t c32 = static_cast<char32_t>(code);
-            out += QString::fromUcs4(&c32, 1);
+            if (QChar::requiresSurrogates(c32)) {
+                out += QChar(QChar::highSurrogate(c32));
+                out += QChar(QChar::lowSurrogate(c32));
+            } else {
+                out += QChar(static_cast<char16_t>(c32));
+            }
         }
         i = semicolon + 1;
     }

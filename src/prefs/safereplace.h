@@ -54,6 +54,7 @@ namespace testing {
 enum class SaveStep {
     TemporaryWritten, // the new contents are on disk under the temporary name
     Exchanged,        // the target holds them; the old contents are under the temporary name
+    LockTaken,        // the file's lock is held, nothing is written yet
 };
 // Called at each step; it may throw to make the save fail there, or end the
 // process to leave the files as a crash would.

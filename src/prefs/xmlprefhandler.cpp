@@ -1,5 +1,6 @@
 #include "prefs/xmlprefhandler.h"
 
+#include "prefs/filelock.h"
 #include "prefs/preflistbox.h"
 #include "prefs/prefvalues.h"
 #include "prefs/safereplace.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 
@@ -23,8 +25,11 @@ namespace {
 const QString kType = QStringLiteral("type");
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// The file that a save really replaces: the one a link points to, so that
-// the link itself stays.
+// The file that a save really replaces. A settings path that is a symbolic
+// link is followed on purpose: users keep their settings in managed dotfile
+// folders and link them into place, so a save writes (and locks) the file
+// the link points to and the link itself stays. The Preferences folder is
+// the user's own, so the link cannot be planted by anybody else.
 QString resolvedTarget(const QString &path)
 {
     const QFileInfo info(path);
@@ -69,9 +74,24 @@ cXML_Pref_Handler::cXML_Pref_Handler() = default;
 
 cXML_Pref_Handler::~cXML_Pref_Handler() = default;
 
+namespace {
+QString &preferencesFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 QString cXML_Pref_Handler::preferencesFolder()
 {
+    if (!preferencesFolderOverride().isEmpty())
+        return preferencesFolderOverride();
     return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
+}
+
+void prefs::testing::setPreferencesFolder(const QString &folder)
+{
+    preferencesFolderOverride() = folder;
 }
 
 void cXML_Pref_Handler::clearDocument()
@@ -88,6 +108,7 @@ bool cXML_Pref_Handler::usePreferenceFile(const QString &filePath)
     if (filePath.isEmpty())
         return false;
     clearDocument();
+    m_lastReadProblem.clear();
     m_preferencesFile = filePath;
     m_xmlDoc = std::make_unique<prefs::XmlDocument>();
 
@@ -98,26 +119,48 @@ bool cXML_Pref_Handler::usePreferenceFile(const QString &filePath)
         struct stat st;
         if (::stat(QFile::encodeName(filePath).constData(), &st) == 0) {
             // Only a regular file is read: a folder or a pipe is no settings file.
-            if (!S_ISREG(st.st_mode))
+            if (!S_ISREG(st.st_mode)) {
+                m_lastReadProblem = S_ISDIR(st.st_mode) ? QStringLiteral("a folder stands where the file should be")
+                                                        : QStringLiteral("it is not a regular file");
                 return false;
+            }
             exists = true;
             QFile file(filePath);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!file.open(QIODevice::ReadOnly)) {
+                m_lastReadProblem = QStringLiteral("it could not be opened (%1)").arg(file.errorString());
                 return false;
+            }
             text = file.read(prefs::kMaxFileBytes + 1);
-            if (file.error() != QFileDevice::NoError)
+            if (file.error() != QFileDevice::NoError) {
+                m_lastReadProblem = QStringLiteral("it could not be read (%1)").arg(file.errorString());
                 return false;
+            }
             oversized = text.size() > prefs::kMaxFileBytes;
         } else if (errno != ENOENT && errno != ENOTDIR) {
+            m_lastReadProblem = QStringLiteral("it could not be examined (%1)").arg(QString::fromLocal8Bit(strerror(errno)));
             return false;
         }
 
         bool parsed = false;
-        if (!oversized) {
+        if (oversized) {
+            m_lastReadProblem = QStringLiteral("it is larger than 1 MiB");
+        } else {
             if (text.startsWith(kUtf8Bom))
                 text.remove(0, kUtf8Bom.size());
-            if (text.left(5).compare("<?xml", Qt::CaseInsensitive) == 0)
-                parsed = m_xmlDoc->parse(text) == prefs::XmlDocument::ParseResult::Parsed;
+            if (text.left(5).compare("<?xml", Qt::CaseInsensitive) == 0) {
+                switch (m_xmlDoc->parse(text)) {
+                case prefs::XmlDocument::ParseResult::Parsed: parsed = true; break;
+                case prefs::XmlDocument::ParseResult::HasDoctype:
+                    m_lastReadProblem = QStringLiteral("it carries a document type declaration");
+                    break;
+                case prefs::XmlDocument::ParseResult::NotWellFormed:
+                    m_lastReadProblem = QStringLiteral("it is not well-formed XML (damaged or cut short)");
+                    break;
+                }
+            } else if (exists) {
+                m_lastReadProblem = text.trimmed().isEmpty() ? QStringLiteral("it is empty")
+                                                             : QStringLiteral("it is not an XML document");
+            }
         }
         if (!parsed) {
             m_xmlDoc->resetWithRoot(kRootName);
@@ -125,12 +168,15 @@ bool cXML_Pref_Handler::usePreferenceFile(const QString &filePath)
         }
 
         prefs::XmlNode *element = m_xmlDoc->documentElement();
-        if (!element || element->name != kRootName)
+        if (!element || element->name != kRootName) {
+            m_lastReadProblem = QStringLiteral("its top element is not \"root\" (it belongs to another program)");
             return false;
+        }
         m_root = element;
         return true;
     } catch (...) {
         m_root = nullptr;
+        m_lastReadProblem = QStringLiteral("it could not be read");
         return false;
     }
 }
@@ -194,12 +240,19 @@ bool cXML_Pref_Handler::lockPreferenceFile(const QString &filePath, int timeoutM
         ++m_fileLockDepth;
         return true;
     }
-    auto lock = std::make_unique<QLockFile>(target + QStringLiteral(".lock"));
-    if (!lock->tryLock(timeoutMs))
+    const QString lockPath = target + QStringLiteral(".lock");
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    if (!prefs::takeFileLock(*lock, lockPath, timeoutMs))
         return false;
     m_fileLock = std::move(lock);
     m_fileLockTarget = target;
     m_fileLockDepth = 1;
+    try {
+        prefs::testing::notifySaveStep(prefs::testing::SaveStep::LockTaken);
+    } catch (...) {
+        unlockPreferenceFile();
+        return false;
+    }
     return true;
 }
 
@@ -214,25 +267,33 @@ void cXML_Pref_Handler::unlockPreferenceFile()
 
 bool cXML_Pref_Handler::writePreferenceFile()
 {
+    m_lastWriteProblem.clear();
+    m_lastUnreadableCopy.clear();
     // A document without "root" comes from a file this store could not use;
     // writing it would destroy that file.
-    if (!m_xmlDoc || m_preferencesFile.isEmpty() || !m_root)
+    if (!m_xmlDoc || m_preferencesFile.isEmpty() || !m_root) {
+        m_lastWriteProblem = QStringLiteral("the settings file could not be used, so it was left as it was");
         return false;
+    }
+    auto fail = [this](const QString &why) {
+        m_lastWriteProblem = why;
+        return false;
+    };
     try {
         QByteArray bytes;
         if (!m_xmlDoc->serialize(bytes) || bytes.size() > prefs::kMaxFileBytes)
-            return false;
+            return fail(QStringLiteral("the settings could not be written as a readable document"));
         // Never put a file in place that the next start could not read.
         {
             prefs::XmlDocument check;
             if (check.parse(bytes) != prefs::XmlDocument::ParseResult::Parsed)
-                return false;
+                return fail(QStringLiteral("the settings could not be written as a readable document"));
         }
 
         const QString target = resolvedTarget(m_preferencesFile);
         const bool heldAlready = m_fileLock && m_fileLockTarget == target;
         if (!heldAlready && !lockPreferenceFile(m_preferencesFile))
-            return false;
+            return fail(QStringLiteral("another program is saving the settings file right now (its lock could not be had)"));
         auto unlock = qScopeGuard([&] {
             if (!heldAlready)
                 unlockPreferenceFile();
@@ -240,22 +301,25 @@ bool cXML_Pref_Handler::writePreferenceFile()
 
         prefs::removeLeftoverTemporaryFiles(target);
         if (m_keepUnreadableCopy && isRegularFile(target)) {
-            if (prefs::keepUnreadableCopy(target).isEmpty())
-                return false;
+            m_lastUnreadableCopy = prefs::keepUnreadableCopy(target);
+            if (m_lastUnreadableCopy.isEmpty())
+                return fail(QStringLiteral("no copy of the unreadable settings file could be kept beside it"));
         }
         m_keepUnreadableCopy = false;
 
         const QString temporary = prefs::writeTemporaryFileBeside(target, bytes);
         if (temporary.isEmpty())
-            return false;
+            return fail(QStringLiteral("no new file could be written in the folder %1").arg(QFileInfo(target).absolutePath()));
         // Whatever happens next, nothing is left under the temporary name:
         // before the exchange it holds the unused new contents, after it the
         // old ones, and after a rename there is nothing there.
         auto removeTemporary = qScopeGuard([&] { prefs::deleteOrTrashFile(temporary); });
         prefs::testing::notifySaveStep(prefs::testing::SaveStep::TemporaryWritten);
-        return appGlobals::safelyReplaceTargetFileWithTempFile(target, temporary, QFileInfo(target).fileName());
+        if (!appGlobals::safelyReplaceTargetFileWithTempFile(target, temporary, QFileInfo(target).fileName()))
+            return fail(QStringLiteral("the new file could not be put in the old one's place"));
+        return true;
     } catch (...) {
-        return false;
+        return fail(QStringLiteral("the save failed part-way"));
     }
 }
 

@@ -26,7 +26,9 @@ class cXML_Pref_Handler
 public:
     static inline const QString kRootName = QStringLiteral("root");
     // How long a save waits for another program's save of the same file.
-    static constexpr int kFileLockTimeoutMs = 5000;
+    // Saves run on the user-interface thread, so the wait stays short; a
+    // lock that names no live owner is taken over without waiting.
+    static constexpr int kFileLockTimeoutMs = 200;
 
     cXML_Pref_Handler();
     ~cXML_Pref_Handler();
@@ -88,9 +90,21 @@ public:
 
     // The file's lock between processes ("<file>.lock"), re-entrant within
     // the store. writePreferenceFile takes it itself when not held; a caller
-    // holds it around a whole read-modify-write (see cPrefFileLock).
+    // holds it around a whole read-modify-write (see cPrefFileLock). A lock
+    // file left by a program that died is taken over at once; a live
+    // holder makes this wait at most timeoutMs and answer false.
     bool lockPreferenceFile(const QString &filePath, int timeoutMs = kFileLockTimeoutMs);
     void unlockPreferenceFile();
+
+    // Why the last usePreferenceFile could not use the file it found (it
+    // answered false, or started a fresh document because the file was
+    // empty, damaged or too large); empty when the file was used or missing.
+    QString lastReadProblem() const { return m_lastReadProblem; }
+    // Why the last writePreferenceFile wrote nothing; empty after success.
+    QString lastWriteProblem() const { return m_lastWriteProblem; }
+    // The copy the last writePreferenceFile kept of a file it could not use
+    // before replacing it; empty when it kept none.
+    QString lastUnreadableCopy() const { return m_lastUnreadableCopy; }
 
     // The document element, or nullptr when there is none.
     prefs::XmlNode *root() const { return m_root; }
@@ -112,6 +126,9 @@ private:
     // The file held a text that could not be used: keep a copy before it is
     // replaced.
     bool m_keepUnreadableCopy = false;
+    QString m_lastReadProblem;
+    QString m_lastWriteProblem;
+    QString m_lastUnreadableCopy;
 
     std::unique_ptr<QLockFile> m_fileLock;
     QString m_fileLockTarget;
@@ -140,3 +157,9 @@ private:
     cXML_Pref_Handler &m_store;
     bool m_locked;
 };
+
+namespace prefs::testing {
+// Puts the Preferences folder elsewhere (the empty text restores Qt's
+// configuration location), so that test programs never share one.
+void setPreferencesFolder(const QString &folder);
+} // namespace prefs::testing

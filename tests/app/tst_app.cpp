@@ -8,7 +8,6 @@
 #include "app/filetypes.h"
 #include "app/mainmenubar.h"
 #include "app/resources.h"
-#include "app/standins.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/allpatterns.h"

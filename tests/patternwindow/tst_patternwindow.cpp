@@ -8,7 +8,8 @@
 #include "app/errorreport.h"
 #include "app/filetypes.h"
 #include "app/mainmenubar.h"
-#include "app/standins.h"
+#include "prefs/appsettings.h"
+#include "prefs/xmlprefhandler.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"
@@ -1160,11 +1161,18 @@ void TstPatternWindow::menuExtras()
     QVERIFY(!win()->mouseHideTimer()->isActive());
     // The split colour bars are found by name and index; the index is ignored.
     QVERIFY(bar->_Lookup(QStringLiteral("PatternSplitColorbars"), 1));
-    // Save Preferences writes the settings every time.
-    const int saves = appGlobals::settingsSaveCount;
-    QVERIFY(bar->choose(QStringLiteral("savePrefsItem")));
-    QVERIFY(bar->choose(QStringLiteral("savePrefsItem")));
-    QCOMPARE(appGlobals::settingsSaveCount, saves + 2);
+    // Save Preferences writes the settings file every time, full screen included.
+    const QString settingsPath = prefs::settingsFilePath();
+    for (int save = 0; save < 2; ++save) {
+        QFile::remove(settingsPath);
+        QVERIFY(bar->choose(QStringLiteral("savePrefsItem")));
+        cXML_Pref_Handler written;
+        QVERIFY(written.usePreferenceFile(settingsPath));
+        QVERIFY(written.useSegment(QStringLiteral("settings")));
+        bool found = false;
+        QCOMPARE(written.Retrieve(QStringLiteral("fullscreenMode"), found).toBool(), win()->FullScreen());
+        QVERIFY(found);
+    }
     // Items without a handler of the window.
     QVERIFY(!bar->choose(QStringLiteral("EditUndo")));
     QVERIFY(!bar->choose(QStringLiteral("EditSelectAll")));

@@ -2,11 +2,21 @@
 // second process.
 //   prefs_helper save <file> <tag> <count>   saves version <tag> count times
 //   prefs_helper crash <file> <tag> <step>   dies at a step of one save
+//   prefs_helper hold <file> - -             takes the file's lock, prints
+//                                            "locked" and holds it until its
+//                                            input ends
 #include "prefs_sample.h"
 #include "prefs/safereplace.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <unistd.h>
+
+namespace {
+// Two programs saving in a tight loop: each may have to wait for a few of
+// the other's saves.
+constexpr int kHelperLockTimeoutMs = 10000;
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -22,7 +32,7 @@ int main(int argc, char **argv)
         const int count = args[4].toInt();
         int failures = 0;
         for (int i = 0; i < count; ++i) {
-            if (!sample::save(store, path, tag))
+            if (!sample::save(store, path, tag, kHelperLockTimeoutMs))
                 ++failures;
         }
         return failures == 0 ? 0 : 1;
@@ -34,6 +44,17 @@ int main(int argc, char **argv)
                 ::_exit(42);
         });
         sample::save(store, path, tag);
+        return 0;
+    }
+    if (args[1] == "hold") {
+        cPrefFileLock lock(store, path, kHelperLockTimeoutMs);
+        if (!lock.isLocked())
+            return 1;
+        std::puts("locked");
+        std::fflush(stdout);
+        char buffer[64];
+        while (::read(0, buffer, sizeof buffer) > 0) {
+        }
         return 0;
     }
     return 2;

@@ -27,9 +27,10 @@ inline cPrefListTable projectorList(const QString &tag)
 }
 
 // One whole read-modify-write, under the file's lock.
-inline bool save(cXML_Pref_Handler &store, const QString &path, const QString &tag)
+inline bool save(cXML_Pref_Handler &store, const QString &path, const QString &tag,
+                 int lockTimeoutMs = cXML_Pref_Handler::kFileLockTimeoutMs)
 {
-    cPrefFileLock lock(store, path);
+    cPrefFileLock lock(store, path, lockTimeoutMs);
     if (!lock.isLocked() || !store.usePreferenceFile(path))
         return false;
     if (store.useSegment_Create_if_needed("header"))

@@ -1,8 +1,10 @@
+#include "prefs/appsettings.h"
 #include "prefs/criticalsection.h"
 #include "prefs/preflistbox.h"
 #include "prefs/prefvalues.h"
 #include "prefs/safereplace.h"
 #include "prefs/xmlprefhandler.h"
+#include "filehelpers.h"
 #include "prefs_sample.h"
 
 #include <QColor>
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,23 +30,9 @@ namespace {
 
 const QString kSettingsName = QStringLiteral("Tessivar Settings.xml");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
+using testfiles::modeOf;
+using testfiles::readAll;
+using testfiles::writeAll;
 
 // A settings file holding one "settings" segment with these children.
 QByteArray settingsFile(const QByteArray &children)
@@ -61,6 +50,17 @@ QStringList namesIn(const QString &folder)
 QStringList lines(const QByteArray &text) { return QString::fromUtf8(text).split(u'\n'); }
 
 QString helperPath() { return QStringLiteral(PREFS_HELPER_PATH); }
+
+// The id of a process that has ended (the helper, run with bad arguments).
+qint64 deadProcessId()
+{
+    QProcess helper;
+    helper.start(helperPath(), {});
+    helper.waitForStarted();
+    const qint64 pid = helper.processId();
+    helper.waitForFinished();
+    return pid;
+}
 
 } // namespace
 
@@ -152,6 +152,10 @@ private slots:
         QTest::newRow("not a number") << "&#x41;" << "&#x41;";
         QTest::newRow("beyond Unicode") << "&#1114112;" << "&#1114112;";
         QTest::newRow("lone surrogate") << "&#55357;" << QString(QChar(0xD83D));
+        QTest::newRow("byte-order mark kept") << "a&#65279;b" << QString("a") + QChar(0xFEFF) + "b";
+        QTest::newRow("byte-order mark first") << "&#65279;" << QString(QChar(0xFEFF));
+        QTest::newRow("many unterminated groups") << "&#1&#2&#&#3x&y" << "&#1&#2&#&#3x&y";
+        QTest::newRow("terminated then unterminated") << "&#65;&#66" << "A&#66";
     }
     void decoding()
     {
@@ -170,6 +174,54 @@ private slots:
         for (QChar c : escaped)
             QVERIFY(c.unicode() >= 32 && c.unicode() <= 127 && c != u'"' && c != u'<' && c != u'>');
         QCOMPARE(prefs::safeXMLStringDecode(escaped), all);
+    }
+
+    void everyCodePointDecodesAsStored()
+    {
+        QString all;
+        for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue; // surrogates are no characters of their own (see escapingRoundTripsEveryCharacter)
+            if (QChar::requiresSurrogates(c)) {
+                all += QChar(QChar::highSurrogate(c));
+                all += QChar(QChar::lowSurrogate(c));
+            } else {
+                all += QChar(char16_t(c));
+            }
+        }
+        QCOMPARE(prefs::safeXMLStringDecode(prefs::safeXMLStringEncode(all)), all);
+    }
+
+    // One character between two letters, through Store, the file and Retrieve.
+    void codePointsThroughTheFile_data()
+    {
+        QTest::addColumn<uint>("code");
+        for (uint code : {1u, 9u, 10u, 13u, 31u, 127u, 0xFEFFu, 0xFFFEu, 0x10000u, 0x10FFFFu})
+            QTest::newRow(qPrintable(QStringLiteral("U+%1").arg(code, 4, 16, QChar(u'0')).toUpper())) << code;
+    }
+    void codePointsThroughTheFile()
+    {
+        QFETCH(uint, code);
+        const char32_t c = code;
+        QString character;
+        if (QChar::requiresSurrogates(c))
+            character = QString(QChar(QChar::highSurrogate(c))) + QChar(QChar::lowSurrogate(c));
+        else
+            character = QChar(char16_t(c));
+        const QString text = QStringLiteral("a") + character + QStringLiteral("b");
+        {
+            // At once, from the document in memory.
+            cXML_Pref_Handler store;
+            QVERIFY(store.usePreferenceFile(m_path));
+            QVERIFY(store.useSegment_Create_if_needed("settings"));
+            store.Store("Name", text);
+            QCOMPARE(store.Retrieve("Name").toString(), text);
+        }
+        bool found = false;
+        QCOMPARE(roundTrip(text, found).toString(), text);
+        QVERIFY(found);
+        if (code != 127) // 127 stands for itself
+            QVERIFY(readAll(m_path).contains(QStringLiteral("a&amp;#%1;b").arg(code).toLatin1()));
     }
 
     void leadingInteger_data()
@@ -972,6 +1024,102 @@ private slots:
         QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
 
+    // A lock file that nobody holds: the next save takes it over at once
+    // (no wait at all is allowed here), together with a helper file that a
+    // program killed while removing a stale lock left behind.
+    void abandonedLockIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("lockText");
+        QTest::addColumn<QByteArray>("helperText");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray dead = QByteArray::number(deadProcessId());
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("not a lock text") << QByteArray("garbage\n\x01\xff") << QByteArray("x");
+        QTest::newRow("dead process of this host") << dead + "\ntst_prefs_helper\n" + host + "\n"
+                                                   << dead + "\ntst_prefs_helper\n" + host + "\n";
+        QTest::newRow("dead process, host left out") << dead + "\n\n\n" << QByteArray();
+        QTest::newRow("written before this boot")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host + "\n"
+                   + QSysInfo::machineUniqueId() + "\nan-earlier-boot\n"
+            << QByteArray();
+    }
+    void abandonedLockIsTakenOver()
+    {
+        QFETCH(QByteArray, lockText);
+        QFETCH(QByteArray, helperText);
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        QVERIFY(writeAll(m_path + ".lock", lockText));
+        QVERIFY(writeAll(m_path + ".lock.rmlock", helperText));
+        QVERIFY(sample::save(store, m_path, "B", 0));
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+    }
+
+    // A lock file naming a process that runs, and nobody holding it open:
+    // perhaps a program of an older kind that saves right now. It is
+    // respected, and the save gives up.
+    void lockNamingALiveProcessIsRespected()
+    {
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QByteArray old = readAll(m_path);
+        const QByteArray lockText = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n"
+            + QSysInfo::machineHostName().toUtf8() + "\n";
+        QVERIFY(writeAll(m_path + ".lock", lockText));
+        QVERIFY(!sample::save(store, m_path, "B", 0));
+        QCOMPARE(readAll(m_path), old);
+        QCOMPARE(readAll(m_path + ".lock"), lockText);
+    }
+
+    // Another program holds the lock: the save waits only briefly, answers
+    // false and changes nothing; once the holder lets go, saving works.
+    void liveHolderMakesTheSaveGiveUp()
+    {
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QByteArray old = readAll(m_path);
+        QProcess holder;
+        holder.start(helperPath(), {"hold", m_path, "-", "-"});
+        QVERIFY(holder.waitForReadyRead(30000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        const QByteArray lockText = readAll(m_path + ".lock");
+        QVERIFY(lockText.startsWith(QByteArray::number(holder.processId()) + "\n"));
+
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!sample::save(store, m_path, "B"));
+        // The user-interface thread is never held for seconds (the wait is
+        // about 200 ms; the bound leaves room for a busy machine).
+        QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(readAll(m_path), old);
+        QCOMPARE(readAll(m_path + ".lock"), lockText);
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(holder.exitCode(), 0);
+        QVERIFY(sample::save(store, m_path, "B", 0));
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+    }
+
+    // A save killed right after it took the lock, before writing anything.
+    void killedWhileHoldingTheLock()
+    {
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QByteArray old = readAll(m_path);
+        QProcess helper;
+        helper.start(helperPath(), {"crash", m_path, "B", QString::number(int(prefs::testing::SaveStep::LockTaken))});
+        QVERIFY(helper.waitForFinished(30000));
+        QCOMPARE(helper.exitCode(), 42);
+        QCOMPARE(readAll(m_path), old);
+        QVERIFY(QFile::exists(m_path + ".lock"));
+        QVERIFY(sample::save(store, m_path, "B", 0)); // at once
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+    }
+
     void leftoversOnlyOfThisFile()
     {
         const QStringList others = {"temp_temp_temp_Tessivar Settings.xml", "temp_temp_temp_Tessivar Settings.xml.toolong",
@@ -1067,6 +1215,48 @@ private slots:
         QVERIFY(sample::save(store, single.filePath(kSettingsName), last));
         QCOMPARE(final, readAll(single.filePath(kSettingsName)));
         qInfo("%d reads during the saves, versions seen: %s", reads, qPrintable(QStringList(seen.values()).join(",")));
+    }
+
+    // ---- Application settings: the restored list --------------------------------
+
+    void restoredListText_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("restored");
+        const QString heading = "Select\tName\r";
+        QTest::newRow("stored heading replaced") << heading + ">\tSample" << "Old\tHeading\r>\tHall\r.\tLab"
+                                                 << heading + ">\tHall\r.\tLab";
+        QTest::newRow("no carriage return: all rows") << heading + ">\tSample" << ".\tHall" << heading + ".\tHall";
+        QTest::newRow("nothing stored") << heading + ">\tSample" << "" << heading;
+        QTest::newRow("heading only stored") << heading + ">\tSample" << "Select\tName\r" << heading;
+        QTest::newRow("layout with line feeds") << "Select\tName\n>\tSample" << "H\r.\tLab" << "Select\tName\r.\tLab";
+    }
+    void restoredListText()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, stored);
+        QFETCH(QString, restored);
+        QCOMPARE(prefs::restoredListText(layout, stored), restored);
+    }
+
+    void checkBoxMarkers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mark"); // -1: not a marker
+        QTest::newRow("true") << "check*b*xTrue" << 1;
+        QTest::newRow("false") << "check*b*xFalse" << 0;
+        QTest::newRow("other case") << "CHECK*B*XTRUE" << 1;
+        QTest::newRow("blanks around") << " check*b*xTrue" << -1;
+        QTest::newRow("plain text") << "Hall" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void checkBoxMarkers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mark);
+        const std::optional<bool> got = prefs::checkBoxMarker(text);
+        QCOMPARE(got.has_value() ? int(*got) : -1, mark);
     }
 
     // ---- Time-limited lock ----------------------------------------------------

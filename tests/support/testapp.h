@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/lifecycle.h"
 #include "app/startup.h"
+#include "prefs/xmlprefhandler.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ inline void useOffscreenScreen(int width, int height, double dpr)
         testapp::useOffscreenScreen(W, H, DPR); \
         lifecycle::setObserver([](const QString &step) { testapp::steps() << step; }); \
         QStandardPaths::setTestModeEnabled(true); \
+        QTemporaryDir preferencesFolder; /* each test program its own settings file */ \
+        prefs::testing::setPreferencesFolder(preferencesFolder.path()); \
         startup::earlyStartup(); \
         App app(argc, argv); \
         app._ApplicationAddMenuHandlers(); \

@@ -2,27 +2,199 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
+#include "app/filetypes.h"
+#include "app/settings.h"
+#include "controls/csearcherlistbox.h"
+#include "platform/dialogs.h"
+#include "projector/link/zonefile.h"
+#include "projector/window/zonefileio.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kSelect = QStringLiteral("Select");
+const QString kName = QStringLiteral("Projector Name");
+const QString kPassword = QStringLiteral("Password");
+const QString kSHA = QStringLiteral("SHA");
+const QString kIP = QStringLiteral("IP");
+const QString kPrefix = QStringLiteral("ZoneFile Prefix");
+const QString kChosen = QStringLiteral(">");
+const QString kNotChosen = QStringLiteral(".");
+
+QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+bool rowIsBlank(const cSearcherListbox &list, int row)
+{
+    for (int column = 0; column < list.columnCount(); ++column) {
+        if (!list.Cell(row, column).trimmed().isEmpty() || list.CellCheck(row, column))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // ---- zone files ------------------------------------------------------------------------
 
-void cWindJVCprojectorControl::btnZoneSave_Action() {}
+void cWindJVCprojectorControl::btnZoneSave_Action()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    platform::FileDialogRequest request;
+    request.initialFolder = documentsFolder();
+    request.prompt = QStringLiteral("Save zone data in a file");
+    request.suggestedName = zonefileio::suggestedName(textFieldFilePrefix->text(), now);
+    request.title = QStringLiteral("Save Zone");
+    const QString path = platform::dialogs().saveFile(this, request);
+    if (path.isEmpty())
+        return;
+    QString why;
+    if (zonefileio::writeZoneFile(path, vornJVCcomms::zoneDataPackageRetrieve(), why))
+        return;
+    logText(QStringLiteral("Zone file not saved: \"%1\": %2").arg(path, why), true);
+    platform::showWarning(this, QStringLiteral("Zone File Not Saved"),
+                          QStringLiteral("The zone data could not be saved in \"%1\":\n%2\n\n"
+                                         "A file of that name that was there before is unchanged.")
+                              .arg(path, why));
+}
 
 void cWindJVCprojectorControl::btnOPEN_Action() { doOpenZoneDataFile(); }
 
-void cWindJVCprojectorControl::doOpenZoneDataFile() {}
+void cWindJVCprojectorControl::doOpenZoneDataFile()
+{
+    platform::FileDialogRequest request;
+    request.initialFolder = documentsFolder();
+    request.title = QStringLiteral("Open a JVC zone file");
+    request.filter = FileTypes1::jvczn();
+    const QString path = platform::dialogs().openFile(this, request);
+    if (path.isEmpty())
+        return;
+    const zonefileio::cZoneFileRead read = zonefileio::readZoneFile(path);
+    if (!read.usable) {
+        logText(QStringLiteral("Zone file not opened: \"%1\": %2").arg(path, read.why), true);
+        platform::showWarning(this, QStringLiteral("Zone File Not Opened"),
+                              QStringLiteral("The zone file \"%1\" was not opened: %2.\n\n"
+                                             "The zone data and their trust are unchanged.")
+                                  .arg(path, read.why));
+        return;
+    }
+    const vornJVCcomms::cZoneFileResult taken = vornJVCcomms::zoneDataPackageStore(read.text);
+    if (taken.redTaken && taken.blueTaken)
+        return;
+    // One panel only: say which was not taken, and why.
+    const bool redMissing = !taken.redTaken;
+    const QString colour = redMissing ? QStringLiteral("red") : QStringLiteral("blue");
+    QString why = redMissing ? read.redProblem : read.blueProblem;
+    if (why.isEmpty())
+        why = QStringLiteral("the block is all zero");
+    platform::showWarning(this, QStringLiteral("Zone File Partly Opened"),
+                          QStringLiteral("From \"%1\" only the %2 zone data were taken.\n\n"
+                                         "The %3 zone data were not taken (%4); the %3 zones stay as they were. "
+                                         "Both panels are now untrusted until you vouch for them.")
+                              .arg(path, redMissing ? QStringLiteral("blue") : QStringLiteral("red"), colour, why));
+}
 
 // ---- projector list ------------------------------------------------------------------
 
-bool cWindJVCprojectorControl::projectorList_CellBackgroundPaint(QPainter &, int, int, const QSize &)
+bool cWindJVCprojectorControl::projectorList_CellBackgroundPaint(QPainter &g, int row, int, const QSize &size)
 {
+    try {
+        const int select = projectorList->ColumnDexGivenHeading(kSelect);
+        if (row >= 0 && row < projectorList->rowCount()) {
+            const bool chosen = projectorList->Cell(row, select) == kChosen;
+            g.fillRect(QRect(QPoint(0, 0), size), chosen ? QColor(200, 255, 200) : QColor(255, 255, 255));
+        }
+    } catch (...) {
+    }
     return false;
 }
 
-void cWindJVCprojectorControl::projectorList_CellGotFocus(int, int) {}
+void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
+{
+    cSearcherListbox &list = *projectorList;
+    const int select = list.ColumnDexGivenHeading(kSelect);
+    const int name = list.ColumnDexGivenHeading(kName);
+    const int password = list.ColumnDexGivenHeading(kPassword);
+    const int sha = list.ColumnDexGivenHeading(kSHA);
+    const int ip = list.ColumnDexGivenHeading(kIP);
+    const int prefix = list.ColumnDexGivenHeading(kPrefix);
 
-void cWindJVCprojectorControl::btnZoneSavePreferences_Action() {}
+    if (column == select && select >= 0) {
+        if (rowIsBlank(list, row)) {
+            // A row the list has just added: not a projector to choose (that
+            // would empty the fields, point the link at "" and save over the
+            // settings). It gets its marker at once, so that the store keeps
+            // it once the user has typed a projector into it.
+            list.setCell(row, select, kNotChosen);
+            if (auto *editor = qobject_cast<QLineEdit *>(list.cellEditor());
+                editor && list.editedRow() == row && list.editedColumn() == select)
+                editor->setText(kNotChosen);
+            list.update();
+            update();
+            return;
+        }
+        // The cell's editing ends first, so that no editor writes over the
+        // markers. The window takes the keyboard focus only once the row's
+        // values are copied: losing the focus makes the list drop its blank
+        // rows, which would move the rows under the indexes used here.
+        const int n = list.rowCount();
+        appGlobals::endListEditing(list);
+        for (int i = 0; i < n; ++i)
+            list.setCell(i, select, kNotChosen);
+        list.setCell(row, select, kChosen);
+        textFieldJVCprojectorName->setText(list.Cell(row, name));
+        setWindowTitle(isFolded() ? foldedTitle() : activeTitle());
+        textFieldJVCprojectorIP->setText(list.Cell(row, ip));
+        textFieldJVCprojectorPassword->setText(list.Cell(row, password));
+        textFieldFilePrefix->setText(list.Cell(row, prefix));
+        CheckBoxSHA->setChecked(list.CellCheck(row, sha));
+        appGlobals::settingsSave();
+        vornJVCcomms::projectorAddress = textFieldJVCprojectorIP->text().trimmed();
+        vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
+        // The handshake follows the chosen row's SHA choice at once.
+        vornJVCcomms::projectorUseSHA256 = CheckBoxSHA->isChecked();
+        eventProjectorIrisAuto();
+        eventZoneDataNotSafeToSend();
+        setFocus();
+    } else if (column == sha && sha >= 0) {
+        appGlobals::endListEditing(list);
+        list.setCellType(row, sha, cSearcherListbox::TypeCheckbox);
+        list.setCell(row, sha, QString());
+        setFocus();
+    }
+    list.update();
+    update();
+}
+
+void cWindJVCprojectorControl::btnZoneSavePreferences_Action()
+{
+    preCleanProjectorList();
+    appGlobals::settingsSaveAskedByUser(this);
+}
 
 void cWindJVCprojectorControl::btnClearProjectorList_Action() { clearProjectorList(); }
 
-void cWindJVCprojectorControl::preCleanProjectorList() {}
+void cWindJVCprojectorControl::preCleanProjectorList()
+{
+    cSearcherListbox &list = *projectorList;
+    appGlobals::endListEditing(list);
+    const int name = list.ColumnDexGivenHeading(kName);
+    const int ip = list.ColumnDexGivenHeading(kIP);
+    for (int row = list.rowCount() - 1; row >= 0; --row) {
+        if ((list.Cell(row, name).trimmed() + list.Cell(row, ip).trimmed()).isEmpty())
+            list.RemoveRow(row);
+    }
+}
 
-void cWindJVCprojectorControl::clearProjectorList() {}
+void cWindJVCprojectorControl::clearProjectorList()
+{
+    cSearcherListbox &list = *projectorList;
+    appGlobals::endListEditing(list);
+    for (int row = list.rowCount() - 1; row >= 0; --row)
+        list.RemoveRow(row);
+}
