@@ -52,9 +52,8 @@ void cShapeGrid::plan(alignment::ShapeList &list, int W, int H, double fraction)
     list.setColor(colour);
     const QRgb side = sideColor(fraction).rgb();
 
+    // Under 77 units E is 0: the outlines vanish, the loops still end.
     const int E = squareSize(W);
-    if (E <= 0)
-        return;
     for (int j = 0; j <= 33; ++j) {
         const int y = cellY(H, E, j);
         for (int i = 0; i <= 59; ++i) {
