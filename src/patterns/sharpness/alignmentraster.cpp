@@ -7,8 +7,20 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace alignment {
+
+namespace {
+bool &threadedBandsFlag()
+{
+    static bool on = false;
+    return on;
+}
+} // namespace
+
+bool threadedBands() { return threadedBandsFlag(); }
+void setThreadedBands(bool on) { threadedBandsFlag() = on; }
 
 // ---------------------------------------------------------------- the list
 
@@ -172,6 +184,17 @@ OvalStamp makeStamp(int w, int h)
     return s;
 }
 
+// A run of one colour: the C library's wide-character fill is a vectorised
+// 32-bit store loop, several times quicker than a plain one on long runs.
+static_assert(sizeof(wchar_t) == sizeof(QRgb));
+inline void fillRun(QRgb *p, int n, QRgb c)
+{
+    if (n >= 16)
+        std::wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(c), size_t(n));
+    else
+        std::fill_n(p, n, c);
+}
+
 bool isWhole(double v) { return v == std::floor(v) && std::abs(v) < 1e9; }
 
 } // namespace
@@ -270,7 +293,7 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
     }
 
     const int left = clip.left(), right = clip.right() + 1;
-    appGlobals::kernels::runParallel(bands, [&](int b) {
+    const auto band = [&](int b) {
         const int y0 = clip.top() + b * bandRows;
         const int y1 = std::min(clip.bottom() + 1, y0 + bandRows);
         for (int i : fillsOf[b]) {
@@ -278,7 +301,7 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
             const int top = std::max(y0, f.r.top());
             const int bottom = std::min(y1, f.r.bottom() + 1);
             for (int y = top; y < bottom; ++y)
-                std::fill_n(surface.row(y) + f.r.left(), f.r.width(), f.color);
+                fillRun(surface.row(y) + f.r.left(), f.r.width(), f.color);
         }
         for (int i : stampsOf[b]) {
             const StampAt &s = placed[i];
@@ -289,10 +312,15 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
                 const int x0 = std::max(left, s.x + run.x0);
                 const int x1 = std::min(right, s.x + run.x1);
                 if (x0 < x1)
-                    std::fill_n(surface.row(y) + x0, x1 - x0, s.color);
+                    fillRun(surface.row(y) + x0, x1 - x0, s.color);
             }
         }
-    });
+    };
+    if (threadedBands())
+        appGlobals::kernels::runParallel(bands, band);
+    else
+        for (int b = 0; b < bands; ++b)
+            band(b);
 
     for (const FillRect *o : painterOvals) {
         g.setColor(QColor::fromRgb(o->color));

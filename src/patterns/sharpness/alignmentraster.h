@@ -77,6 +77,12 @@ struct DeviceSurface
 
 bool deviceSurface(platform::DrawContext &g, DeviceSurface &out);
 
+// Whether the bands are shared out to worker threads (off by default: a
+// frame is one write of the canvas, which one core does at memory speed,
+// and a worker held up by a busy machine would hold the frame up with it).
+bool threadedBands();
+void setThreadedBands(bool on);
+
 // Draws the list: its rectangles in order, then its ovals, and leaves the
 // context's colour and pen as the list last set them. `allowFast`
 // false draws through the context alone (the benchmarks' and tests'

@@ -7,7 +7,7 @@
 #include "platform/drawcontext.h"
 
 #include <QColor>
-#include <QCryptographicHash>
+#include <QHash>
 #include <QImage>
 
 namespace straight {
@@ -137,12 +137,13 @@ inline void shapeGrid(platform::DrawContext &g, int ladjust, double fraction)
     }
 }
 
+// A fast 64-bit checksum of the pixels, row by row.
 inline QByteArray checksum(const QImage &img)
 {
-    QCryptographicHash h(QCryptographicHash::Sha1);
+    size_t h = size_t(img.width()) * 31 + size_t(img.height());
     for (int y = 0; y < img.height(); ++y)
-        h.addData(QByteArrayView(reinterpret_cast<const char *>(img.constScanLine(y)), img.width() * 4));
-    return h.result().toHex().left(16);
+        h = qHashBits(img.constScanLine(y), size_t(img.width()) * 4, h);
+    return QByteArray::number(quint64(h), 16);
 }
 
 } // namespace straight

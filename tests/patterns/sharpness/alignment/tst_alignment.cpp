@@ -264,7 +264,8 @@ private slots:
         cHatch p;
         for (int variant : {1, 2, 3, 4, 8, 16}) {
             p.Ladjust = variant;
-            for (double fraction : {0.0, 7 / 22.0, 21 / 22.0}) {
+            const bool ramps = variant >= 2 && variant <= 4;
+            for (double fraction : ramps ? QList<double>{0.0, 7 / 22.0, 21 / 22.0} : QList<double>{0.5}) {
                 const QImage fast = renderAt(w, h, dpr, [&](DrawContext &g) { p.draw(g, fraction); });
                 const QImage ref = renderAt(w, h, dpr, [&](DrawContext &g) { straight::hatch(g, variant, fraction); });
                 COMPARE_PIXELS(fast, ref);

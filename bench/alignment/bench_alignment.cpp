@@ -1,0 +1,211 @@
+// Frame times of the alignment patterns. The hatch and the shape grid are
+// redrawn on every frame (30 a second): each benchmark draws at least 300
+// frames with the ramp fraction stepping by 1/22 as the frame timer does,
+// into a canvas picture of the given pixel size and scale, and reports the
+// median (p50) and 95th percentile (p95) frame in milliseconds, for the
+// fast path and for the same shapes drawn through the context. The fractals
+// report their first render and a paint of the kept picture; the stills
+// one paint each.
+
+#include "app/appglobals.h"
+#include "patterns/sharpness/alignmentraster.h"
+#include "patterns/sharpness/cCheckerboard.h"
+#include "patterns/sharpness/cDotFocus.h"
+#include "patterns/sharpness/cFinePixelGrid.h"
+#include "patterns/sharpness/cFractalTree.h"
+#include "patterns/sharpness/cFractalWeb.h"
+#include "patterns/sharpness/cHatch.h"
+#include "patterns/sharpness/cQuickBrownFoxPattern.h"
+#include "patterns/sharpness/cShapeGrid.h"
+#include "platform/drawcontext.h"
+#include "platform/randomsource.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 330;
+
+// Args: pixel width, pixel height, scale x 10, variant.
+QImage canvasFor(const benchmark::State &state)
+{
+    QImage img(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    img.setDevicePixelRatio(state.range(2) / 10.0);
+    return img;
+}
+
+template <class Draw>
+void frames(benchmark::State &state, Draw &&draw)
+{
+    QImage img = canvasFor(state);
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        const double fraction = (frame++ % 22) / 22.0;
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            platform::DrawContext g(img);
+            draw(g, fraction);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["frames"] = double(ms.size());
+}
+
+void HatchFast(benchmark::State &state)
+{
+    cHatch p;
+    p.Ladjust = int(state.range(3));
+    frames(state, [&](platform::DrawContext &g, double f) { p.draw(g, f); });
+}
+void HatchFastThreaded(benchmark::State &state)
+{
+    alignment::setThreadedBands(true);
+    HatchFast(state);
+    alignment::setThreadedBands(false);
+}
+void HatchThroughContext(benchmark::State &state)
+{
+    cHatch p;
+    p.Ladjust = int(state.range(3));
+    frames(state, [&](platform::DrawContext &g, double f) { p.drawThroughContext(g, f); });
+}
+void ShapeGridFast(benchmark::State &state)
+{
+    cShapeGrid p;
+    p.Ladjust = int(state.range(3));
+    frames(state, [&](platform::DrawContext &g, double f) { p.draw(g, f); });
+}
+void ShapeGridFastThreaded(benchmark::State &state)
+{
+    alignment::setThreadedBands(true);
+    ShapeGridFast(state);
+    alignment::setThreadedBands(false);
+}
+void ShapeGridThroughContext(benchmark::State &state)
+{
+    cShapeGrid p;
+    p.Ladjust = int(state.range(3));
+    frames(state, [&](platform::DrawContext &g, double f) { p.drawThroughContext(g, f); });
+}
+
+void frameArgs(benchmark::internal::Benchmark *b, std::initializer_list<int> variants)
+{
+    for (int v : variants) {
+        b->Args({3840, 2160, 10, v});
+        b->Args({3840, 2160, 20, v}); // a 1920 x 1080 canvas at scale 2
+        b->Args({1920, 1080, 10, v});
+    }
+    b->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(HatchFast)->Apply([](auto *b) { frameArgs(b, {1, 2, 3, 4, 8, 16}); });
+BENCHMARK(HatchFastThreaded)->Apply([](auto *b) { frameArgs(b, {2}); });
+BENCHMARK(HatchThroughContext)->Apply([](auto *b) { frameArgs(b, {1, 2}); });
+BENCHMARK(ShapeGridFast)->Apply([](auto *b) { frameArgs(b, {1, 2, 3, 4, 5, 6, 7}); });
+BENCHMARK(ShapeGridFastThreaded)->Apply([](auto *b) { frameArgs(b, {4, 5}); });
+BENCHMARK(ShapeGridThroughContext)->Apply([](auto *b) { frameArgs(b, {1, 4, 5}); });
+
+// Fractals: a first render (the picture made and drawn) and a repaint of the kept picture.
+template <class P>
+void FractalFirstRender(benchmark::State &state)
+{
+    P p;
+    QImage img = canvasFor(state);
+    platform::setRandomSeed(1);
+    for (auto _ : state) {
+        p.clearCache();
+        platform::DrawContext g(img);
+        p.draw(g, false);
+    }
+    state.counters["depth"] = p.lastRenderDepth();
+}
+template <class P>
+void FractalCachedPaint(benchmark::State &state)
+{
+    P p;
+    QImage img = canvasFor(state);
+    {
+        platform::DrawContext g(img);
+        p.draw(g, false);
+    }
+    for (auto _ : state) {
+        platform::DrawContext g(img);
+        p.draw(g, false);
+    }
+}
+void fractalArgs(benchmark::internal::Benchmark *b)
+{
+    b->Args({1920, 1080, 10, 0})->Args({3840, 2160, 10, 0})->Args({3840, 2160, 20, 0});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_TEMPLATE(FractalFirstRender, cFractalTree)->Apply(fractalArgs)->Iterations(5);
+BENCHMARK_TEMPLATE(FractalFirstRender, cFractalWeb)->Apply(fractalArgs)->Iterations(5);
+BENCHMARK_TEMPLATE(FractalCachedPaint, cFractalTree)->Apply(fractalArgs);
+BENCHMARK_TEMPLATE(FractalCachedPaint, cFractalWeb)->Apply(fractalArgs);
+
+// Stills: one paint each.
+template <class Draw>
+void still(benchmark::State &state, Draw &&draw)
+{
+    QImage img = canvasFor(state);
+    for (auto _ : state) {
+        platform::DrawContext g(img);
+        draw(g);
+    }
+}
+void DotFocus(benchmark::State &state)
+{
+    cDotFocus p;
+    p.Ladjust = int(state.range(3));
+    still(state, [&](platform::DrawContext &g) { p.draw(g); });
+}
+void Checkerboard(benchmark::State &state)
+{
+    cCheckerboard p;
+    still(state, [&](platform::DrawContext &g) { p.draw(g, true); });
+}
+void FinePixelGrid(benchmark::State &state)
+{
+    cFinePixelGrid p;
+    p.Ladjust = int(state.range(3));
+    still(state, [&](platform::DrawContext &g) { p.draw(g); });
+}
+void TiledText(benchmark::State &state)
+{
+    cQuickBrownFoxPattern p;
+    still(state, [&](platform::DrawContext &g) { p.draw(g); });
+}
+void stillArgs(benchmark::internal::Benchmark *b, int variant)
+{
+    b->Args({1920, 1080, 10, variant})->Args({3840, 2160, 10, variant})->Args({3840, 2160, 20, variant});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(DotFocus)->Apply([](auto *b) { stillArgs(b, 10); });
+BENCHMARK(Checkerboard)->Apply([](auto *b) { stillArgs(b, 1); });
+BENCHMARK(FinePixelGrid)->Apply([](auto *b) { stillArgs(b, 1); });
+BENCHMARK(TiledText)->Apply([](auto *b) { stillArgs(b, 2); });
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    cDotFocus dots;
+    appGlobals::patDotFocus = &dots;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    appGlobals::patDotFocus = nullptr;
+    return 0;
+}
