@@ -19,7 +19,10 @@ QColor cFinePixelGrid::colorAdjustLfinePixelGrid(int index)
 
 QImage cFinePixelGrid::picture(int ladjust, int w, int h)
 {
-    QImage p = platform::newPicture(w, h);
+    if (w <= 0 || h <= 0)
+        return QImage();
+    // Every pixel is written below, row by row.
+    QImage p(w, h, QImage::Format_RGB32);
     if (p.isNull())
         return p;
     const QRgb C = colorAdjustLfinePixelGrid(ladjust).rgb();
