@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cwchar>
 
@@ -20,6 +21,11 @@ bool &threadedBandsFlag()
 } // namespace
 
 bool threadedBands() { return threadedBandsFlag(); }
+
+namespace {
+std::atomic<long long> gDirectPaints{0};
+}
+long long directPaints() { return gDirectPaints.load(); }
 void setThreadedBands(bool on) { threadedBandsFlag() = on; }
 
 // ---------------------------------------------------------------- the list
@@ -227,6 +233,7 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
         return false;
     }
 
+    ++gDirectPaints;
     const QRect &clip = surface.clip;
     if (clip.isEmpty())
         return true;

@@ -81,6 +81,8 @@ bool deviceSurface(platform::DrawContext &g, DeviceSurface &out);
 // frame is one write of the canvas, which one core does at memory speed,
 // and a worker held up by a busy machine would hold the frame up with it).
 bool threadedBands();
+// How many lists went straight to the pixels so far (tests).
+long long directPaints();
 void setThreadedBands(bool on);
 
 // Draws the list: its rectangles in order, then its ovals, and leaves the

@@ -459,6 +459,14 @@ private slots:
             QCOMPARE(target.pixel(6, 12), kUntouched);
             QCOMPARE(target.pixel(7 + 640, 13 + 10), kUntouched);
         }
+        // The window's own canvas: its paint writes the backing store directly.
+        for (int id : {int(appGlobals::hatch), int(appGlobals::shapeGrid)}) {
+            win()->setPattern(id);
+            const long long before = alignment::directPaints();
+            win()->repaintCanvasNow();
+            QCOMPARE(alignment::directPaints(), before + 1);
+        }
+        win()->setPattern(appGlobals::field);
         // A clipped painter has no direct pixels: the context draws.
         QImage img(100, 100, QImage::Format_RGB32);
         QPainter painter(&img);
@@ -887,7 +895,8 @@ private slots:
         small.fill(kUntouched);
         {
             QPainter p(&small);
-            DrawContext g(p, 200000, 200000);
+            // Too wide for any picture: refused before memory is asked for.
+            DrawContext g(p, 70000000, 10);
             t.draw(g, false);
         }
         QVERIFY(!t.hasCachedPicture());
