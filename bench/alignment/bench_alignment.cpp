@@ -61,42 +61,29 @@ void frames(benchmark::State &state, Draw &&draw)
     state.counters["frames"] = double(ms.size());
 }
 
-void HatchFast(benchmark::State &state)
+// Frames of pattern P: the fast path, the fast path with its bands on
+// worker threads, or every shape drawn through the context.
+enum class Path { fast, threaded, context };
+template <class P, Path path>
+void patternFrames(benchmark::State &state)
 {
-    cHatch p;
+    P p;
     p.Ladjust = int(state.range(3));
-    frames(state, [&](platform::DrawContext &g, double f) { p.draw(g, f); });
-}
-void HatchFastThreaded(benchmark::State &state)
-{
-    alignment::setThreadedBands(true);
-    HatchFast(state);
+    alignment::setThreadedBands(path == Path::threaded);
+    frames(state, [&](platform::DrawContext &g, double f) {
+        if (path == Path::context)
+            p.drawThroughContext(g, f);
+        else
+            p.draw(g, f);
+    });
     alignment::setThreadedBands(false);
 }
-void HatchThroughContext(benchmark::State &state)
-{
-    cHatch p;
-    p.Ladjust = int(state.range(3));
-    frames(state, [&](platform::DrawContext &g, double f) { p.drawThroughContext(g, f); });
-}
-void ShapeGridFast(benchmark::State &state)
-{
-    cShapeGrid p;
-    p.Ladjust = int(state.range(3));
-    frames(state, [&](platform::DrawContext &g, double f) { p.draw(g, f); });
-}
-void ShapeGridFastThreaded(benchmark::State &state)
-{
-    alignment::setThreadedBands(true);
-    ShapeGridFast(state);
-    alignment::setThreadedBands(false);
-}
-void ShapeGridThroughContext(benchmark::State &state)
-{
-    cShapeGrid p;
-    p.Ladjust = int(state.range(3));
-    frames(state, [&](platform::DrawContext &g, double f) { p.drawThroughContext(g, f); });
-}
+constexpr auto HatchFast = patternFrames<cHatch, Path::fast>;
+constexpr auto HatchFastThreaded = patternFrames<cHatch, Path::threaded>;
+constexpr auto HatchThroughContext = patternFrames<cHatch, Path::context>;
+constexpr auto ShapeGridFast = patternFrames<cShapeGrid, Path::fast>;
+constexpr auto ShapeGridFastThreaded = patternFrames<cShapeGrid, Path::threaded>;
+constexpr auto ShapeGridThroughContext = patternFrames<cShapeGrid, Path::context>;
 
 void frameArgs(benchmark::internal::Benchmark *b, std::initializer_list<int> variants)
 {
