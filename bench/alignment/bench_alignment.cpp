@@ -78,12 +78,12 @@ void patternFrames(benchmark::State &state)
     });
     alignment::setThreadedBands(false);
 }
-constexpr auto HatchFast = patternFrames<cHatch, Path::fast>;
-constexpr auto HatchFastThreaded = patternFrames<cHatch, Path::threaded>;
-constexpr auto HatchThroughContext = patternFrames<cHatch, Path::context>;
-constexpr auto ShapeGridFast = patternFrames<cShapeGrid, Path::fast>;
-constexpr auto ShapeGridFastThreaded = patternFrames<cShapeGrid, Path::threaded>;
-constexpr auto ShapeGridThroughContext = patternFrames<cShapeGrid, Path::context>;
+void HatchFast(benchmark::State &s) { patternFrames<cHatch, Path::fast>(s); }
+void HatchFastThreaded(benchmark::State &s) { patternFrames<cHatch, Path::threaded>(s); }
+void HatchThroughContext(benchmark::State &s) { patternFrames<cHatch, Path::context>(s); }
+void ShapeGridFast(benchmark::State &s) { patternFrames<cShapeGrid, Path::fast>(s); }
+void ShapeGridFastThreaded(benchmark::State &s) { patternFrames<cShapeGrid, Path::threaded>(s); }
+void ShapeGridThroughContext(benchmark::State &s) { patternFrames<cShapeGrid, Path::context>(s); }
 
 void frameArgs(benchmark::internal::Benchmark *b, std::initializer_list<int> variants)
 {
