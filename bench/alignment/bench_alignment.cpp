@@ -5,9 +5,17 @@
 // median (p50) and 95th percentile (p95) frame in milliseconds, for the
 // fast path and for the same shapes drawn through the context. The fractals
 // report their first render and a paint of the kept picture; the stills
-// one paint each.
+// one paint each. WindowFrame draws the frames in the pattern window itself,
+// through its frame timer, onto a canvas of the given size in points on a
+// 3840-pixel offscreen screen; run with QT_SCALE_FACTOR=2 for two pixels per
+// point (the 1920 x 1080 rows then cover 3840 x 2160 pixels).
 
+#include "app/app.h"
 #include "app/appglobals.h"
+#include "app/startup.h"
+#include "patternwindow/cframetimer.h"
+#include "patternwindow/cwindmain.h"
+#include "patternwindow/patternregistry.h"
 #include "patterns/sharpness/alignmentraster.h"
 #include "patterns/sharpness/cCheckerboard.h"
 #include "patterns/sharpness/cDotFocus.h"
@@ -20,7 +28,10 @@
 #include "platform/drawcontext.h"
 #include "platform/randomsource.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -181,18 +192,67 @@ BENCHMARK(Checkerboard)->Apply([](auto *b) { stillArgs(b, 1); });
 BENCHMARK(FinePixelGrid)->Apply([](auto *b) { stillArgs(b, 1); });
 BENCHMARK(TiledText)->Apply([](auto *b) { stillArgs(b, 2); });
 
+// Args: canvas width and height in points, pattern identifier, variant.
+void WindowFrame(benchmark::State &state)
+{
+    cWindMain *win = appGlobals::winMain;
+    const int w = int(state.range(0)), h = int(state.range(1));
+    win->setFullScreenState(false);
+    win->menuBar()->hide();
+    win->resize(w, h);
+    QCoreApplication::processEvents();
+    if (win->mainCanvas()->width() != w || win->mainCanvas()->height() != h)
+        state.SkipWithError("canvas could not take the size");
+    const patternregistry::Entry *row = patternregistry::find(state.range(2));
+    row->pattern()->Ladjust = int(state.range(3));
+    win->setPattern(state.range(2));
+    win->repaintCanvasNow();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        win->frametimer()->Event_Action(); // the next ramp step, painted at once
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["device_px_w"] = w * win->mainCanvas()->devicePixelRatioF();
+    state.counters["direct"] = double(alignment::directPaints());
+}
+BENCHMARK(WindowFrame)
+    ->Args({3840, 2160, 11, 2})
+    ->Args({1920, 1080, 11, 2})
+    ->Args({3840, 2160, 12, 4})
+    ->Args({1920, 1080, 12, 4})
+    ->Args({3840, 2160, 12, 5})
+    ->Args({1920, 1080, 12, 5})
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens":[{"name":"S1","x":0,"y":0,"width":3840,"height":2200,"logicalDpi":96,)"
+                R"("logicalBaseDpi":96,"dpr":1}]})");
+    f.close();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    cDotFocus dots;
-    appGlobals::patDotFocus = &dots;
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    startup::earlyStartup();
+    App app(argc, argv);
+    app._ApplicationAddMenuHandlers();
+    app.Event_Open();
+    appGlobals::winMain->frametimer()->stop();
+    QCoreApplication::processEvents();
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    appGlobals::patDotFocus = nullptr;
+    app.Event_Close();
     return 0;
 }
