@@ -132,22 +132,17 @@ void cHatch::plan(alignment::ShapeList &list, int W, int H, double scaleX, doubl
     }
 }
 
-void cHatch::draw(platform::DrawContext &g, double fraction)
-{
-    if (g.width() <= 0 || g.height() <= 0)
-        return;
-    alignment::ShapeList list;
-    plan(list, g.width(), g.height(), g.scaleX(), fraction);
-    alignment::paint(g, list);
-}
+void cHatch::draw(platform::DrawContext &g, double fraction) { drawWith(g, fraction, true); }
 
-void cHatch::drawThroughContext(platform::DrawContext &g, double fraction)
+void cHatch::drawThroughContext(platform::DrawContext &g, double fraction) { drawWith(g, fraction, false); }
+
+void cHatch::drawWith(platform::DrawContext &g, double fraction, bool fast)
 {
     if (g.width() <= 0 || g.height() <= 0)
         return;
     alignment::ShapeList list;
     plan(list, g.width(), g.height(), g.scaleX(), fraction);
-    alignment::paint(g, list, false);
+    alignment::paint(g, list, fast);
 }
 
 QString cHatch::name() const

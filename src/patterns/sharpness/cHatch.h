@@ -37,5 +37,6 @@ public:
     static int spacing(int w) { return static_cast<int>(static_cast<int>(w / 2) / 30); }
 
 private:
+    void drawWith(platform::DrawContext &g, double fraction, bool fast);
     void plan(alignment::ShapeList &list, int W, int H, double scaleX, double fraction) const;
 };

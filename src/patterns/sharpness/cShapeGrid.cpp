@@ -76,22 +76,17 @@ void cShapeGrid::plan(alignment::ShapeList &list, int W, int H, double fraction)
     }
 }
 
-void cShapeGrid::draw(platform::DrawContext &g, double fraction)
-{
-    if (g.width() <= 0 || g.height() <= 0)
-        return;
-    alignment::ShapeList list;
-    plan(list, g.width(), g.height(), fraction);
-    alignment::paint(g, list);
-}
+void cShapeGrid::draw(platform::DrawContext &g, double fraction) { drawWith(g, fraction, true); }
 
-void cShapeGrid::drawThroughContext(platform::DrawContext &g, double fraction)
+void cShapeGrid::drawThroughContext(platform::DrawContext &g, double fraction) { drawWith(g, fraction, false); }
+
+void cShapeGrid::drawWith(platform::DrawContext &g, double fraction, bool fast)
 {
     if (g.width() <= 0 || g.height() <= 0)
         return;
     alignment::ShapeList list;
     plan(list, g.width(), g.height(), fraction);
-    alignment::paint(g, list, false);
+    alignment::paint(g, list, fast);
 }
 
 QString cShapeGrid::name() const

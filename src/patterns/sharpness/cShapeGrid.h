@@ -29,6 +29,7 @@ public:
     static QColor sideColor(double fraction);
 
 private:
+    void drawWith(platform::DrawContext &g, double fraction, bool fast);
     static QColor colorAdjustLEqualRGBbrightness(int index);
     void plan(alignment::ShapeList &list, int W, int H, double fraction) const;
 };
