@@ -26,6 +26,83 @@ trap cleanup EXIT
 export DISPLAY=":$NUM"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# ---- alignment patterns ------------------------------------------------------
+# Hatch, shape grid, dot focus, fine pixel grid, tiled text, checkerboard and
+# the two fractals with their variants by Up, full screen on a 3840 x 2160
+# screen at scale 1, 2 and 1.5, with a window manager, in screenshots/alignment/.
+# "scripts/screenshots.sh N alignment" takes only these.
+alignmentShots() {
+  local out="$OUT/alignment" scale win wm n
+  mkdir -p "$out"
+  rm -f "$out"/*.png
+  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; APP=""; fi
+  kill "$XVFB" 2>/dev/null || true
+  wait "$XVFB" 2>/dev/null || true
+  Xvfb ":$NUM" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  for scale in 1 2 1.5; do
+    QT_SCALE_FACTOR=$scale build/src/tessivar >"$out/app-scale-$scale.log" 2>&1 &
+    APP=$!
+    win=""
+    for _ in $(seq 100); do
+      win=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
+      [ -n "$win" ] && break
+      sleep 0.1
+    done
+    [ -n "$win" ] || { echo "the pattern window did not appear at scale $scale" >&2; exit 1; }
+    n=0
+    # alignKey NAME WAIT KEY...: keys to the pattern window, then a shot.
+    alignKey() {
+      local name=$1 wait=$2
+      shift 2
+      xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+      xdotool key --delay 150 "$@"
+      sleep "$wait"
+      n=$((n + 1))
+      import -window root "$out/scale-$scale-$(printf '%02d' "$n")-$name.png"
+    }
+    xdotool mousemove 3800 2100
+    alignKey full-screen 1 f
+    alignKey hatch 0.7 h
+    alignKey hatch-up 0.7 Up
+    alignKey hatch-up-2 0.7 Up
+    alignKey hatch-up-3 0.7 Up
+    alignKey shape-grid 0.7 Right
+    alignKey shape-grid-up 0.7 Up
+    alignKey shape-grid-up-2 0.7 Up
+    alignKey shape-grid-up-3 0.7 Up
+    alignKey dot-focus 1 d
+    alignKey dot-focus-up 1 Up
+    alignKey dot-focus-up-2 1 Up
+    alignKey fine-pixel-grid 1 Right
+    alignKey fine-pixel-grid-up 1 Up
+    alignKey tiled-text 1 q
+    alignKey tiled-text-up 1 Up
+    alignKey checkerboard 0.7 o
+    alignKey checkerboard-up 0.7 Up
+    alignKey checkerboard-on 0.7 Right
+    alignKey fractal-tree 3 t
+    alignKey fractal-tree-up 3 Up
+    alignKey fractal-web 3 b
+    alignKey fractal-web-up 3 Up
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool key x
+    sleep 1
+    kill "$APP" 2>/dev/null || true
+    wait "$APP" 2>/dev/null || true
+    APP=""
+  done
+  kill "$wm" 2>/dev/null || true
+  echo "alignment screenshots in $out/"
+}
+if [ "${2:-}" = alignment ]; then
+  alignmentShots
+  exit 0
+fi
+
 build/src/tessivar >"$OUT/app.log" 2>&1 &
 APP=$!
 WIN=""
@@ -386,3 +463,5 @@ motion_shots() {
 }
 motion_shots
 echo "motion screenshots in $OUT/"
+
+alignmentShots

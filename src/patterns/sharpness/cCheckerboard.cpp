@@ -1,15 +1,36 @@
 #include "patterns/sharpness/cCheckerboard.h"
 
-#include "app/patternplaceholder.h"
+#include "app/patname.h"
+#include "drawing/colormath.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
 
 void cCheckerboard::draw(platform::DrawContext &g, bool brightCenter)
 {
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
     centerIsBright = brightCenter;
-    placeholder::drawPattern(g, 155, QStringLiteral("cCheckerboard {%1}").arg(Ladjust),
-                             QStringLiteral("%1").arg(brightCenter ? QLatin1String("true") : QLatin1String("false")));
+    const int W = g.width(), H = g.height();
+    const QColor c = appGlobals::colorAdjustL255RGB(Ladjust);
+    const QColor black = platform::rgb(0, 0, 0);
+    g.setColor(brightCenter ? black : c);
+    g.fillRect(0, 0, W, H);
+    const int I = W / 4, J = H / 4;
+    if (I <= 0 || J <= 0)
+        return;
+    g.setColor(brightCenter ? c : black);
+    for (int i = 0; i <= 4; i += 2) {
+        for (int j = 0; j <= 4; ++j) {
+            const int k = (j % 2 == 0) ? i : i + 1;
+            // The half-cell offsets keep their halves.
+            g.fillRect(k * I - I / 2.0, j * J - J / 2.0, I, J);
+        }
+    }
 }
 
 QString cCheckerboard::name(qint64 p) const
 {
-    return p == 26 ? QStringLiteral("Checkerboard On %1").arg(Ladjust) : QStringLiteral("Checkerboard Off %1").arg(Ladjust);
+    const QString form = p == appGlobals::checkerboardOn ? QStringLiteral("Checkerboard ON - ")
+                                                         : QStringLiteral("Checkerboard OFF - ");
+    return form + appGlobals::colorAdjustL255RGBname(Ladjust);
 }

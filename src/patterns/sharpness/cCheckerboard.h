@@ -2,10 +2,10 @@
 
 #include "patterns/patternmaker.h"
 
-// The checkerboard.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
+// The checkerboard: cells a quarter of the canvas wide and high, shifted by
+// half a cell so that one cell sits on the centre, in seven full-level
+// colours: coloured cells on black (bright centre) or black cells on the
+// colour (dark centre).
 class cCheckerboard : public cPatternMaker
 {
 public:
@@ -13,6 +13,8 @@ public:
 
     using cPatternMaker::draw;
     void draw(platform::DrawContext &g, bool brightCenter);
+    // "Checkerboard ON - " for identifier 26, "Checkerboard OFF - " for any
+    // other, then the colour's name.
     QString name(qint64 p) const;
     QString name() const override { return name(0); }
 

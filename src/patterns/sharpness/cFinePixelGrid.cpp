@@ -1,14 +1,61 @@
 #include "patterns/sharpness/cFinePixelGrid.h"
 
-#include "app/patternplaceholder.h"
+#include "drawing/colormath.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+
+QColor cFinePixelGrid::colorAdjustLfinePixelGrid(int index)
+{
+    // The same colour for 2k - 1 and 2k: white, yellow, magenta, cyan, red, green, blue.
+    if (index < 1 || index > 14)
+        return platform::rgb(0, 0, 0);
+    return appGlobals::colorAdjustL255RGB((index + 1) / 2);
+}
+
+QImage cFinePixelGrid::picture(int ladjust, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return QImage();
+    // Every pixel is written below, row by row.
+    QImage p(w, h, QImage::Format_RGB32);
+    if (p.isNull())
+        return p;
+    const QRgb C = colorAdjustLfinePixelGrid(ladjust).rgb();
+    const QRgb black = platform::packedRgb(0, 0, 0);
+    const bool quad = ladjust % 2 == 0;
+    // Two row kinds, the one starting with C and the one starting with
+    // black, copied row by row.
+    std::vector<QRgb> rows[2] = {std::vector<QRgb>(w), std::vector<QRgb>(w)};
+    for (int x = 0; x < w; ++x) {
+        const bool even = (quad ? x / 2 : x) % 2 == 0;
+        rows[0][x] = even ? C : black;
+        rows[1][x] = even ? black : C;
+    }
+    const size_t bytes = size_t(w) * sizeof(QRgb);
+    for (int y = 0; y < h; ++y) {
+        const int cellRow = quad ? y / 2 : y;
+        std::memcpy(platform::pictureRow(p, y), rows[cellRow % 2].data(), bytes);
+    }
+    return p;
+}
 
 void cFinePixelGrid::draw(platform::DrawContext &g)
 {
-    placeholder::drawPattern(g, 119, QStringLiteral("cFinePixelGrid {%1}").arg(Ladjust),
-                             QString());
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    const QImage p = picture(Ladjust, g.width(), g.height());
+    g.drawPicture(p, 0, 0);
 }
 
 QString cFinePixelGrid::name() const
 {
-    return QStringLiteral("Fine Pixel Grid - %1").arg(Ladjust);
+    if (Ladjust < 1 || Ladjust > 14)
+        return QString();
+    return QStringLiteral("Fine Pixel Grid - Every Other Pixel ") + (Ladjust % 2 == 0 ? QStringLiteral("Quad ") : QString())
+           + appGlobals::colorAdjustL255RGBname((Ladjust + 1) / 2);
 }

@@ -1,45 +1,35 @@
 #include "patterns/sharpness/cFractalTree.h"
 
-#include "app/patternplaceholder.h"
-#include "platform/drawcontext.h"
-#include "platform/keys.h"
-#include "platform/randomsource.h"
+#include "drawing/constants.h"
+#include "drawing/fractals.h"
 
-void cFractalTree::draw(platform::DrawContext &g, bool hiDPI)
+std::array<cFractalPattern::Tree, 14> cFractalTree::trees(int W, int H) const
 {
-    if (g.width() <= 0 || g.height() <= 0)
-        return;
-    if (!cached_) {
-        drawing_ = platform::randomUniform();
-        cached_ = true;
-    }
-    placeholder::drawPattern(g, 182, QStringLiteral("cFractalTree {%1}").arg(Ladjust),
-                             QStringLiteral("%1, drawing %2").arg(hiDPI ? QLatin1String("true") : QLatin1String("false")).arg(drawing_));
+    using appGlobals::pi;
+    const int cx = W / 2, cy = H / 2;
+    const double s = W / 1920.0;
+    const double c = 250 * s;
+    const double l = 57 * s;
+    // Trees 7 to 9 measure from W - 1 and H - 1.
+    return {{
+        {c, c, 1.25 * pi, l},
+        {double(cx), c, 1.5 * pi, l},
+        {W - c, c, 1.75 * pi, l},
+        {cx - 0.8 * c, cy + 0.5 * c, 1.5 * pi, l},
+        {cx + 0.8 * c, cy + 0.5 * c, 1.5 * pi, l},
+        {2.2 * c, 1.8 * c, 1.2 * pi, l},
+        {W - 1 - 2.2 * c, 1.8 * c, 1.8 * pi, l},
+        {2.2 * c, H - 1 - 1.8 * c, 0.8 * pi, l},
+        {W - 1 - 2.2 * c, H - 1 - 1.8 * c, 0.2 * pi, l},
+        {c, double(cy), pi, l},
+        {W - c, double(cy), 0, l},
+        {c, H - c, 0.75 * pi, l},
+        {double(cx), H - c, 0.5 * pi, l},
+        {W - c, H - c, 0.25 * pi, l},
+    }};
 }
 
-bool cFractalTree::doKeydown(const QString &key)
+void cFractalTree::drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const
 {
-    if (platform::keyIs(key, platform::kKeyUp) || platform::keyIs(key, platform::kKeyDown)) {
-        clearCache();
-        return standardVariantKeys(key);
-    }
-    return false;
-}
-
-QString cFractalTree::name() const
-{
-    return QStringLiteral("Fractal Tree %1").arg(Ladjust);
-}
-
-void cFractalTree::setColorForAlignment(int c)
-{
-    const int before = Ladjust;
-    if (c != 0) {
-        if (Ladjust == 3 || Ladjust == 4)
-            Ladjust += 2;
-    } else if (Ladjust == 5 || Ladjust == 6) {
-        Ladjust -= 2;
-    }
-    if (Ladjust != before)
-        clearCache();
+    appGlobals::drawFractalTree(g, depth, t.length, t.angle, t.x, t.y, hiDPI);
 }

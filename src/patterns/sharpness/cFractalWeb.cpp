@@ -1,45 +1,49 @@
 #include "patterns/sharpness/cFractalWeb.h"
 
-#include "app/patternplaceholder.h"
-#include "platform/drawcontext.h"
-#include "platform/keys.h"
-#include "platform/randomsource.h"
+#include "app/appglobals.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
+#include "drawing/constants.h"
+#include "drawing/fractals.h"
 
-void cFractalWeb::draw(platform::DrawContext &g, bool hiDPI)
+namespace {
+
+// The one place that asks whether the projector control window is shown.
+bool projectorControlWindowVisible()
 {
-    if (g.width() <= 0 || g.height() <= 0)
-        return;
-    if (!cached_) {
-        drawing_ = platform::randomUniform();
-        cached_ = true;
-    }
-    placeholder::drawPattern(g, 191, QStringLiteral("cFractalWeb {%1}").arg(Ladjust),
-                             QStringLiteral("%1, drawing %2").arg(hiDPI ? QLatin1String("true") : QLatin1String("false")).arg(drawing_));
+    const auto *w = appGlobals::winJVCprojectorControl;
+    return w && w->isVisible();
 }
 
-bool cFractalWeb::doKeydown(const QString &key)
+} // namespace
+
+std::array<cFractalPattern::Tree, 14> cFractalWeb::trees(int W, int H) const
 {
-    if (platform::keyIs(key, platform::kKeyUp) || platform::keyIs(key, platform::kKeyDown)) {
-        clearCache();
-        return standardVariantKeys(key);
-    }
-    return false;
+    using appGlobals::pi;
+    const int cx = W / 2, cy = H / 2;
+    const double s = W / 1920.0;
+    const double c = 250 * s;
+    const double l = 80 * s, centre = 120 * s;
+    return {{
+        {c, c, 1.25 * pi, l},
+        {(cx + c) / 2, c, 1.3 * pi, l},
+        {double(cx), c, 1.5 * pi, l},
+        {(cx + W - c) / 2, c, 1.65 * pi, l},
+        {W - c, c, 1.75 * pi, l},
+        {cx - 1.8 * c, cy + c, 1.5 * pi, centre},
+        {cx + 1.8 * c, cy - c, 0.5 * pi, centre},
+        {c, double(cy), pi, l},
+        {W - c, double(cy), 0, l},
+        {c, H - c, 0.75 * pi, l},
+        {(cx + c) / 2, H - c, 0.7 * pi, l},
+        {double(cx), H - c, 0.5 * pi, l},
+        {(cx + W - c) / 2, H - c, 0.35 * pi, l},
+        {W - c, H - c, 0.25 * pi, l},
+    }};
 }
 
-QString cFractalWeb::name() const
+void cFractalWeb::drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const
 {
-    return QStringLiteral("Fractal Web %1").arg(Ladjust);
+    appGlobals::drawFractalBushyTree(g, depth, t.length, t.angle, t.x, t.y, hiDPI);
 }
 
-void cFractalWeb::setColorForAlignment(int c)
-{
-    const int before = Ladjust;
-    if (c != 0) {
-        if (Ladjust == 3 || Ladjust == 4)
-            Ladjust += 2;
-    } else if (Ladjust == 5 || Ladjust == 6) {
-        Ladjust -= 2;
-    }
-    if (Ladjust != before)
-        clearCache();
-}
+bool cFractalWeb::dropsHiDPI() const { return projectorControlWindowVisible(); }

@@ -2,16 +2,34 @@
 
 #include "patterns/patternmaker.h"
 
-// The quick-brown-fox text pattern.
-// Placeholder until the pattern itself is built: it keeps the pattern's
-// variants and keys and fills the canvas with a grey that identifies it,
-// with its name and arguments written on it.
+#include <QColor>
+#include <QString>
+
+// One line of small text tiled in staggered rows over the whole canvas, in
+// seven colours on black or black on the colour. On a canvas of scale 2 each
+// tile also carries the line at half the size below it.
 class cQuickBrownFoxPattern : public cPatternMaker
 {
 public:
     cQuickBrownFoxPattern() : cPatternMaker(14, 2) {}
 
-    using cPatternMaker::draw;
-    void draw(platform::DrawContext &g);
+    void draw(platform::DrawContext &g) override;
     QString name() const override;
+
+    static QString text() { return QStringLiteral("The quick brown fox falls mainly in the plain"); }
+
+    // Where the tiles go on a W x H canvas of the given horizontal scale,
+    // for a text measured `measured` units wide at the default text size.
+    struct Layout
+    {
+        int T = 0;           // tile pitch
+        int M = 0;           // row pitch
+        int rows = 0;        // baselines M, 2M, ... up to H
+        bool smallCopy = false;
+        bool tiles() const { return T > 0 && M > 0; }
+    };
+    static Layout layout(int W, int H, double scaleX, double measured);
+
+private:
+    static QColor colorAdjustLQBF(int index);
 };

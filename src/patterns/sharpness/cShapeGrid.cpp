@@ -1,14 +1,97 @@
 #include "patterns/sharpness/cShapeGrid.h"
 
-#include "app/patternplaceholder.h"
+#include "patterns/sharpness/alignmentraster.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
 
-void cShapeGrid::draw(platform::DrawContext &g, double fraction)
+namespace {
+constexpr const char *kSuffix[7] = {"White", "Gray", "Yellow", "Green Blue Alignment", "Dots White", "Dots Gray",
+                                    "Dots Yellow"};
+}
+
+QColor cShapeGrid::colorAdjustLEqualRGBbrightness(int index)
 {
-    placeholder::drawPattern(g, 146, QStringLiteral("cShapeGrid {%1}").arg(Ladjust),
-                             QStringLiteral("%1").arg(fraction));
+    switch (index) {
+    case 1: return platform::rgb(140, 140, 140);
+    case 2: return platform::rgb(255, 191, 0);
+    case 3: return platform::rgb(0, 125, 255);
+    case 4: return platform::rgb(161, 0, 255);
+    case 5: return platform::rgb(161, 0, 0);
+    case 6: return platform::rgb(0, 125, 0);
+    case 7: return platform::rgb(0, 0, 255);
+    default: return platform::rgb(161, 125, 255);
+    }
+}
+
+QColor cShapeGrid::sideColor(double fraction)
+{
+    const QColor c3 = colorAdjustLEqualRGBbrightness(3);
+    // Blue reaches 273 on the ramp's last frame: the colour factory clamps it.
+    return platform::rgb(c3.red(), static_cast<int>(c3.green() * (1 - fraction)),
+                         static_cast<int>(c3.blue() * (0.6 * fraction + 0.5)));
+}
+
+void cShapeGrid::plan(alignment::ShapeList &list, int W, int H, double fraction) const
+{
+    list.setColor(platform::packedRgb(0, 0, 0));
+    list.fillRect(0, 0, W, H);
+    list.setPenSize(1, 1);
+
+    QRgb colour = 0;
+    switch (Ladjust) {
+    case 1: case 5: colour = platform::packedRgb(255, 255, 255); break;
+    case 2: case 6: colour = colorAdjustLEqualRGBbrightness(1).rgb(); break;
+    case 3: case 7: colour = colorAdjustLEqualRGBbrightness(2).rgb(); break;
+    case 4: colour = platform::packedRgb(0, 121, 0); break;
+    default: return; // only the ground
+    }
+    if (Ladjust <= 3)
+        list.setPenSize(3, 3);
+    else if (Ladjust == 4)
+        list.setPenSize(2, 2);
+    list.setColor(colour);
+    const QRgb side = sideColor(fraction).rgb();
+
+    // Under 77 units E is 0: the outlines vanish, the loops still end.
+    const int E = squareSize(W);
+    for (int j = 0; j <= 33; ++j) {
+        const int y = cellY(H, E, j);
+        for (int i = 0; i <= 59; ++i) {
+            const int x = cellX(W, E, i);
+            if (Ladjust <= 3) {
+                list.drawRect(x, y, E, E);
+            } else if (Ladjust >= 5) {
+                list.fillOval(x, y, E, E);
+            } else {
+                list.setColor(colour);
+                list.drawRect(x, y, E, E);
+                list.setColor(side);
+                const int right = x + E - 1, bottom = y + E - 1;
+                list.drawLine(x + 6, y, right - 7, y);
+                list.drawLine(x + 6, bottom - 1, right - 7, bottom - 1);
+                list.drawLine(x, y + 6, x, bottom - 6);
+                list.drawLine(right - 1, y + 6, right - 1, bottom - 6);
+            }
+        }
+    }
+}
+
+void cShapeGrid::draw(platform::DrawContext &g, double fraction) { drawWith(g, fraction, true); }
+
+void cShapeGrid::drawThroughContext(platform::DrawContext &g, double fraction) { drawWith(g, fraction, false); }
+
+void cShapeGrid::drawWith(platform::DrawContext &g, double fraction, bool fast)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    alignment::ShapeList list;
+    plan(list, g.width(), g.height(), fraction);
+    alignment::paint(g, list, fast);
 }
 
 QString cShapeGrid::name() const
 {
-    return QStringLiteral("Shape Grid %1").arg(Ladjust);
+    if (Ladjust < 1 || Ladjust > 7)
+        return QString();
+    return QStringLiteral("Shape Grid - ") + QLatin1String(kSuffix[Ladjust - 1]);
 }

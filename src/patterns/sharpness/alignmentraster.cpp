@@ -1,0 +1,340 @@
+#include "patterns/sharpness/alignmentraster.h"
+
+#include "drawing/kernels_support.h"
+#include "platform/drawcontext.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cwchar>
+
+namespace alignment {
+
+namespace {
+bool &threadedBandsFlag()
+{
+    static bool on = false;
+    return on;
+}
+} // namespace
+
+bool threadedBands() { return threadedBandsFlag(); }
+
+namespace {
+std::atomic<long long> gDirectPaints{0};
+}
+long long directPaints() { return gDirectPaints.load(); }
+void setThreadedBands(bool on) { threadedBandsFlag() = on; }
+
+// ---------------------------------------------------------------- the list
+
+void ShapeList::fillRect(double x, double y, double w, double h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    rects.push_back({x, y, w, h, color_});
+}
+
+void ShapeList::drawRect(double x, double y, double w, double h)
+{
+    // As the drawing context: the pen lies inside the rectangle; a pen that
+    // meets itself fills the whole rectangle.
+    if (w <= 0 || h <= 0)
+        return;
+    const double pw = std::min(penW_, w);
+    const double ph = std::min(penH_, h);
+    if (pw * 2 >= w || ph * 2 >= h) {
+        fillRect(x, y, w, h);
+        return;
+    }
+    fillRect(x, y, w, ph);
+    fillRect(x, y + h - ph, w, ph);
+    fillRect(x, y + ph, pw, h - 2 * ph);
+    fillRect(x + w - pw, y + ph, pw, h - 2 * ph);
+}
+
+void ShapeList::drawLine(double x1, double y1, double x2, double y2)
+{
+    if (penW_ <= 0 || penH_ <= 0)
+        return;
+    if (x1 == x2)
+        fillRect(x1, std::min(y1, y2), penW_, std::abs(y2 - y1) + penH_);
+    else if (y1 == y2)
+        fillRect(std::min(x1, x2), y1, std::abs(x2 - x1) + penW_, penH_);
+}
+
+void ShapeList::fillOval(double x, double y, double w, double h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    ovals.push_back({x, y, w, h, color_});
+}
+
+// ---------------------------------------------------------------- the pixels
+
+QRect DeviceSurface::deviceRect(const FillRect &r) const
+{
+    if (r.w <= 0 || r.h <= 0)
+        return {};
+    // The raster engine maps the rectangle (scale, then move) and rounds
+    // each edge with the toolkit's own rounding; this must match it.
+    const double x = scale * r.x + dx;
+    const double y = scale * r.y + dy;
+    const double w = scale * r.w;
+    const double h = scale * r.h;
+    const int x1 = qRound(x);
+    const int y1 = qRound(y);
+    const int x2 = qRound(x + w);
+    const int y2 = qRound(y + h);
+    if (x2 <= x1 || y2 <= y1)
+        return {};
+    return QRect(x1, y1, x2 - x1, y2 - y1) & clip;
+}
+
+bool deviceSurface(platform::DrawContext &g, DeviceSurface &out)
+{
+    if (g.transparency() != 0.0)
+        return false;
+    QPainter &p = g.painter();
+    if (!p.isActive() || p.hasClipping() || p.opacity() != 1.0 || p.testRenderHint(QPainter::Antialiasing))
+        return false;
+    const auto mode = p.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return false;
+    QPaintEngine *engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice *dev = engine->paintDevice();
+    if (!dev || dev->devType() != QInternal::Image)
+        return false;
+    auto *img = static_cast<QImage *>(dev);
+    // Writing a shared picture's pixels would detach them from the painter's.
+    if (!img->isDetached() || !appGlobals::kernels::isDirectFormat(img->format()))
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0)
+        return false;
+    QRect clip = img->rect();
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        clip &= system.boundingRect();
+    }
+    out.bits = img->bits();
+    out.stride = img->bytesPerLine();
+    out.scale = t.m11();
+    out.dx = t.dx();
+    out.dy = t.dy();
+    out.clip = clip;
+    return out.bits != nullptr;
+}
+
+namespace {
+
+struct DeviceFill
+{
+    QRect r;
+    QRgb color;
+};
+
+// One filled oval as the painter's integer midpoint algorithm draws it, as
+// runs per row relative to the oval's top-left pixel. The painter takes that
+// algorithm whenever the mapped oval has whole-pixel edges, so the shape
+// depends on its size alone.
+struct OvalStamp
+{
+    int w = 0, h = 0;
+    int top = 0, bottom = 0; // rows of the runs, relative, bottom exclusive
+    struct Run
+    {
+        int dy, x0, x1; // x1 exclusive
+    };
+    std::vector<Run> runs;
+};
+
+OvalStamp makeStamp(int w, int h)
+{
+    OvalStamp s;
+    s.w = w;
+    s.h = h;
+    QImage scratch(w + 4, h + 4, QImage::Format_RGB32);
+    scratch.fill(0xff000000u);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255));
+        p.drawEllipse(QRectF(2, 2, w, h));
+    }
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        int x = 0;
+        while (x < scratch.width()) {
+            if (row[x] == 0xff000000u) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < scratch.width() && row[x] != 0xff000000u)
+                ++x;
+            s.runs.push_back({y - 2, start - 2, x - 2});
+        }
+    }
+    if (!s.runs.empty()) {
+        s.top = s.runs.front().dy;
+        s.bottom = s.runs.back().dy + 1;
+    }
+    return s;
+}
+
+// A run of one colour: the C library's wide-character fill is a vectorised
+// 32-bit store loop, several times quicker than a plain one on long runs.
+static_assert(sizeof(wchar_t) == sizeof(QRgb));
+inline void fillRun(QRgb *p, int n, QRgb c)
+{
+    if (n >= 16)
+        std::wmemset(reinterpret_cast<wchar_t *>(p), static_cast<wchar_t>(c), size_t(n));
+    else
+        std::fill_n(p, n, c);
+}
+
+bool isWhole(double v) { return v == std::floor(v) && std::abs(v) < 1e9; }
+
+} // namespace
+
+namespace {
+bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast);
+}
+
+bool paint(platform::DrawContext &g, const ShapeList &list, bool allowFast)
+{
+    const bool fast = paintList(g, list, allowFast);
+    g.setColor(QColor::fromRgb(list.color()));
+    g.setPenSize(list.penWidth(), list.penHeight());
+    return fast;
+}
+
+namespace {
+bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
+{
+    DeviceSurface surface;
+    if (!allowFast || !deviceSurface(g, surface)) {
+        for (const FillRect &r : list.rects) {
+            g.setColor(QColor::fromRgb(r.color));
+            g.fillRect(r.x, r.y, r.w, r.h);
+        }
+        for (const FillRect &o : list.ovals) {
+            g.setColor(QColor::fromRgb(o.color));
+            g.fillOval(o.x, o.y, o.w, o.h);
+        }
+        return false;
+    }
+
+    ++gDirectPaints;
+    const QRect &clip = surface.clip;
+    if (clip.isEmpty())
+        return true;
+
+    // Device rectangles, and the ovals whose mapped box has whole-pixel
+    // edges (the others go to the painter afterwards, in order).
+    std::vector<DeviceFill> fills;
+    fills.reserve(list.rects.size());
+    for (const FillRect &r : list.rects) {
+        const QRect d = surface.deviceRect(r);
+        if (!d.isEmpty())
+            fills.push_back({d, r.color});
+    }
+    struct StampAt
+    {
+        int x, y;
+        int stamp; // index into stamps
+        QRgb color;
+    };
+    std::vector<OvalStamp> stamps;
+    std::vector<StampAt> placed;
+    std::vector<const FillRect *> painterOvals;
+    bool stampsUsable = true;
+    for (const FillRect &o : list.ovals) {
+        const double x = surface.scale * o.x + surface.dx;
+        const double y = surface.scale * o.y + surface.dy;
+        const double w = surface.scale * o.w;
+        const double h = surface.scale * o.h;
+        // Once one oval goes to the painter, every later one does too, so
+        // that overlapping ovals keep their order.
+        if (!stampsUsable || !isWhole(x) || !isWhole(y) || !isWhole(w) || !isWhole(h) || w > 4096 || h > 4096) {
+            stampsUsable = false;
+            painterOvals.push_back(&o);
+            continue;
+        }
+        const int iw = int(w), ih = int(h);
+        auto it = std::find_if(stamps.begin(), stamps.end(), [&](const OvalStamp &s) { return s.w == iw && s.h == ih; });
+        if (it == stamps.end()) {
+            stamps.push_back(makeStamp(iw, ih));
+            it = stamps.end() - 1;
+        }
+        placed.push_back({int(x), int(y), int(std::distance(stamps.begin(), it)), o.color});
+    }
+
+    // Row bands, each with the fills and stamps that reach it, in order.
+    const int rows = clip.height();
+    const int bandRows = std::max(8, rows / 96);
+    const int bands = (rows + bandRows - 1) / bandRows;
+    std::vector<std::vector<int>> fillsOf(bands), stampsOf(bands);
+    auto bandRange = [&](int top, int bottomExcl, auto &&add) {
+        const int b0 = std::max(0, (top - clip.top()) / bandRows);
+        const int b1 = std::min(bands - 1, (bottomExcl - 1 - clip.top()) / bandRows);
+        for (int b = b0; b <= b1; ++b)
+            add(b);
+    };
+    for (int i = 0; i < int(fills.size()); ++i)
+        bandRange(fills[i].r.top(), fills[i].r.bottom() + 1, [&](int b) { fillsOf[b].push_back(i); });
+    for (int i = 0; i < int(placed.size()); ++i) {
+        const OvalStamp &st = stamps[placed[i].stamp];
+        const int top = std::max(clip.top(), placed[i].y + st.top);
+        const int bottom = std::min(clip.bottom() + 1, placed[i].y + st.bottom);
+        if (top < bottom)
+            bandRange(top, bottom, [&](int b) { stampsOf[b].push_back(i); });
+    }
+
+    const int left = clip.left(), right = clip.right() + 1;
+    const auto band = [&](int b) {
+        const int y0 = clip.top() + b * bandRows;
+        const int y1 = std::min(clip.bottom() + 1, y0 + bandRows);
+        for (int i : fillsOf[b]) {
+            const DeviceFill &f = fills[i];
+            const int top = std::max(y0, f.r.top());
+            const int bottom = std::min(y1, f.r.bottom() + 1);
+            for (int y = top; y < bottom; ++y)
+                fillRun(surface.row(y) + f.r.left(), f.r.width(), f.color);
+        }
+        for (int i : stampsOf[b]) {
+            const StampAt &s = placed[i];
+            for (const OvalStamp::Run &run : stamps[s.stamp].runs) {
+                const int y = s.y + run.dy;
+                if (y < y0 || y >= y1)
+                    continue;
+                const int x0 = std::max(left, s.x + run.x0);
+                const int x1 = std::min(right, s.x + run.x1);
+                if (x0 < x1)
+                    fillRun(surface.row(y) + x0, x1 - x0, s.color);
+            }
+        }
+    };
+    if (threadedBands())
+        appGlobals::kernels::runParallel(bands, band);
+    else
+        for (int b = 0; b < bands; ++b)
+            band(b);
+
+    for (const FillRect *o : painterOvals) {
+        g.setColor(QColor::fromRgb(o->color));
+        g.fillOval(o->x, o->y, o->w, o->h);
+    }
+    return true;
+}
+} // namespace
+
+} // namespace alignment

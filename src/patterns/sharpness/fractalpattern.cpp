@@ -1,0 +1,87 @@
+#include "patterns/sharpness/fractalpattern.h"
+
+#include "app/appglobals.h"
+#include "drawing/colormath.h"
+#include "patterns/sharpness/cDotFocus.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
+#include "platform/keys.h"
+
+void cFractalPattern::draw(platform::DrawContext &g, bool)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    const int Wc = g.width(), Hc = g.height();
+    const double scale = g.scaleX();
+    const int pw = static_cast<int>(Wc * scale), ph = static_cast<int>(Hc * scale);
+    // A picture made for another canvas is rendered anew, not shown cut off
+    // or stretched.
+    if (!pictCached_.isNull() && pictCached_.size() != QSize(pw, ph))
+        clearCache();
+    if (pictCached_.isNull()) {
+        QImage pict = platform::newPicture(pw, ph);
+        if (pict.isNull())
+            return; // no picture: nothing drawn, nothing kept
+        pict.setDevicePixelRatio(scale);
+        {
+            platform::DrawContext pg(pict);
+            render(pg, scale > 1);
+        }
+        // Kept only once it is complete.
+        pictCached_ = pict;
+    }
+    if (scale == 1)
+        g.drawPicture(pictCached_, 0, 0);
+    else
+        g.drawPicture(pictCached_, 0, 0, Wc, Hc, 0, 0, pictCached_.width(), pictCached_.height());
+}
+
+void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
+{
+    if (g.width() <= 0 || g.height() <= 0)
+        return;
+    const int W = g.width(), H = g.height();
+    const QColor scheme = appGlobals::colorAdjustLFractalTree(Ladjust);
+    const QColor black = platform::rgb(0, 0, 0);
+    const bool odd = Ladjust % 2 != 0;
+    const QColor ground = odd ? black : scheme;
+    const QColor lines = odd ? scheme : black;
+    g.setColor(ground);
+    g.fillRect(0, 0, W, H);
+    if (dropsHiDPI())
+        hiDPI = false;
+    const int depth = hiDPI ? 13 : 12;
+    g.setColor(lines);
+    if (appGlobals::patDotFocus)
+        appGlobals::patDotFocus->drawDotFocusDetails(g, 0, 0, hiDPI);
+    g.setColor(lines);
+    for (const Tree &t : trees(W, H))
+        drawTree(g, depth, t, hiDPI);
+    ++renderCount_;
+    lastDepth_ = depth;
+    lastHiDPI_ = hiDPI;
+}
+
+bool cFractalPattern::doKeydown(const QString &key)
+{
+    if (platform::keyIs(key, platform::kKeyUp) || platform::keyIs(key, platform::kKeyDown)) {
+        clearCache();
+        return standardVariantKeys(key);
+    }
+    return false;
+}
+
+QString cFractalPattern::name() const { return prefix() + appGlobals::colorAdjustLFractalTreeName(Ladjust); }
+
+void cFractalPattern::setColorForAlignment(int c)
+{
+    const int before = Ladjust;
+    if (c != 0) {
+        if (Ladjust == 3 || Ladjust == 4)
+            Ladjust += 2;
+    } else if (Ladjust == 5 || Ladjust == 6) {
+        Ladjust -= 2;
+    }
+    if (Ladjust != before)
+        clearCache();
+}

@@ -1,0 +1,1000 @@
+// The alignment and focus patterns: hatch, shape grid, dot focus,
+// checkerboard, fine pixel grid, tiled text, fractal tree and web. Worked
+// values at the reference sizes, the fast paths against straight drawing
+// through the context, the fractal cache's lifecycle, and the variant keys
+// typed on the pattern window.
+
+#include "app/app.h"
+#include "app/appglobals.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
+#include "drawing/colormath.h"
+#include "patternwindow/cframetimer.h"
+#include "patterns/sharpness/alignmentraster.h"
+#include "patterns/sharpness/cCheckerboard.h"
+#include "patterns/sharpness/cDotFocus.h"
+#include "patterns/sharpness/cFinePixelGrid.h"
+#include "patterns/sharpness/cFractalTree.h"
+#include "patterns/sharpness/cFractalWeb.h"
+#include "patterns/sharpness/cHatch.h"
+#include "patterns/sharpness/cQuickBrownFoxPattern.h"
+#include "patterns/sharpness/cShapeGrid.h"
+#include "patternwindow/cwindmain.h"
+#include "patternwindow/patternregistry.h"
+#include "platform/color.h"
+#include "platform/drawcontext.h"
+#include "platform/keys.h"
+#include "platform/randomsource.h"
+#include "straight_alignment.h"
+#include "testapp.h"
+
+#include <QPainter>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+
+using platform::DrawContext;
+
+namespace {
+
+using Paint = std::function<void(DrawContext &)>;
+const QRgb kUntouched = qRgb(1, 2, 3);
+
+// A canvas of w x h units at `dpr` device pixels per unit. Large pictures
+// cost more to map in than to draw: the two comparison slots keep theirs.
+QImage &canvasIn(QImage &slot, int w, int h, double dpr)
+{
+    const QSize size(int(std::lround(w * dpr)), int(std::lround(h * dpr)));
+    if (slot.size() != size)
+        slot = QImage(size, QImage::Format_RGB32);
+    slot.setDevicePixelRatio(1);
+    {
+        // QImage::fill is several times slower than the painter's fill here.
+        QPainter p(&slot);
+        p.fillRect(slot.rect(), QColor::fromRgb(kUntouched));
+    }
+    slot.setDevicePixelRatio(dpr);
+    return slot;
+}
+void paintInto(QImage &img, const Paint &paint)
+{
+    DrawContext g(img);
+    paint(g);
+}
+QImage renderAt(int w, int h, double dpr, const Paint &paint)
+{
+    QImage img;
+    canvasIn(img, w, h, dpr);
+    paintInto(img, paint);
+    return img;
+}
+// The fast and the straight picture of one comparison.
+QImage &slotFast()
+{
+    static QImage img;
+    return img;
+}
+QImage &slotRef()
+{
+    static QImage img;
+    return img;
+}
+QImage render(int w, int h, const Paint &paint) { return renderAt(w, h, 1, paint); }
+
+QString firstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ");
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("checksums %1 / %2, first difference at (%3, %4): %5 vs %6")
+                    .arg(QString::fromLatin1(straight::checksum(a)), QString::fromLatin1(straight::checksum(b)))
+                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+    return QString();
+}
+// Checksums first; the pixel walk only for a report.
+#define COMPARE_PIXELS(fast, ref) \
+    do { \
+        if (straight::checksum(fast) != straight::checksum(ref)) \
+            QFAIL(qPrintable(firstDifference((fast), (ref)))); \
+    } while (false)
+
+QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
+
+// A widget that paints through the drawing context, for painting with the
+// offset and clip of a real widget paint.
+class ContextWidget : public QWidget
+{
+public:
+    Paint paint;
+    bool surface = false;
+    alignment::DeviceSurface found;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        DrawContext g(p, width(), height(), devicePixelRatioF());
+        surface = alignment::deviceSurface(g, found);
+        paint(g);
+    }
+};
+
+void addDprSizes()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<double>("dpr");
+    const struct
+    {
+        int w, h;
+    } sizes[] = {{1920, 1080}, {3840, 2160}, {1921, 1081}, {1280, 720}, {1366, 768}, {801, 599}, {59, 40}};
+    for (double dpr : {1.0, 1.5, 2.0}) {
+        for (const auto &s : sizes) {
+            if (dpr > 1 && s.w == 3840)
+                continue; // 7680 pixels wide: the 1920 rows cover it at dpr 2
+            QTest::addRow("%dx%d dpr %g", s.w, s.h, dpr) << s.w << s.h << dpr;
+        }
+    }
+}
+
+} // namespace
+
+class TstAlignment : public QObject
+{
+    Q_OBJECT
+
+    cWindMain *win() const { return appGlobals::winMain; }
+    QWidget *canvas() const { return win()->mainCanvas(); }
+
+private slots:
+    void initTestCase()
+    {
+        App::instance()->Event_Open();
+        QVERIFY(QTest::qWaitForWindowExposed(win()));
+        win()->frametimer()->stop();
+    }
+    void cleanupTestCase() { App::instance()->Event_Close(); }
+
+    // ---- hatch -------------------------------------------------------------
+
+    void hatchLineColours_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<QRgb>("line");
+        QTest::newRow("2 at 0") << 2 << 0.0 << rgb(0, 191, 0);
+        QTest::newRow("2 at 11/22") << 2 << 11 / 22.0 << rgb(127, 95, 0);
+        QTest::newRow("2 at 21/22") << 2 << 21 / 22.0 << rgb(243, 8, 0);
+        QTest::newRow("3 at 0") << 3 << 0.0 << rgb(0, 125, 127);
+        QTest::newRow("3 at 21/22 (blue 273 clamped)") << 3 << 21 / 22.0 << rgb(0, 5, 255);
+        QTest::newRow("4 at 0") << 4 << 0.0 << rgb(161, 0, 127);
+        QTest::newRow("5 keeps its colour") << 5 << 0.5 << rgb(161, 0, 0);
+        QTest::newRow("8 never weighted") << 8 << 0.5 << rgb(161, 125, 255);
+        QTest::newRow("1 grey") << 1 << 0.5 << rgb(140, 140, 140);
+    }
+    void hatchLineColours()
+    {
+        QFETCH(int, variant);
+        QFETCH(double, fraction);
+        QFETCH(QRgb, line);
+        QCOMPARE(cHatch::lineColor(variant, fraction).rgb(), line);
+        // Drawn: the centre cross at 1920 x 1080 (960, 100) away from every other line.
+        cHatch h;
+        h.Ladjust = variant;
+        const QImage img = render(1920, 1080, [&](DrawContext &g) { h.draw(g, fraction); });
+        QCOMPARE(img.pixel(960, 100), line);
+        QCOMPARE(img.pixel(961, 100), rgb(0, 0, 0));
+    }
+
+    void hatchPenAndMarks_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<int>("lineDevicePixels");
+        QTest::addColumn<QRgb>("mark"); // 0: no marks
+        QTest::newRow("2 at dpr 1") << 2 << 1.0 << 1 << QRgb(0);
+        QTest::newRow("2 at dpr 1.5") << 2 << 1.5 << 2 << rgb(0, 114, 0);
+        QTest::newRow("2 at dpr 2") << 2 << 2.0 << 1 << rgb(0, 114, 0);
+        QTest::newRow("3 at dpr 2") << 3 << 2.0 << 1 << rgb(0, 75, 0);
+        QTest::newRow("4 at dpr 2") << 4 << 2.0 << 1 << rgb(96, 0, 0);
+        QTest::newRow("4 at dpr 1.5") << 4 << 1.5 << 2 << rgb(96, 0, 0);
+        QTest::newRow("7 at dpr 2: no marks") << 7 << 2.0 << 1 << QRgb(0);
+        QTest::newRow("1 at dpr 1.5: no marks") << 1 << 1.5 << 2 << QRgb(0);
+    }
+    void hatchPenAndMarks()
+    {
+        QFETCH(int, variant);
+        QFETCH(double, dpr);
+        QFETCH(int, lineDevicePixels);
+        QFETCH(QRgb, mark);
+        cHatch h;
+        h.Ladjust = variant;
+        for (double fraction : {0.0, 0.5, 21 / 22.0}) {
+            const QImage img = renderAt(1920, 1080, dpr, [&](DrawContext &g) { h.draw(g, fraction); });
+            const QRgb line = cHatch::lineColor(variant, fraction).rgb();
+            const int y = int(100 * dpr);
+            // The centre vertical starts at unit 960.
+            const int x0 = int(std::lround(960 * dpr));
+            int width = 0;
+            while (img.pixel(x0 + width, y) == line)
+                ++width;
+            QCOMPARE(width, lineDevicePixels);
+            QCOMPARE(img.pixel(x0 - 1, y), rgb(0, 0, 0));
+            // Marks 2 units either side, in the mark colour whatever the fraction.
+            const QRgb expected = mark ? mark : rgb(0, 0, 0);
+            QCOMPARE(img.pixel(int(std::lround(962 * dpr)), y), expected);
+            QCOMPARE(img.pixel(int(std::lround(958 * dpr)), y), expected);
+            QCOMPARE(img.pixel(int(std::lround(100 * dpr)), int(std::lround(542 * dpr))), expected);
+        }
+    }
+
+    void hatchLinesAtReferenceWidths_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::newRow("1920") << 1920;
+        QTest::newRow("1921") << 1921;
+    }
+    void hatchLinesAtReferenceWidths()
+    {
+        QFETCH(int, w);
+        QCOMPARE(cHatch::spacing(w), 32);
+        cHatch h;
+        h.Ladjust = 15; // white lines
+        const QImage img = render(w, 1080, [&](DrawContext &g) { h.draw(g, 0); });
+        const QRgb white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+        // Verticals at 960 + 32 k, from 32 to 1888 (k = 29), on a row between horizontals.
+        for (int k = -29; k <= 29; ++k)
+            QCOMPARE(img.pixel(960 + 32 * k, 530), white);
+        QCOMPARE(img.pixel(31, 530), black);
+        QCOMPARE(img.pixel(33, 530), black);
+        QCOMPARE(img.pixel(1889, 530), black);
+        // Horizontals 540 + 32 k visible up to k = 16: y = 28 and 1052.
+        for (int k = -16; k <= 16; ++k)
+            QCOMPARE(img.pixel(500, 540 + 32 * k), white);
+        QCOMPARE(img.pixel(500, 27), black);
+        QCOMPARE(img.pixel(500, 1053), black);
+        // The frames: the canvas edge and 10 units in.
+        QCOMPARE(img.pixel(500, 0), white);
+        QCOMPARE(img.pixel(500, 10), white);
+        QCOMPARE(img.pixel(500, 1068), white);
+        QCOMPARE(img.pixel(500, 1069), black);
+        QCOMPARE(img.pixel(w - 12, 300), white);
+        QCOMPARE(img.pixel(w - 11, 300), black);
+        QCOMPARE(img.pixel(w - 2, 300), white);
+        // Black on white: variant 16.
+        h.Ladjust = 16;
+        const QImage inverse = render(w, 1080, [&](DrawContext &g) { h.draw(g, 0); });
+        QCOMPARE(inverse.pixel(960, 530), black);
+        QCOMPARE(inverse.pixel(961, 530), white);
+    }
+
+    void hatchNarrowCanvas()
+    {
+        // Under 60 units s = 0: every line pair lies on the centre lines.
+        cHatch h;
+        h.Ladjust = 15;
+        const QImage img = render(59, 40, [&](DrawContext &g) { h.draw(g, 0); });
+        QCOMPARE(img.pixel(29, 5), rgb(255, 255, 255));
+        QCOMPARE(img.pixel(28, 5), rgb(0, 0, 0));
+        QCOMPARE(img.pixel(30, 5), rgb(0, 0, 0));
+        QCOMPARE(img.pixel(5, 20), rgb(255, 255, 255));
+        QCOMPARE(img.pixel(5, 21), rgb(0, 0, 0));
+    }
+
+    void hatchMatchesStraight_data() { addDprSizes(); }
+    void hatchMatchesStraight()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        // The fraction changes colours only: one each, two where blue clamps.
+        const QList<QPair<int, double>> cases = {{1, 0.5}, {2, 7 / 22.0}, {3, 0.0}, {3, 21 / 22.0}, {4, 0.5}, {16, 0.0}};
+        cHatch p;
+        for (const auto &[variant, fraction] : cases) {
+            p.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            paintInto(fast, [&, f = fraction](DrawContext &g) { p.draw(g, f); });
+            paintInto(ref, [&, v = variant, f = fraction](DrawContext &g) { straight::hatch(g, v, f); });
+            COMPARE_PIXELS(fast, ref);
+        }
+    }
+
+    void hatchNamesAndAlignment()
+    {
+        cHatch h;
+        QCOMPARE(h.name(), QStringLiteral("Hatch - Green Red Alignment"));
+        h.Ladjust = 8;
+        QCOMPARE(h.name(), QStringLiteral("Hatch - Red Green Blue Equal Brightness "));
+        h.setColorForAlignment(2);
+        QCOMPARE(h.name(), QStringLiteral("Hatch - Green Blue Alignment"));
+        h.setColorForAlignment(1);
+        QCOMPARE(h.Ladjust, 3);
+        h.setColorForAlignment(0);
+        QCOMPARE(h.Ladjust, 2);
+        h.Ladjust = 17;
+        QCOMPARE(h.name(), QString());
+    }
+
+    // ---- shape grid ----------------------------------------------------------
+
+    void shapeGridPlacement_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("E");
+        QTest::addColumn<QList<int>>("xs"); // columns 0, 1, 57, 58, 59
+        QTest::addColumn<QList<int>>("ys"); // rows 0, 1, 31, 32, 33
+        QTest::newRow("1920x1080") << 1920 << 1080 << 25 << QList<int>{0, 32, 1830, 1862, 1895}
+                                   << QList<int>{0, 31, 985, 1017, 1049};
+        QTest::newRow("1280x720") << 1280 << 720 << 16 << QList<int>{0, 21, 1221, 1242, 1264}
+                                  << QList<int>{0, 21, 657, 678, 700};
+        QTest::newRow("3840x2160") << 3840 << 2160 << 50 << QList<int>{0, 64, 3661, 3725, 3790}
+                                   << QList<int>{0, 63, 1970, 2034, 2098};
+    }
+    void shapeGridPlacement()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, E);
+        QFETCH(QList<int>, xs);
+        QFETCH(QList<int>, ys);
+        QCOMPARE(cShapeGrid::squareSize(w), E);
+        const int cols[5] = {0, 1, 57, 58, 59}, rows[5] = {0, 1, 31, 32, 33};
+        for (int k = 0; k < 5; ++k) {
+            QCOMPARE(cShapeGrid::cellX(w, E, cols[k]), xs[k]);
+            QCOMPARE(cShapeGrid::cellY(h, E, rows[k]), ys[k]);
+        }
+        // Mode 1: white outlines, three units thick, the last one ending on the right edge.
+        cShapeGrid g;
+        g.Ladjust = 1;
+        const QImage img = render(w, h, [&](DrawContext &c) { g.draw(c, 0); });
+        const QRgb white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+        for (int k = 0; k < 5; ++k) {
+            const int x = xs[k], y = ys[k];
+            QCOMPARE(img.pixel(x, y + E / 2), white);
+            QCOMPARE(img.pixel(x + 2, y + E / 2), white);
+            QCOMPARE(img.pixel(x + 3, y + E / 2), black);
+            QCOMPARE(img.pixel(x + E - 1, y + E / 2), white);
+            QCOMPARE(img.pixel(x + E / 2, y), white);
+            QCOMPARE(img.pixel(x + E / 2, y + E - 1), white);
+            QCOMPARE(img.pixel(x + E / 2, y + E / 2), black);
+        }
+        QCOMPARE(img.pixel(w - 1, ys[0] + E / 2), white);
+        QCOMPARE(img.pixel(xs[0] + E / 2, h - 1), black); // black below the last row
+    }
+
+    void shapeGridAlignmentBars_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<QRgb>("side");
+        QTest::newRow("0") << 0.0 << rgb(0, 125, 127);
+        QTest::newRow("1/2") << 0.5 << rgb(0, 62, 204);
+        QTest::newRow("21/22") << 21 / 22.0 << rgb(0, 5, 255);
+    }
+    void shapeGridAlignmentBars()
+    {
+        QFETCH(double, fraction);
+        QFETCH(QRgb, side);
+        QCOMPARE(cShapeGrid::sideColor(fraction).rgb(), side);
+        cShapeGrid g;
+        g.Ladjust = 4;
+        const QImage img = render(1920, 1080, [&](DrawContext &c) { g.draw(c, fraction); });
+        const QRgb green = rgb(0, 121, 0);
+        // The cell at (32, 31): the bars on the square's own two-unit border.
+        const int x = 32, y = 31, E = 25;
+        QCOMPARE(img.pixel(x + 12, y), side);     // top
+        QCOMPARE(img.pixel(x + 12, y + 1), side);
+        QCOMPARE(img.pixel(x + 12, y + 2), rgb(0, 0, 0));
+        QCOMPARE(img.pixel(x + 12, y + E - 2), side); // bottom
+        QCOMPARE(img.pixel(x, y + 12), side);         // left
+        QCOMPARE(img.pixel(x + E - 1, y + 12), side); // right
+        // Green near the corners.
+        QCOMPARE(img.pixel(x + 2, y), green);
+        QCOMPARE(img.pixel(x, y + 2), green);
+        QCOMPARE(img.pixel(x + E - 1, y + E - 2), green);
+    }
+
+    void shapeGridMatchesStraight_data() { addDprSizes(); }
+    void shapeGridMatchesStraight()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        // Modes 1 to 3 and 5 to 7 differ in colour only.
+        const QList<QPair<int, double>> cases = {{1, 0.3}, {3, 0.3}, {4, 0.0}, {4, 20 / 22.0}, {5, 0.3}, {7, 0.3}};
+        cShapeGrid p;
+        for (const auto &[mode, fraction] : cases) {
+            p.Ladjust = mode;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            paintInto(fast, [&, f = fraction](DrawContext &g) { p.draw(g, f); });
+            paintInto(ref, [&, m = mode, f = fraction](DrawContext &g) { straight::shapeGrid(g, m, f); });
+            COMPARE_PIXELS(fast, ref);
+        }
+    }
+
+    void shapeGridDotsAreCircles()
+    {
+        cShapeGrid g;
+        g.Ladjust = 5;
+        const QImage img = render(1920, 1080, [&](DrawContext &c) { g.draw(c, 0); });
+        // The cell at (32, 31): a filled circle of diameter 25.
+        QCOMPARE(img.pixel(32 + 12, 31 + 12), rgb(255, 255, 255));
+        QCOMPARE(img.pixel(32 + 12, 32), rgb(255, 255, 255));
+        QCOMPARE(img.pixel(32, 31), rgb(0, 0, 0));
+        QCOMPARE(img.pixel(32 + 24, 31 + 24), rgb(0, 0, 0));
+        g.Ladjust = 9; // outside the modes: the ground only
+        const QImage none = render(200, 100, [&](DrawContext &c) { g.draw(c, 0); });
+        QCOMPARE(none.pixel(0, 0), rgb(0, 0, 0));
+        QCOMPARE(g.name(), QString());
+    }
+
+    // The fast path inside a real widget paint: moved by the widget's place
+    // in its target and clipped to the widget.
+    void fastPathInWidgetPaint()
+    {
+        for (int mode : {2, 4, 6}) {
+            ContextWidget widget;
+            widget.resize(640, 360);
+            cShapeGrid p;
+            p.Ladjust = mode;
+            QImage target(700, 420, QImage::Format_RGB32);
+            target.fill(kUntouched);
+            widget.paint = [&](DrawContext &g) { p.draw(g, 0.5); };
+            widget.render(&target, QPoint(7, 13));
+            QVERIFY(widget.surface);
+            QCOMPARE(widget.found.dx, 7.0);
+            QCOMPARE(widget.found.dy, 13.0);
+            QImage expected(700, 420, QImage::Format_RGB32);
+            expected.fill(kUntouched);
+            {
+                QPainter painter(&expected);
+                painter.translate(7, 13);
+                DrawContext g(painter, 640, 360);
+                straight::shapeGrid(g, mode, 0.5);
+            }
+            COMPARE_PIXELS(target, expected);
+            QCOMPARE(target.pixel(6, 12), kUntouched);
+            QCOMPARE(target.pixel(7 + 640, 13 + 10), kUntouched);
+        }
+        // The window's own canvas: its paint writes the backing store directly.
+        for (int id : {int(appGlobals::hatch), int(appGlobals::shapeGrid)}) {
+            win()->setPattern(id);
+            const long long before = alignment::directPaints();
+            win()->repaintCanvasNow();
+            QCOMPARE(alignment::directPaints(), before + 1);
+        }
+        win()->setPattern(appGlobals::field);
+        // A clipped painter has no direct pixels: the context draws.
+        QImage img(100, 100, QImage::Format_RGB32);
+        QPainter painter(&img);
+        painter.setClipRect(10, 10, 50, 50);
+        DrawContext g(painter, 100, 100);
+        alignment::DeviceSurface s;
+        QVERIFY(!alignment::deviceSurface(g, s));
+    }
+
+    // ---- dot focus -----------------------------------------------------------
+
+    void dotFocusGrid()
+    {
+        cDotFocus d;
+        d.Ladjust = 11; // white on black
+        double lastPen = 0;
+        const QImage img = render(1920, 1080, [&](DrawContext &g) {
+            d.draw(g);
+            lastPen = g.penWidth();
+        });
+        const QRgb white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+        QCOMPARE(lastPen, 1.0);
+        // Row 0 starts with a plus (empty centre), row 1 with dots, row 2 with an X.
+        QCOMPARE(img.pixel(3, 0), white);
+        QCOMPARE(img.pixel(3, 3), black);
+        QCOMPARE(img.pixel(0, 3), white);
+        QCOMPARE(img.pixel(0, 20), white);
+        QCOMPARE(img.pixel(1, 20), black);
+        QCOMPARE(img.pixel(4, 24), white);
+        QCOMPARE(img.pixel(0, 40), white);
+        QCOMPARE(img.pixel(3, 43), black);
+        QCOMPARE(img.pixel(6, 46), white);
+        // 97 cells a row: the 97th (x 1920, index 96, a plus) shows its left arm.
+        QCOMPARE(img.pixel(1919, 3), white);
+        // 55 rows: the last (y 1080, r 54) shows the top points of its pluses.
+        // Its first glyph has index 54 x 97 = 5238, a plus.
+        QCOMPARE(img.pixel(3, 1079), white);
+    }
+
+    void dotFocusPens_data()
+    {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<bool>("hiDPI");
+        QTest::addColumn<double>("diamondPen");
+        QTest::newRow("1080 HiDPI: row 54 even") << 1080 << true << 1.0;
+        QTest::newRow("1060 HiDPI: row 53 odd") << 1060 << true << 0.5;
+        QTest::newRow("1060 without HiDPI") << 1060 << false << 1.0;
+    }
+    void dotFocusPens()
+    {
+        QFETCH(int, h);
+        QFETCH(bool, hiDPI);
+        QFETCH(double, diamondPen);
+        cDotFocus d;
+        double pen = 0;
+        QColor colour;
+        (void)renderAt(1920, h, hiDPI ? 2 : 1, [&](DrawContext &g) {
+            g.setColor(QColor(1, 2, 3));
+            d.drawDotFocusDetails(g, 0, 0, g.scaleX() > 1);
+            pen = g.penWidth();
+            colour = g.color();
+            d.draw(g);
+        });
+        QCOMPARE(pen, diamondPen);
+        QCOMPARE(colour, QColor(1, 2, 3)); // the grid keeps the colour
+    }
+
+    void dotFocusOffsetRGB()
+    {
+        cDotFocus d;
+        QCOMPARE(d.Ladjust, 10);
+        QCOMPARE(d.name(), QStringLiteral("Dot Focus Offset RGB"));
+        const QImage img = render(1920, 1080, [&](DrawContext &g) { d.draw(g); });
+        QCOMPARE(img.pixel(3, 0), rgb(0, 255, 0));      // green plus at (0, 0)
+        QCOMPARE(img.pixel(13, 0), rgb(255, 0, 0));     // red plus at (10, 0)
+        QCOMPARE(img.pixel(3, 10), rgb(0, 0, 255));     // blue plus at (0, 10)
+        QCOMPARE(img.pixel(5, 5), rgb(0, 0, 0));
+        int grey = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                grey += img.pixel(x, y) == rgb(128, 128, 128);
+        QVERIFY2(grey > 1500, qPrintable(QString::number(grey))); // the diamond
+        d.Ladjust = 1;
+        const QImage white = render(200, 100, [&](DrawContext &g) { d.draw(g); });
+        QCOMPARE(white.pixel(3, 3), rgb(255, 255, 255));
+        QCOMPARE(white.pixel(3, 0), rgb(0, 0, 0));
+    }
+
+    // ---- checkerboard ----------------------------------------------------------
+
+    void checkerboardCells()
+    {
+        cCheckerboard c;
+        QCOMPARE(c.name(appGlobals::checkerboardOn), QStringLiteral("Checkerboard ON - White"));
+        const QImage img = render(1920, 1080, [&](DrawContext &g) { c.draw(g, true); });
+        QVERIFY(c.centerIsBright);
+        const QRgb white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+        const int tops[5] = {-135, 135, 405, 675, 945};
+        const int lefts[2][3] = {{-240, 720, 1680}, {240, 1200, 2160}};
+        for (int j = 0; j < 5; ++j) {
+            for (int left : lefts[j % 2]) {
+                // Inside the cell, near its middle.
+                const int x = std::min(left + 240, 1919), y = std::min(tops[j] + 135, 1079);
+                if (left < 1920)
+                    QCOMPARE(img.pixel(std::max(x, 0), std::max(y, 0)), white);
+            }
+            // The cells between are black.
+            QCOMPARE(img.pixel(j % 2 ? 0 : 480, std::clamp(tops[j] + 135, 0, 1079)), black);
+        }
+        // The centre cell covers x 720 .. 1199 and y 405 .. 674.
+        QCOMPARE(img.pixel(720, 405), white);
+        QCOMPARE(img.pixel(1199, 674), white);
+        QCOMPARE(img.pixel(719, 405), black);
+        QCOMPARE(img.pixel(1200, 405), black);
+        QCOMPARE(img.pixel(720, 675), black);
+        QCOMPARE(img.pixel(0, 0), white);
+        // The dark form: black cells on the colour.
+        c.Ladjust = 5;
+        const QImage dark = render(1920, 1080, [&](DrawContext &g) { c.draw(g, false); });
+        QVERIFY(!c.centerIsBright);
+        QCOMPARE(dark.pixel(960, 540), black);
+        QCOMPARE(dark.pixel(500, 540), rgb(255, 0, 0));
+        QCOMPARE(c.name(appGlobals::checkerboardOff), QStringLiteral("Checkerboard OFF - Red"));
+    }
+
+    void checkerboardHalfUnitEdges()
+    {
+        // 1004 wide: I = 251, left edges at k x 251 - 125.5.
+        cCheckerboard c;
+        const QImage img = render(1004, 600, [&](DrawContext &g) { c.draw(g, true); });
+        const QRgb white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+        // Cell k = 2, j = 2: x 376.5 .. 627.5, y 225 .. 375.
+        QCOMPARE(img.pixel(380, 300), white);
+        QCOMPARE(img.pixel(620, 300), white);
+        QCOMPARE(img.pixel(370, 300), black);
+        QCOMPARE(img.pixel(635, 300), black);
+        // Cell k = 1, j = 1: x 125.5 .. 376.5.
+        QCOMPARE(img.pixel(130, 150), white);
+        QCOMPARE(img.pixel(370, 150), white);
+        // Narrow canvases (I = 0) draw only the ground.
+        const QImage narrow = render(3, 50, [&](DrawContext &g) { c.draw(g, true); });
+        QCOMPARE(narrow.pixel(1, 25), black);
+    }
+
+    // ---- fine pixel grid -----------------------------------------------------
+
+    void finePixelGrid_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("1 at 1919") << 1 << 1919 << 1080;
+        QTest::newRow("2 at 1919") << 2 << 1919 << 1080;
+        QTest::newRow("1 at 1921x1081") << 1 << 1921 << 1081;
+        QTest::newRow("2 at 1921x1081") << 2 << 1921 << 1081;
+        QTest::newRow("13 at 1921x1081") << 13 << 1921 << 1081;
+    }
+    void finePixelGrid()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        cFinePixelGrid f;
+        f.Ladjust = variant;
+        const QImage img = render(w, h, [&](DrawContext &g) { f.draw(g); });
+        const QRgb C = appGlobals::colorAdjustL255RGB((variant + 1) / 2).rgb();
+        const QRgb black = rgb(0, 0, 0);
+        // Every pixel written, the straight rule everywhere.
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int cx = variant % 2 ? x : x / 2, cy = variant % 2 ? y : y / 2;
+                if (img.pixel(x, y) != ((cx + cy) % 2 == 0 ? C : black))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void finePixelGridAtScale2()
+    {
+        cFinePixelGrid f;
+        f.Ladjust = 1;
+        const QImage img = renderAt(400, 300, 2, [&](DrawContext &g) { f.draw(g); });
+        QCOMPARE(img.size(), QSize(800, 600));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                QCOMPARE(img.pixel(x, y), ((x / 2 + y / 2) % 2 == 0) ? rgb(255, 255, 255) : rgb(0, 0, 0));
+        QCOMPARE(f.name(), QStringLiteral("Fine Pixel Grid - Every Other Pixel White"));
+        f.Ladjust = 14;
+        QCOMPARE(f.name(), QStringLiteral("Fine Pixel Grid - Every Other Pixel Quad Blue"));
+    }
+
+    // ---- tiled text ----------------------------------------------------------
+
+    void tiledTextLayout_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("M");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("T");
+        QTest::addColumn<bool>("small");
+        QTest::newRow("1920x1080") << 1920 << 1080 << 1.0 << 25 << 43 << 210 << false;
+        QTest::newRow("1920x1200") << 1920 << 1200 << 1.0 << 27 << 44 << 210 << false;
+        QTest::newRow("800x600") << 800 << 600 << 1.0 << 13 << 46 << 204 << false;
+        QTest::newRow("3840x2160") << 3840 << 2160 << 1.0 << 50 << 43 << 220 << false;
+        QTest::newRow("dpr 2") << 1920 << 1080 << 2.0 << 25 << 43 << 210 << true;
+        QTest::newRow("dpr 1.5") << 1920 << 1080 << 1.5 << 25 << 43 << 210 << false;
+        QTest::newRow("dpr 3") << 1920 << 1080 << 3.0 << 25 << 43 << 210 << false;
+        QTest::newRow("43 high: no rows") << 1920 << 43 << 1.0 << 0 << 0 << 210 << false;
+    }
+    void tiledTextLayout()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, scale);
+        QFETCH(int, M);
+        QFETCH(int, rows);
+        QFETCH(int, T);
+        QFETCH(bool, small);
+        // A text measured 200.7 units wide.
+        const auto l = cQuickBrownFoxPattern::layout(w, h, scale, 200.7);
+        QCOMPARE(l.M, M);
+        QCOMPARE(l.rows, rows);
+        QCOMPARE(l.T, T);
+        QCOMPARE(l.smallCopy, small);
+        QCOMPARE(l.tiles(), M > 0);
+    }
+
+    void tiledTextDraws()
+    {
+        cQuickBrownFoxPattern q;
+        QCOMPARE(q.name(), QStringLiteral("Quick Brown Fox Black on White"));
+        const QImage img = render(800, 600, [&](DrawContext &g) { q.draw(g); });
+        QCOMPARE(img.pixel(0, 0), rgb(255, 255, 255));
+        int dark = 0;
+        for (int x = 0; x < 800; ++x)
+            for (int y = 0; y < 600; ++y)
+                dark += qRed(img.pixel(x, y)) < 128;
+        QVERIFY(dark > 5000);
+        // A canvas too low for one row: the ground only, and the draw ends.
+        q.Ladjust = 1;
+        QCOMPARE(q.name(), QStringLiteral("Quick Brown Fox White"));
+        const QImage low = render(800, 40, [&](DrawContext &g) { q.draw(g); });
+        for (int x = 0; x < 800; ++x)
+            QCOMPARE(low.pixel(x, 20), rgb(0, 0, 0));
+    }
+
+    // ---- fractals ----------------------------------------------------------------
+
+    void fractalTreeStarts()
+    {
+        cFractalTree t;
+        const auto trees = t.trees(1920, 1080);
+        QCOMPARE(trees[3].x, 760.0);
+        QCOMPARE(trees[3].y, 665.0);
+        QCOMPARE(trees[7].x, 550.0);
+        QCOMPARE(trees[7].y, 629.0);
+        QCOMPARE(trees[6].x, 1369.0);
+        QCOMPARE(trees[0].length, 57.0);
+        cFractalWeb w;
+        const auto web = w.trees(3840, 2160);
+        QCOMPARE(web[5].length, 240.0);
+        QCOMPARE(web[5].x, 1920 - 900.0);
+        QCOMPARE(web[5].y, 1080 + 500.0);
+        QCOMPARE(web[1].x, (1920 + 500) / 2.0);
+    }
+
+    void fractalLifecycle()
+    {
+        cFractalTree t;
+        t.Ladjust = 3;
+        QImage canvas(480, 270, QImage::Format_RGB32);
+        auto paint = [&] {
+            DrawContext g(canvas);
+            t.draw(g, false);
+        };
+        paint();
+        QCOMPARE(t.renderCount(), 1);
+        QCOMPARE(t.lastRenderDepth(), 12);
+        const QImage first = canvas;
+        paint();
+        paint();
+        QCOMPARE(t.renderCount(), 1); // repaints reuse the picture
+        QCOMPARE(canvas, first);
+        // Red on scheme 3 keeps; blue turns it into 5 and drops.
+        t.setColorForAlignment(0);
+        QVERIFY(t.hasCachedPicture());
+        t.setColorForAlignment(2);
+        QCOMPARE(t.Ladjust, 5);
+        QVERIFY(!t.hasCachedPicture());
+        paint();
+        QCOMPARE(t.renderCount(), 2);
+        t.setColorForAlignment(7); // any non-zero value is blue: 5 stays
+        QVERIFY(t.hasCachedPicture());
+        t.setColorForAlignment(0);
+        QCOMPARE(t.Ladjust, 3);
+        paint();
+        QCOMPARE(t.renderCount(), 3);
+        // Up and Down drop; other keys keep.
+        QVERIFY(!t.doKeydown(QStringLiteral("x")));
+        QVERIFY(t.hasCachedPicture());
+        QVERIFY(t.doKeydown(platform::kKeyUp));
+        QCOMPARE(t.Ladjust, 4);
+        QVERIFY(!t.hasCachedPicture());
+        paint();
+        QVERIFY(t.doKeydown(platform::kKeyDown));
+        QVERIFY(!t.hasCachedPicture());
+        paint();
+        QCOMPARE(t.renderCount(), 5);
+        // A zero-size context draws nothing and keeps the picture.
+        {
+            QPainter p(&canvas);
+            DrawContext g(p, 0, 100);
+            t.draw(g, false);
+        }
+        QVERIFY(t.hasCachedPicture());
+        QCOMPARE(t.renderCount(), 5);
+        // Another canvas size renders anew.
+        QImage bigger(500, 270, QImage::Format_RGB32);
+        {
+            DrawContext g(bigger);
+            t.draw(g, false);
+        }
+        QCOMPARE(t.renderCount(), 6);
+        QCOMPARE(t.cachedPicture().size(), QSize(500, 270));
+    }
+
+    void fractalSchemesAndNames()
+    {
+        cFractalWeb w;
+        w.Ladjust = 6;
+        QCOMPARE(w.name(), QStringLiteral("Fractal Web - Black on Cyan"));
+        cFractalTree t;
+        t.Ladjust = 6;
+        QCOMPARE(t.name(), QStringLiteral("Fractal Tree - Black on Cyan"));
+        t.Ladjust = 14;
+        t.doKeydown(platform::kKeyUp);
+        QCOMPARE(t.Ladjust, 1);
+        t.doKeydown(platform::kKeyDown);
+        QCOMPARE(t.Ladjust, 14);
+        // Even schemes: black lines on the colour edge to edge; odd: colour on black.
+        t.Ladjust = 6;
+        QImage img(480, 270, QImage::Format_RGB32);
+        {
+            DrawContext g(img);
+            t.draw(g, false);
+        }
+        auto share = [&](QRgb c) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += img.pixel(x, y) == c;
+            return double(n) / (img.width() * img.height());
+        };
+        QVERIFY(share(rgb(0, 140, 255)) > 0.3);
+        QVERIFY(share(rgb(0, 0, 0)) > 0.01);
+        t.clearCache();
+        t.Ladjust = 5;
+        {
+            DrawContext g(img);
+            t.draw(g, false);
+        }
+        QVERIFY(share(rgb(0, 0, 0)) > 0.3);
+        QVERIFY(share(rgb(0, 140, 255)) > 0.01);
+    }
+
+    void fractalSeeds()
+    {
+        auto renderWith = [](cFractalPattern &p, std::uint64_t seed) {
+            platform::setRandomSeed(seed);
+            p.clearCache();
+            QImage img(480, 270, QImage::Format_RGB32);
+            DrawContext g(img);
+            p.draw(g, false);
+            return straight::checksum(p.cachedPicture());
+        };
+        cFractalTree t;
+        cFractalWeb w;
+        QCOMPARE(renderWith(t, 42), renderWith(t, 42));
+        QVERIFY(renderWith(t, 42) != renderWith(t, 43));
+        QCOMPARE(renderWith(w, 7), renderWith(w, 7));
+        QVERIFY(renderWith(w, 7) != renderWith(w, 8));
+    }
+
+    void fractalPictureAtDeviceResolution()
+    {
+        cFractalTree t;
+        QImage canvas = QImage(960, 540, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(2);
+        {
+            DrawContext g(canvas);
+            t.draw(g, false); // the canvas's scale decides, not the flag
+        }
+        QCOMPARE(t.cachedPicture().size(), QSize(960, 540));
+        QCOMPARE(t.lastRenderDepth(), 13);
+        QVERIFY(t.lastRenderHiDPI());
+
+        // The web while the projector control window shows: depth 12 on a
+        // picture of full device resolution.
+        cFractalWeb w;
+        appGlobals::winJVCprojectorControl->show();
+        QImage big(3840, 2160, QImage::Format_RGB32);
+        big.setDevicePixelRatio(2);
+        {
+            DrawContext g(big);
+            w.draw(g, true);
+        }
+        appGlobals::winJVCprojectorControl->hide();
+        QCOMPARE(w.cachedPicture().size(), QSize(3840, 2160));
+        QCOMPARE(w.lastRenderDepth(), 12);
+        QVERIFY(!w.lastRenderHiDPI());
+        // Showing the window does not by itself change a kept picture.
+        const int renders = w.renderCount();
+        {
+            DrawContext g(big);
+            w.draw(g, true);
+        }
+        QCOMPARE(w.renderCount(), renders);
+    }
+
+    void fractalPictureThatCannotBeMade()
+    {
+        cFractalTree t;
+        QImage small(10, 10, QImage::Format_RGB32);
+        small.fill(kUntouched);
+        {
+            QPainter p(&small);
+            // Too wide for any picture: refused before memory is asked for.
+            DrawContext g(p, 70000000, 10);
+            t.draw(g, false);
+        }
+        QVERIFY(!t.hasCachedPicture());
+        QCOMPARE(t.renderCount(), 0);
+        QCOMPARE(small.pixel(5, 5), kUntouched);
+    }
+
+    // The window: "t" and "b" typed, Up and Down, the title.
+    void fractalKeysOnTheWindow()
+    {
+        auto *tree = appGlobals::patFractalTree;
+        auto *web = appGlobals::patFractalWeb;
+        win()->setPattern(appGlobals::field);
+        int before = tree->renderCount();
+        QTest::keyClick(canvas(), Qt::Key_T);
+        QCOMPARE(win()->currentPattern, appGlobals::fractalTree);
+        QCOMPARE(tree->renderCount(), before + 1);
+        win()->repaintCanvasNow();
+        QCOMPARE(tree->renderCount(), before + 1);
+        QTest::keyClick(canvas(), Qt::Key_T);
+        QCOMPARE(tree->renderCount(), before + 2);
+        QTest::keyClick(canvas(), Qt::Key_Up);
+        QCOMPARE(tree->renderCount(), before + 3);
+        QCOMPARE(win()->windowTitle(), QStringLiteral("Fractal Tree - Black on White"));
+        before = web->renderCount();
+        QTest::keyClick(canvas(), Qt::Key_B);
+        QCOMPARE(win()->currentPattern, appGlobals::fractalWeb);
+        QCOMPARE(web->renderCount(), before + 1);
+        web->Ladjust = 3;
+        web->clearCache();
+        win()->repaintCanvasNow();
+        win()->setColorForAlignment(vornJVCcomms::red); // red on 3 keeps
+        win()->repaintCanvasNow();
+        QCOMPARE(web->renderCount(), before + 2);
+        win()->setColorForAlignment(vornJVCcomms::blue);
+        win()->repaintCanvasNow();
+        QCOMPARE(web->renderCount(), before + 3);
+        QCOMPARE(win()->windowTitle(), QStringLiteral("Fractal Web - Cyan on Black"));
+        // A resize drops the picture.
+        win()->resize(win()->width() - 40, win()->height());
+        QCoreApplication::processEvents();
+        win()->repaintCanvasNow();
+        QCOMPARE(web->renderCount(), before + 4);
+        win()->resize(win()->width() + 40, win()->height());
+        QCoreApplication::processEvents();
+        tree->Ladjust = 1;
+        web->Ladjust = 1;
+    }
+
+    void upDownOnTheWindow_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("firstTitle");
+        QTest::addColumn<QString>("lastTitle");
+        QTest::newRow("hatch") << int(appGlobals::hatch) << 16 << "Hatch - Gray" << "Hatch - Black on White";
+        QTest::newRow("shape grid") << int(appGlobals::shapeGrid) << 7 << "Shape Grid - White"
+                                    << "Shape Grid - Dots Yellow";
+        QTest::newRow("dot focus") << int(appGlobals::dotFocus) << 11 << "Dot Focus White"
+                                   << "Dot Focus White on Black";
+        QTest::newRow("fine pixel grid") << int(appGlobals::finePixelGrid) << 14
+                                         << "Fine Pixel Grid - Every Other Pixel White"
+                                         << "Fine Pixel Grid - Every Other Pixel Quad Blue";
+        QTest::newRow("tiled text") << int(appGlobals::quickBrownFox) << 14 << "Quick Brown Fox White"
+                                    << "Quick Brown Fox Black on Blue";
+        QTest::newRow("checkerboard off") << int(appGlobals::checkerboardOff) << 7 << "Checkerboard OFF - White"
+                                          << "Checkerboard OFF - Blue";
+        QTest::newRow("checkerboard on") << int(appGlobals::checkerboardOn) << 7 << "Checkerboard ON - White"
+                                         << "Checkerboard ON - Blue";
+        QTest::newRow("fractal tree") << int(appGlobals::fractalTree) << 14 << "Fractal Tree - White on Black"
+                                      << "Fractal Tree - Black on Magenta";
+        QTest::newRow("fractal web") << int(appGlobals::fractalWeb) << 14 << "Fractal Web - White on Black"
+                                     << "Fractal Web - Black on Magenta";
+    }
+    void upDownOnTheWindow()
+    {
+        QFETCH(int, id);
+        QFETCH(int, last);
+        QFETCH(QString, firstTitle);
+        QFETCH(QString, lastTitle);
+        const patternregistry::Entry *row = patternregistry::find(id);
+        QVERIFY(row);
+        cPatternMaker *p = row->pattern();
+        const int kept = p->Ladjust;
+        win()->setPattern(id);
+        p->Ladjust = last;
+        QTest::keyClick(canvas(), Qt::Key_Up);
+        QCOMPARE(p->Ladjust, 1);
+        QCOMPARE(win()->windowTitle(), firstTitle);
+        QTest::keyClick(canvas(), Qt::Key_Down);
+        QCOMPARE(p->Ladjust, last);
+        QCOMPARE(win()->windowTitle(), lastTitle);
+        QTest::keyClick(canvas(), Qt::Key_Down);
+        QCOMPARE(p->Ladjust, last - 1);
+        p->Ladjust = kept;
+        win()->setPattern(appGlobals::field);
+    }
+};
+
+TESSIVAR_APP_TEST_MAIN(TstAlignment)
+#include "tst_alignment.moc"
