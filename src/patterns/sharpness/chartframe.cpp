@@ -6,6 +6,8 @@
 #include "platform/numeric.h"
 #include "platform/waitcursor.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
@@ -64,10 +66,26 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
         if (cache.isNull())
             return;
     }
-    if (!hiDPI || scale == 1.0)
+    if (!hiDPI || scale == 1.0) {
         g.drawPicture(cache, 0, 0);
-    else
-        g.drawPicture(cache, 0, 0, W, H, 0, 0, cache.width(), cache.height());
+        return;
+    }
+    // Whole into the canvas, never filtered. Where W x scale is a whole
+    // number of device pixels this is one blit of one chart pixel per
+    // device pixel. Where it has a fraction, the chart is up to one device
+    // pixel short of the canvas: it is laid over the canvas by nearest
+    // pixel, so that every part is covered, and then at its own device
+    // size from the corner, so that no line of it is filtered or doubled.
+    QPainter &painter = g.painter();
+    if (!painter.isActive())
+        return;
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRectF whole(cache.rect());
+    painter.drawImage(QRectF(0, 0, W, H), cache, whole);
+    if (cache.width() != W * scale || cache.height() != H * scale)
+        painter.drawImage(QRectF(0, 0, cache.width() / scale, cache.height() / scale), cache, whole);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 void cChartFrame::clearCache()
