@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,10 +19,20 @@ namespace {
 constexpr double kMaxSide = 32767;
 constexpr double kMaxArea = 16384.0 * 16384.0;
 
+// Whether v is a whole number, allowing for the rounding of a product:
+// 1440 x 1.4 comes out as 2015.9999999999998, not 2016.
+bool isWhole(double v)
+{
+    return std::abs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::abs(v));
+}
+
 // trunc(v) as a picture side, or 0 when v is no usable size.
 int side(double v)
 {
-    return std::isfinite(v) && v >= 1 && v <= kMaxSide ? platform::Trunc(v) : 0;
+    if (!std::isfinite(v))
+        return 0;
+    const double t = isWhole(v) ? std::round(v) : v;
+    return t >= 1 && t <= kMaxSide ? platform::Trunc(t) : 0;
 }
 
 } // namespace
@@ -83,7 +94,7 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRectF whole(cache.rect());
     painter.drawImage(QRectF(0, 0, W, H), cache, whole);
-    if (cache.width() != W * scale || cache.height() != H * scale)
+    if (!isWhole(W * scale) || !isWhole(H * scale))
         painter.drawImage(QRectF(0, 0, cache.width() / scale, cache.height() / scale), cache, whole);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

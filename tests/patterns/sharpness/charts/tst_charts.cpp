@@ -290,6 +290,11 @@ void TstCharts::hiDPIAtFractionalDeviceSize_data()
     // pixel, not filtered into the fraction.
     QTest::newRow("19 1366 x 768 at 1.25") << 19 << QSize(1366, 768) << 1.25 << QSize(1707, 960);
     QTest::newRow("21 1367 x 769 at 1.5") << 21 << QSize(1367, 769) << 1.5 << QSize(2050, 1153);
+    // 1440 x 1.4 and 720 x 1.4 are whole numbers that come out a hair
+    // below 2016 and 1008 in floating point: the chart is still laid out
+    // for the whole device size.
+    QTest::newRow("19 1440 x 720 at 1.4") << 19 << QSize(1440, 720) << 1.4 << QSize(2016, 1008);
+    QTest::newRow("21 1600 x 720 at 1.15") << 21 << QSize(1600, 720) << 1.15 << QSize(1840, 828);
 }
 
 void TstCharts::hiDPIAtFractionalDeviceSize()
