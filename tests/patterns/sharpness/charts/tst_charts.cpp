@@ -170,6 +170,8 @@ private slots:
     void frameTable_data();
     void frameTable();
     void twoCachesAtScaleOne();
+    void hiDPIAtFractionalDeviceSize_data();
+    void hiDPIAtFractionalDeviceSize();
     void cacheDrops_data();
     void cacheDrops();
     void titles();
@@ -274,6 +276,49 @@ void TstCharts::twoCachesAtScaleOne()
         paintOnCanvas(c, pattern + 1, 1920, 1080, 1.0);
         QCOMPARE(c.renderCount(), 2);
     }
+}
+
+void TstCharts::hiDPIAtFractionalDeviceSize_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<QSize>("points");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<QSize>("cache");
+    // A window whose size in points times the scale is not a whole number
+    // of device pixels: the chart is a fraction of a pixel short of the
+    // canvas and must still reach the screen one chart pixel per device
+    // pixel, not filtered into the fraction.
+    QTest::newRow("19 1366 x 768 at 1.25") << 19 << QSize(1366, 768) << 1.25 << QSize(1707, 960);
+    QTest::newRow("21 1367 x 769 at 1.5") << 21 << QSize(1367, 769) << 1.5 << QSize(2050, 1153);
+    // 1440 x 1.4 and 720 x 1.4 are whole numbers that come out a hair
+    // below 2016 and 1008 in floating point: the chart is still laid out
+    // for the whole device size.
+    QTest::newRow("19 1440 x 720 at 1.4") << 19 << QSize(1440, 720) << 1.4 << QSize(2016, 1008);
+    QTest::newRow("21 1600 x 720 at 1.15") << 21 << QSize(1600, 720) << 1.15 << QSize(1840, 828);
+}
+
+void TstCharts::hiDPIAtFractionalDeviceSize()
+{
+    QFETCH(int, pattern);
+    QFETCH(QSize, points);
+    QFETCH(double, dpr);
+    QFETCH(QSize, cache);
+    Charts charts;
+    cChartFrame &c = charts.of(pattern);
+    const QImage device = paintOnCanvas(c, pattern, points.width(), points.height(), dpr);
+    const QImage &kept = c.cachedPicture(true);
+    QCOMPARE(kept.size(), cache);
+    int differing = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x)
+            differing += device.pixel(x, y) != kept.pixel(x, y);
+    QCOMPARE(differing, 0);
+    // The device pixels the chart falls short of are covered all the same.
+    int uncovered = 0;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x)
+            uncovered += device.pixel(x, y) == QColor(255, 0, 255).rgb();
+    QCOMPARE(uncovered, 0);
 }
 
 void TstCharts::cacheDrops_data()
