@@ -183,6 +183,7 @@ private slots:
     void readoutOutsideThePicture();
     void viewModesAndCaches();
     void viewAtTwoPixelsPerUnit();
+    void farTallerThanWide();
 
     // The tool in the pattern window.
     void keyTableWithShift_data();
@@ -859,6 +860,25 @@ void TstMeasure::viewAtTwoPixelsPerUnit()
     QCOMPARE(device.pixel(210, 10), qRgb(0, 0, 255));
     QCOMPARE(device.pixel(399, 199), qRgb(0, 0, 255));
     tool.dataDisplay = true;
+}
+
+void TstMeasure::farTallerThanWide()
+{
+    // One pixel wide and 1,200,000 rows high on a canvas 1920 units wide:
+    // its scaled height (2.3e9 units) passes any int; the canvas shows its
+    // top rows all the same.
+    QImage strip(1, 1200000, QImage::Format_RGB32);
+    QVERIFY(!strip.isNull());
+    strip.fill(qRgb(200, 100, 50));
+    cADLtool &tool = *patADLtool;
+    QVERIFY(tool.acceptPicture(strip, QStringLiteral("strip")));
+    tool.dataDisplay = false;
+    const QImage view = drawView(tool, 1920, 100);
+    QCOMPARE(view.pixel(0, 0), qRgb(200, 100, 50));
+    QCOMPARE(view.pixel(1919, 99), qRgb(200, 100, 50));
+    tool.dataDisplay = true;
+    drawView(tool, 1920, 100, true, 960, 50);
+    QCOMPARE(tool.lastViewTexts().readout, QStringLiteral("RGB 200, 100, 50   Luma 46.1%"));
 }
 
 // ---------------------------------------------------------------- the tool in the pattern window
