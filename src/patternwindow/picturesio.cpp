@@ -76,8 +76,7 @@ void refuseTooLarge(QWidget *parent, const QString &name)
 {
     platform::showWarning(parent, QStringLiteral("Picture not taken"),
                           QStringLiteral("\"%1\" is too large to measure: it needs more than %2 MB of memory.")
-                              .arg(name)
-                              .arg(kAllocationLimitMB));
+                              .arg(name, QString::number(kAllocationLimitMB)));
 }
 
 // Hands a picture to the measuring tool with its "Not JPEG or PNG" flag,

@@ -192,6 +192,7 @@ private slots:
     void saveKeyWritesTheView();
     void saveKeyWithOverlayOff();
     void droppedFileTooLargeForTheTool();
+    void tooLargeMessageKeepsTheName();
 
 private:
     cWindMain *win() const { return appGlobals::winMain; }
@@ -1042,6 +1043,24 @@ void TstMeasure::droppedFileTooLargeForTheTool()
     QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
     QCOMPARE(patADLtool->sampledPict().pixel(3, 3), qRgb(60, 60, 60));
     patADLtool->sampledPictNotJPEGPNG = false;
+}
+
+void TstMeasure::tooLargeMessageKeepsTheName()
+{
+    // A file name may hold "%1" or "%2" (saved web pages often do): the
+    // refusal names the file as it is and the memory limit in full.
+    const QString name = QStringLiteral("sale 50%1 off %2.png");
+    QImage grey(8, 4, QImage::Format_Grayscale8);
+    grey.fill(60);
+    const QString path = dir_.filePath(name);
+    QVERIFY(grey.save(path, "png"));
+    cADLtool::setAllocatorForTests(&nullAllocator);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    win()->Event_DropObject(&mime);
+    cADLtool::setAllocatorForTests(nullptr);
+    QCOMPARE(warnings(), QStringList(QStringLiteral("Picture not taken: \"sale 50%1 off %2.png\" is too large to "
+                                                    "measure: it needs more than 1024 MB of memory.")));
 }
 
 TESSIVAR_APP_TEST_MAIN(TstMeasure)
