@@ -191,8 +191,8 @@ private slots:
     void mouseReadout();
     void saveKeyWritesTheView();
     void saveKeyWithOverlayOff();
+    void droppedFileTooLargeForTheTool_data();
     void droppedFileTooLargeForTheTool();
-    void tooLargeMessageKeepsTheName();
 
 private:
     cWindMain *win() const { return appGlobals::winMain; }
@@ -1011,46 +1011,26 @@ void TstMeasure::saveKeyWithOverlayOff()
     QCOMPARE(win()->currentPattern, appGlobals::adlTool);
 }
 
+void TstMeasure::droppedFileTooLargeForTheTool_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("grey.png") << QStringLiteral("grey.png");
+    // Names of saved web pages often hold "%1" or "%2": the message shows
+    // the name as it is and the limit in full.
+    QTest::newRow("percent signs") << QStringLiteral("sale 50%1 off %2.png");
+}
+
 void TstMeasure::droppedFileTooLargeForTheTool()
 {
     // A grey-scale PNG reaches the tool as an 8-bit picture, which the tool
     // copies; when that copy cannot be made the window refuses the picture
     // with its message and neither the name nor the flag changes.
+    QFETCH(QString, name);
     showInTool(filled(64, 36, qRgb(128, 128, 128)));
     patADLtool->sampledPictNotJPEGPNG = true;
     const QString nameBefore = appGlobals::sampledPictFilename;
     const qint64 keyBefore = patADLtool->sampledPict().cacheKey();
     QImage grey(32, 16, QImage::Format_Grayscale8);
-    grey.fill(60);
-    const QString path = dir_.filePath(QStringLiteral("grey.png"));
-    QVERIFY(grey.save(path, "png"));
-    cADLtool::setAllocatorForTests(&nullAllocator);
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(path)});
-    win()->Event_DropObject(&mime);
-    cADLtool::setAllocatorForTests(nullptr);
-    QCOMPARE(warnings().size(), 1);
-    QVERIFY2(warnings().first().contains(QStringLiteral("grey.png")), qPrintable(warnings().first()));
-    QCOMPARE(appGlobals::sampledPictFilename, nameBefore);
-    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
-    QCOMPARE(patADLtool->sampledPict().cacheKey(), keyBefore);
-
-    // Taken normally, the name and the flag follow the picture.
-    warnings().clear();
-    win()->Event_DropObject(&mime);
-    QVERIFY(warnings().isEmpty());
-    QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("grey.png"));
-    QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
-    QCOMPARE(patADLtool->sampledPict().pixel(3, 3), qRgb(60, 60, 60));
-    patADLtool->sampledPictNotJPEGPNG = false;
-}
-
-void TstMeasure::tooLargeMessageKeepsTheName()
-{
-    // A file name may hold "%1" or "%2" (saved web pages often do): the
-    // refusal names the file as it is and the memory limit in full.
-    const QString name = QStringLiteral("sale 50%1 off %2.png");
-    QImage grey(8, 4, QImage::Format_Grayscale8);
     grey.fill(60);
     const QString path = dir_.filePath(name);
     QVERIFY(grey.save(path, "png"));
@@ -1059,8 +1039,20 @@ void TstMeasure::tooLargeMessageKeepsTheName()
     mime.setUrls({QUrl::fromLocalFile(path)});
     win()->Event_DropObject(&mime);
     cADLtool::setAllocatorForTests(nullptr);
-    QCOMPARE(warnings(), QStringList(QStringLiteral("Picture not taken: \"sale 50%1 off %2.png\" is too large to "
-                                                    "measure: it needs more than 1024 MB of memory.")));
+    QCOMPARE(warnings(), QStringList(QStringLiteral("Picture not taken: \"") + name
+                                     + QStringLiteral("\" is too large to measure: it needs more than 1024 MB of memory.")));
+    QCOMPARE(appGlobals::sampledPictFilename, nameBefore);
+    QVERIFY(patADLtool->sampledPictNotJPEGPNG);
+    QCOMPARE(patADLtool->sampledPict().cacheKey(), keyBefore);
+
+    // Taken normally, the name and the flag follow the picture.
+    warnings().clear();
+    win()->Event_DropObject(&mime);
+    QVERIFY(warnings().isEmpty());
+    QCOMPARE(appGlobals::sampledPictFilename, name);
+    QVERIFY(!patADLtool->sampledPictNotJPEGPNG);
+    QCOMPARE(patADLtool->sampledPict().pixel(3, 3), qRgb(60, 60, 60));
+    patADLtool->sampledPictNotJPEGPNG = false;
 }
 
 TESSIVAR_APP_TEST_MAIN(TstMeasure)
