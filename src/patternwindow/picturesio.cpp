@@ -323,8 +323,7 @@ void cWindMain::refusePicture(const IncomingPicture &in)
     if (in.status == Status::tooLarge)
         platform::showWarning(this, QStringLiteral("Picture not taken"),
                               QStringLiteral("\"%1\" is too large to measure: it needs more than %2 MB of memory.")
-                                  .arg(in.name)
-                                  .arg(kAllocationLimitMB));
+                                  .arg(in.name, QString::number(kAllocationLimitMB)));
     else
         platform::showWarning(this, QStringLiteral("Picture not taken"),
                               QStringLiteral("\"%1\" could not be read as a picture.").arg(in.name));

@@ -1362,7 +1362,8 @@ void TstPatternWindow::dropTooLargePicture()
             c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
     }
     qToBigEndian<quint32>(c ^ 0xffffffffu, png.data() + 29);
-    const QString path = dir_.filePath(QStringLiteral("huge.png"));
+    // A name holding "%1" and "%2" must reach the message as it stands.
+    const QString path = dir_.filePath(QStringLiteral("huge %2 %1.png"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(png);
@@ -1379,8 +1380,9 @@ void TstPatternWindow::dropTooLargePicture()
     win()->Event_DropObject(&mime);
     // Refused with a message, nothing changed, no error report.
     QCOMPARE(warnings().size(), 1);
-    QVERIFY(warnings().first().contains(QLatin1String("huge.png")));
-    QVERIFY(warnings().first().contains(QLatin1String("too large")));
+    QCOMPARE(warnings().first(),
+             QStringLiteral("Picture not taken: \"huge %2 %1.png\" is too large to measure: "
+                            "it needs more than 1024 MB of memory."));
     QCOMPARE(win()->currentPattern, appGlobals::field);
     QCOMPARE(patADLtool->sampledPict().cacheKey(), before.cacheKey());
     QCOMPARE(appGlobals::sampledPictFilename, nameBefore);

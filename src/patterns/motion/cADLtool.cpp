@@ -161,7 +161,9 @@ const QImage *cADLtool::shownPicture()
 
 void cADLtool::drawPicture(platform::DrawContext &g, const QImage &shown, int W, int H, double scale)
 {
-    const int shownH = platform::RoundInt(shown.height() * scale);
+    // A picture far taller than wide may reach a scaled height beyond any
+    // int: kept as a double, and the canvas cuts it.
+    const double shownH = std::round(shown.height() * scale);
     if (shownH <= 0)
         return;
     const double ratio = g.scaleX();
@@ -176,7 +178,7 @@ void cADLtool::drawPicture(platform::DrawContext &g, const QImage &shown, int W,
         || scaledViewRatio_ != ratio) {
         scaledView_ = QImage();
         const int dw = platform::RoundInt(W * ratio);
-        const int dh = std::min(platform::RoundInt(shownH * ratio), platform::RoundInt(H * ratio));
+        const int dh = platform::RoundInt(std::min(std::round(shownH * ratio), std::round(H * ratio)));
         QImage view = allocate(dw, dh);
         if (view.isNull()) {
             g.drawPicture(shown, 0, 0, W, shownH, 0, 0, shown.width(), shown.height());
