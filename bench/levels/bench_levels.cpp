@@ -1,6 +1,7 @@
 // Milliseconds per frame of the level patterns at 1920 x 1080 and 3840 x 2160,
 // drawn as the pattern window draws them: onto a picture through a drawing
-// context opened for the frame.
+// context opened for the frame. Wall-clock time (the kernels may use
+// threads); the summary gives each median and its ratio to the fill floor.
 
 #include "patterns/levels/cColorBars.h"
 #include "patterns/levels/cColorDecoder.h"
@@ -11,6 +12,8 @@
 #include "patterns/levels/cSingleSteps0to255.h"
 #include "patterns/levels/cWIndowPattern.h"
 #include "platform/drawcontext.h"
+
+#include "benchcommon.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -115,7 +118,7 @@ void BM_ColorDecoder(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
@@ -135,9 +138,8 @@ BENCHMARK(BM_ColorDecoder)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Straight transcription against the fast path for each signal primitive,
 // at 1920 x 1080 and 3840 x 2160. After the usual benchmark table a
-// summary prints straight ms, fast ms and their ratio per primitive.
+// summary prints, per primitive, the medians of the straight and the fast
+// path, their ratio, and the fast path's ratio to the fill floor.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "platform/vectorstate.h"
 
 #include "straight.h"
+#include "benchcommon.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -146,19 +148,6 @@ void runCase(benchmark::State &state, Case run, Size s, bool fast)
     }
 }
 
-// Keeps every run's time for the summary.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const auto &r : runs)
-            ms[r.run_name.function_name] = r.GetAdjustedRealTime(); // milliseconds (unit set per benchmark)
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -179,22 +168,25 @@ int main(int argc, char **argv)
             }
         }
     }
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchcommon::MedianReporter medians;
+    const int rc = benchcommon::runBenchmarks(argc, argv, medians);
+    if (rc != 0)
+        return rc;
+    benchcommon::printSummary(medians);
 
-    std::printf("\n%-16s %-10s %12s %10s %8s\n", "primitive", "size", "straight ms", "fast ms", "ratio");
+    std::printf("\n%-16s %-10s %12s %10s %8s %8s\n", "primitive", "size", "straight ms", "fast ms", "ratio",
+                "x floor");
     for (const auto &c : kCases) {
         for (const auto &s : kSizes) {
             const std::string base = std::string(c.name) + "/";
-            const auto st = collector.ms.find(base + "straight/" + sizeName(s));
-            const auto fa = collector.ms.find(base + "fast/" + sizeName(s));
-            if (st == collector.ms.end() || fa == collector.ms.end())
+            const auto st = medians.medianMs(base + "straight/" + sizeName(s));
+            const auto fa = medians.medianMs(base + "fast/" + sizeName(s));
+            const auto floor = medians.ratio(base + "fast/" + sizeName(s));
+            if (!st || !fa)
                 continue;
-            std::printf("%-16s %-10s %12.2f %10.2f %7.1fx\n", c.name, sizeName(s).c_str(), st->second, fa->second,
-                        fa->second > 0 ? st->second / fa->second : 0.0);
+            std::printf("%-16s %-10s %12.2f %10.2f %7.1fx %7.2fx\n", c.name, sizeName(s).c_str(), *st, *fa,
+                        *fa > 0 ? *st / *fa : 0.0, floor ? *floor : 0.0);
         }
     }
-    benchmark::Shutdown();
     return 0;
 }
