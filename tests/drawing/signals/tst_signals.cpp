@@ -374,6 +374,12 @@ private slots:
         QTest::newRow("vertical 3840 Cr") << uhd << V << 2 << 8.0 << 3.0 << -1.0 << 1.0 << QRect(0, 0, 3840, 2160);
         QTest::newRow("vertical column") << odd << V << 1 << 8.0 << 3.0 << 2.0 << 1.0 << QRect(17, 3, 1, 470);
         QTest::newRow("vertical clipped") << odd << V << 0 << 2.5 << 7.0 << -1.0 << 1.2 << QRect(600, -40, 80, 600);
+        // Every level 127.5 before rounding: each one on a rounding boundary.
+        QTest::newRow("no amplitude") << odd << H << 0 << 8.0 << 3.0 << 0.7 << 0.0 << QRect(0, 10, 641, 3);
+        QTest::newRow("no amplitude, vertical") << odd << V << 0 << 8.0 << 3.0 << 0.7 << 0.0 << QRect(9, 0, 2, 479);
+        // A tiny amplitude keeps every level within half a code of 127.5, so
+        // the rounding decides each one; the sine crosses zero many times.
+        QTest::newRow("long band, small amplitude") << uhd << H << 0 << 40.0 << 2.1 << 0.25 << 0.004 << QRect(0, 0, 3840, 2);
     }
     void sweepFastMatchesStraight()
     {
