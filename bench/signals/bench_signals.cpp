@@ -122,6 +122,40 @@ void fractalTrees(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     }
 }
 
+// The fractal tree pattern's first render through the primitives: a new
+// picture of device pixels filled with the ground, then the fourteen trees
+// of the pattern (length 57 s, s = W / 1920 units) at depth 12, or 13 on a
+// HiDPI screen (device pixel ratio 2, the same pixel count). The dot-focus
+// glyph grid drawn under the trees is not included.
+void fractalRender(const Size &s, double dpr)
+{
+    QImage p = platform::newPicture(s.w, s.h);
+    p.setDevicePixelRatio(dpr);
+    platform::DrawContext g(p);
+    const bool hiDPI = dpr > 1;
+    const double W = g.width(), H = g.height();
+    const double cx = static_cast<int>(W / 2), cy = static_cast<int>(H / 2);
+    const double k = W / 1920.0, c = 250 * k, len = 57 * k;
+    const struct { double x, y, angle; } trees[14] = {
+        {c, c, 1.25}, {cx, c, 1.5}, {W - c, c, 1.75}, {cx - 0.8 * c, cy + 0.5 * c, 1.5},
+        {cx + 0.8 * c, cy + 0.5 * c, 1.5}, {2.2 * c, 1.8 * c, 1.2}, {W - 1 - 2.2 * c, 1.8 * c, 1.8},
+        {2.2 * c, H - 1 - 1.8 * c, 0.8}, {W - 1 - 2.2 * c, H - 1 - 1.8 * c, 0.2}, {c, cy, 1.0},
+        {W - c, cy, 0.0}, {c, H - c, 0.75}, {cx, H - c, 0.5}, {W - c, H - c, 0.25}};
+    g.setColor(QColor(255, 191, 0));
+    platform::setRandomSeed(11);
+    for (const auto &t : trees)
+        appGlobals::drawFractalTree(g, hiDPI ? 13 : 12, len, t.angle * pi, t.x, t.y, hiDPI);
+    benchmark::DoNotOptimize(p.constBits());
+}
+
+void fractalFirstRender(benchmark::State &state, Size s, double dpr)
+{
+    for (auto _ : state) {
+        platform::clearUpperVectorState();
+        fractalRender(s, dpr);
+    }
+}
+
 struct Entry
 {
     const char *name;
@@ -166,6 +200,15 @@ int main(int argc, char **argv)
                     ->MinTime(0.3)
                     ->UseRealTime();
             }
+        }
+    }
+    for (const auto &s : kSizes) {
+        for (const double dpr : {1.0, 2.0}) {
+            const std::string name = "fractal_first_render/" + sizeName(s) + (dpr > 1 ? "/hiDPI" : "");
+            benchmark::RegisterBenchmark(name.c_str(), fractalFirstRender, s, dpr)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.3)
+                ->UseRealTime();
         }
     }
     benchcommon::MedianReporter medians;

@@ -115,8 +115,8 @@ struct PenRules
 // runs between two trigonometric evaluations of a batch. Each run of
 // segments with the same pen sets the painter's pen once (the calls
 // DrawContext::drawLine makes, without repeating them); with PenRules'
-// conditions the wide-pen segments of a batch are drawn after its thin ones,
-// one pen at a time.
+// conditions a run is one drawLines call and the wide-pen segments of a
+// batch are drawn after its thin ones, one pen at a time.
 class DrawSink
 {
 public:
@@ -180,24 +180,40 @@ private:
     {
         QPainter &painter = g_.painter();
         const QColor colour = g_.color();
+        std::vector<QLineF> lines;
         double current = -1;
+        // A run goes to the painter in one call when the order cannot show;
+        // otherwise line by line, as the context would draw it.
+        const auto drawPending = [&] {
+            if (rules_.orderFree) {
+                if (!lines.empty())
+                    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+            } else {
+                for (const QLineF &l : lines)
+                    painter.drawLine(l);
+            }
+            lines.clear();
+        };
         for (const fractal::Segment *s : order) {
             if (s->pen <= 0)
                 continue;
             if (s->x1 == s->x2 || s->y1 == s->y2) {
+                drawPending();
                 g_.setPenSize(s->pen, s->pen);
                 g_.drawLine(s->x1, s->y1, s->x2, s->y2);
                 continue;
             }
             if (s->pen != current) {
+                drawPending();
                 painter.setRenderHint(QPainter::Antialiasing, g_.antialias());
                 painter.setPen(QPen(colour, s->pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
                 painter.setBrush(Qt::NoBrush);
                 current = s->pen;
             }
             const double o = s->pen / 2.0;
-            painter.drawLine(QPointF(s->x1 + o, s->y1 + o), QPointF(s->x2 + o, s->y2 + o));
+            lines.emplace_back(QPointF(s->x1 + o, s->y1 + o), QPointF(s->x2 + o, s->y2 + o));
         }
+        drawPending();
     }
 
     static constexpr size_t kBatch = 1 << 15;
