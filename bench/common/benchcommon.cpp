@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,24 @@ bool hasFlag(int argc, char **argv, const char *flag)
 }
 
 } // namespace
+
+double PairedFloor::now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void PairedFloor::fill()
+{
+    frame_.fill(0xff000000u | (++fillValue_ & 0xffu));
+    benchmark::DoNotOptimize(frame_.constBits());
+    benchmark::ClobberMemory();
+}
+
+void PairedFloor::report(benchmark::State &state) const
+{
+    if (count_ > 0)
+        state.counters["floor_ms"] = floorSeconds_ * 1000.0 / static_cast<double>(count_);
+}
 
 Machine machine()
 {
@@ -130,7 +149,9 @@ void MedianReporter::ReportRuns(const std::vector<Run> &runs)
         } else if (it->second.median && !median) {
             continue;
         }
-        it->second = Figure{toMs(run.GetAdjustedRealTime(), run.time_unit), median};
+        const auto floor = run.counters.find("floor_ms");
+        it->second = Figure{toMs(run.GetAdjustedRealTime(), run.time_unit),
+                            floor == run.counters.end() ? 0.0 : static_cast<double>(floor->second), median};
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -145,9 +166,19 @@ std::optional<double> MedianReporter::medianMs(const std::string &name) const
 
 std::optional<double> MedianReporter::floorMs(int w, int h) const { return medianMs(floorName(w, h)); }
 
+std::optional<double> MedianReporter::pairedFloorMs(const std::string &name) const
+{
+    const auto it = figures_.find(name);
+    if (it == figures_.end() || it->second.floorMs <= 0)
+        return std::nullopt;
+    return it->second.floorMs;
+}
+
 std::optional<double> MedianReporter::ratio(const std::string &name) const
 {
     const auto ms = medianMs(name);
+    if (const auto paired = pairedFloorMs(name); ms && paired)
+        return *ms / *paired;
     const auto size = frameSizeOf(name);
     if (!ms || !size)
         return std::nullopt;
@@ -163,15 +194,23 @@ void printSummary(const MedianReporter &r)
     std::size_t width = 10;
     for (const auto &name : r.names())
         width = std::max(width, name.size());
-    std::printf("%-*s %12s %10s\n", static_cast<int>(width), "benchmark", "median ms", "x floor");
+    const int w = static_cast<int>(width);
+    std::printf("%-*s %12s %10s %9s\n", w, "benchmark", "median ms", "floor ms", "x floor");
     for (const auto &name : r.names()) {
-        const auto ms = r.medianMs(name);
-        const auto ratio = r.ratio(name);
-        if (ratio)
-            std::printf("%-*s %12.3f %9.2fx\n", static_cast<int>(width), name.c_str(), *ms, *ratio);
+        const double ms = *r.medianMs(name);
+        std::optional<double> floor = r.pairedFloorMs(name);
+        const char *mark = floor ? "paired" : "";
+        if (!floor) {
+            if (const auto size = frameSizeOf(name))
+                floor = r.floorMs(size->first, size->second);
+        }
+        if (floor && *floor > 0)
+            std::printf("%-*s %12.3f %10.3f %8.2fx %s\n", w, name.c_str(), ms, *floor, ms / *floor, mark);
         else
-            std::printf("%-*s %12.3f %10s\n", static_cast<int>(width), name.c_str(), *ms, "-");
+            std::printf("%-*s %12.3f %10s %9s\n", w, name.c_str(), ms, "-", "-");
     }
+    std::printf("(x floor: the median over the median fill of the same frame; \"paired\" when the fill was\n"
+                " timed beside each frame of the benchmark itself, else the fill_floor benchmark)\n");
     std::fflush(stdout);
 }
 

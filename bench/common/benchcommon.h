@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +49,42 @@ std::string machineLine();
 // whatever the number of calls; runBenchmarks calls it.
 void registerFillFloor();
 
+// A frame benchmark whose floor is measured beside it: each iteration times
+// the pattern's frame, then a plain fill of the same frame, so the two are
+// taken under the same load (the machine may be shared). The benchmark
+// must be registered with UseManualTime(); its time is the frame's, and
+// the counter "floor_ms" the fill's, which the summary prefers to the
+// separate fill_floor benchmarks.
+//     for (auto _ : state) paired.frame(state, [&] { paint(); });
+//     paired.report(state);
+class PairedFloor
+{
+public:
+    explicit PairedFloor(QImage &frame) : frame_(frame) {}
+
+    template <typename Paint>
+    void frame(benchmark::State &state, Paint &&paint)
+    {
+        const auto t0 = now();
+        paint();
+        const auto t1 = now();
+        fill();
+        const auto t2 = now();
+        state.SetIterationTime(t1 - t0);
+        floorSeconds_ += t2 - t1;
+        ++count_;
+    }
+    void report(benchmark::State &state) const;
+
+private:
+    static double now();
+    void fill();
+    QImage &frame_;
+    double floorSeconds_ = 0;
+    long long count_ = 0;
+    unsigned fillValue_ = 0;
+};
+
 // The frame size in a benchmark's name, if any.
 std::optional<std::pair<int, int>> frameSizeOf(const std::string &name);
 
@@ -64,21 +102,25 @@ public:
     std::optional<double> medianMs(const std::string &name) const;
     // The fill floor of w x h, when it ran.
     std::optional<double> floorMs(int w, int h) const;
-    // median / floor for a benchmark whose name carries its frame size.
+    // median / floor: the paired floor when the benchmark measured one,
+    // else the fill floor of the frame size in its name.
     std::optional<double> ratio(const std::string &name) const;
+    // The paired floor, when the benchmark measured one.
+    std::optional<double> pairedFloorMs(const std::string &name) const;
 
 private:
     struct Figure
     {
         double ms = 0;
+        double floorMs = 0;  // the paired floor, 0 when there is none
         bool median = false; // from the median aggregate, not a single run
     };
     std::map<std::string, Figure> figures_;
     std::vector<std::string> order_;
 };
 
-// Prints the machine line, the fill floors and one line per benchmark:
-// name, median ms, ratio to the floor.
+// Prints the machine line and one line per benchmark: name, median ms,
+// the floor it is compared with and the ratio.
 void printSummary(const MedianReporter &r);
 
 // Initialize, run everything selected with a MedianReporter, print the

@@ -1,7 +1,8 @@
 // Milliseconds per frame of the level patterns at 1920 x 1080 and 3840 x 2160,
 // drawn as the pattern window draws them: onto a picture through a drawing
 // context opened for the frame. Wall-clock time (the kernels may use
-// threads); the summary gives each median and its ratio to the fill floor.
+// threads); each frame is followed by a plain fill of the canvas, timed
+// apart, and the summary gives each median and its ratio to that fill.
 
 #include "patterns/levels/cColorBars.h"
 #include "patterns/levels/cColorDecoder.h"
@@ -24,13 +25,17 @@ namespace {
 void frames(benchmark::State &state, const std::function<void(platform::DrawContext &, int frame)> &paint)
 {
     QImage canvas = platform::newPicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    benchcommon::PairedFloor paired(canvas);
     int frame = 0;
     for (auto _ : state) {
-        platform::DrawContext g(canvas);
-        g.setTextFont(QStringLiteral("Arial"));
-        paint(g, frame++);
-        benchmark::DoNotOptimize(canvas.constBits());
+        paired.frame(state, [&] {
+            platform::DrawContext g(canvas);
+            g.setTextFont(QStringLiteral("Arial"));
+            paint(g, frame++);
+            benchmark::DoNotOptimize(canvas.constBits());
+        });
     }
+    paired.report(state);
 }
 
 double fractionOf(int frame) { return (frame % 22) / 21.0; }
@@ -118,7 +123,7 @@ void BM_ColorDecoder(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 } // namespace

@@ -164,6 +164,21 @@ void BarBatch::render(platform::DrawContext &g)
     clear();
 }
 
+bool BarBatch::renderOver(platform::DrawContext &g, const kernels::RunRows &ground)
+{
+    QImage *img = directImage(g);
+    if (!img || ground.isNull() || ground.width() != img->width() || ground.height() != img->height())
+        return false;
+    if (!std::all_of(ops_.begin(), ops_.end(), [](const Op &op) { return qAlpha(op.colour) == 255; }))
+        return false;
+    compose(*img, &ground);
+    g.setPenSize(1, 1);
+    if (!ops_.empty())
+        g.setColor(QColor::fromRgba(ops_.back().colour));
+    clear();
+    return true;
+}
+
 void BarBatch::render(QImage &picture)
 {
     if (!picture.isNull() && kernels::isDirectFormat(picture.format()))
@@ -193,7 +208,7 @@ void addRun(std::vector<std::pair<int, int>> &runs, int a, int b)
 
 } // namespace
 
-void BarBatch::compose(QImage &picture) const
+void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
 {
     kernels::PixelSurface surface;
     if (!kernels::pixelSurface(&picture, surface))
@@ -205,7 +220,7 @@ void BarBatch::compose(QImage &picture) const
     std::vector<Op> ops;
     ops.reserve(ops_.size());
     std::vector<int> edges;
-    edges.reserve(2 * ops_.size());
+    edges.reserve(2 * ops_.size() + 2);
     for (Op op : ops_) {
         op.x0 = std::max(op.x0, 0);
         op.y0 = std::max(op.y0, 0);
@@ -218,7 +233,11 @@ void BarBatch::compose(QImage &picture) const
         edges.push_back(op.y0);
         edges.push_back(op.y1);
     }
-    if (ops.empty())
+    if (ground) {
+        edges.push_back(0);
+        edges.push_back(H);
+    }
+    if (edges.empty())
         return;
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
@@ -236,9 +255,9 @@ void BarBatch::compose(QImage &picture) const
 
     platform::clearUpperVectorState();
     std::vector<QRgb> row(static_cast<std::size_t>(W));
-    std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>> runs, gaps;
     for (std::size_t b = 0; b < bands; ++b) {
-        if (inBand[b].empty())
+        if (inBand[b].empty() && !ground)
             continue;
         runs.clear();
         for (const std::uint32_t i : inBand[b]) {
@@ -252,10 +271,32 @@ void BarBatch::compose(QImage &picture) const
             }
             addRun(runs, op.x0, op.x1);
         }
+        if (!ground) {
+            for (int y = edges[b]; y < edges[b + 1]; ++y) {
+                QRgb *dst = surface.row(y);
+                for (const auto &r : runs)
+                    std::memcpy(dst + r.first, row.data() + r.first,
+                                sizeof(QRgb) * static_cast<std::size_t>(r.second - r.first));
+            }
+            continue;
+        }
+        // The ground shows in the gaps between the runs; a row of the ground
+        // that repeats the one above leaves the composed row as it is.
+        gaps.clear();
+        int x = 0;
+        for (const auto &r : runs) {
+            if (r.first > x)
+                gaps.emplace_back(x, r.first);
+            x = r.second;
+        }
+        if (x < W)
+            gaps.emplace_back(x, W);
         for (int y = edges[b]; y < edges[b + 1]; ++y) {
-            QRgb *dst = surface.row(y);
-            for (const auto &r : runs)
-                std::memcpy(dst + r.first, row.data() + r.first, sizeof(QRgb) * static_cast<std::size_t>(r.second - r.first));
+            if (y == edges[b] || !ground->sameAsAbove(y)) {
+                for (const auto &gap : gaps)
+                    ground->paintRow(row.data(), y, gap.first, gap.second);
+            }
+            std::memcpy(surface.row(y), row.data(), sizeof(QRgb) * static_cast<std::size_t>(W));
         }
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include "drawing/kernels_support.h"
+
+#include <QColor>
 #include <QRgb>
 #include <functional>
 #include <vector>
@@ -84,6 +87,12 @@ public:
     void render(platform::DrawContext &g);
     // The same onto a 32-bit picture (RGB32 or ARGB32 variants), clipped to it.
     void render(QImage &picture);
+    // When g is a direct picture (directImage) of the size of `ground`:
+    // draws the ground with everything recorded on top, each row composed
+    // once and written whole, ground and fills together; empties the batch,
+    // leaves g as render does and returns true. Otherwise draws nothing and
+    // returns false (draw the ground, then render).
+    bool renderOver(platform::DrawContext &g, const kernels::RunRows &ground);
 
     void clear()
     {
@@ -105,7 +114,7 @@ private:
         QRgb colour;        // flat fills
         int ramp = -1;      // else the index of its ramp
     };
-    void compose(QImage &picture) const;
+    void compose(QImage &picture, const kernels::RunRows *ground = nullptr) const;
     void drawRamp(platform::DrawContext &g, const Op &op) const;
     std::vector<Op> ops_;
     std::vector<Ramp> ramps_;

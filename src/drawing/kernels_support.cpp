@@ -4,6 +4,9 @@
 #include "platform/vectorstate.h"
 
 #include <QPainter>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -42,6 +45,72 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out)
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
         return false;
     return contextPixels(g, out);
+}
+
+void fillPixels(QRgb *dst, qsizetype n, QRgb colour)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 4), c);
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = colour;
+}
+
+RunRows::RunRows(const QImage &picture)
+{
+    if (picture.isNull() || !isDirectFormat(picture.format()))
+        return;
+    width_ = picture.width();
+    height_ = picture.height();
+    rowStart_.reserve(static_cast<std::size_t>(height_) + 1);
+    same_.assign(static_cast<std::size_t>(height_), false);
+    for (int y = 0; y < height_; ++y) {
+        rowStart_.push_back(runs_.size());
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        if (y > 0 && std::equal(row, row + width_, reinterpret_cast<const QRgb *>(picture.constScanLine(y - 1))))
+            same_[static_cast<std::size_t>(y)] = true;
+        int x = 0;
+        while (x < width_) {
+            const QRgb c = row[x];
+            int e = x + 1;
+            while (e < width_ && row[e] == c)
+                ++e;
+            runs_.push_back(Run{e, c});
+            x = e;
+        }
+    }
+    rowStart_.push_back(runs_.size());
+}
+
+void RunRows::paintRow(QRgb *row, int y, int x0, int x1) const
+{
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_);
+    if (x0 >= x1 || y < 0 || y >= height_)
+        return;
+    const Run *run = runs_.data() + rowStart_[static_cast<std::size_t>(y)];
+    const Run *last = runs_.data() + rowStart_[static_cast<std::size_t>(y) + 1];
+    // The first run that ends after x0.
+    run = std::upper_bound(run, last, x0, [](int x, const Run &r) { return x < r.end; });
+    for (int x = x0; run != last && x < x1; ++run) {
+        const int e = std::min(run->end, x1);
+        fillPixels(row + x, e - x, run->colour);
+        x = e;
+    }
+}
+
+void RunRows::paint(const PixelSurface &out, int x0, int y0, int x1, int y1) const
+{
+    x1 = std::min(x1, out.width);
+    y0 = std::max(y0, 0);
+    y1 = std::min({y1, height_, out.height});
+    for (int y = y0; y < y1; ++y)
+        paintRow(out.row(y), y, x0, x1);
 }
 
 namespace {
