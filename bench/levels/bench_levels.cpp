@@ -27,6 +27,13 @@ void frames(benchmark::State &state, const std::function<void(platform::DrawCont
     QImage canvas = platform::newPicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     benchcommon::PairedFloor paired(canvas);
     int frame = 0;
+    {
+        // A first frame builds what the pattern keeps between frames; the
+        // figures are for the frames after it.
+        platform::DrawContext g(canvas);
+        g.setTextFont(QStringLiteral("Arial"));
+        paint(g, frame++);
+    }
     for (auto _ : state) {
         paired.frame(state, [&] {
             platform::DrawContext g(canvas);

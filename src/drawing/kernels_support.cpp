@@ -4,8 +4,8 @@
 #include "platform/vectorstate.h"
 
 #include <QPainter>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 #include <QThread>
 #include <QThreadPool>
@@ -106,11 +106,101 @@ void RunRows::paintRow(QRgb *row, int y, int x0, int x1) const
 
 void RunRows::paint(const PixelSurface &out, int x0, int y0, int x1, int y1) const
 {
+    platform::clearUpperVectorState();
     x1 = std::min(x1, out.width);
     y0 = std::max(y0, 0);
     y1 = std::min({y1, height_, out.height});
     for (int y = y0; y < y1; ++y)
         paintRow(out.row(y), y, x0, x1);
+}
+
+void Packed555::unpackRows(const PixelSurface &out, int rows, int columns) const
+{
+    platform::clearUpperVectorState();
+    rows = std::min({rows, height_, out.height});
+    columns = std::min({columns, width_, out.width});
+    for (int y = 0; y < rows; ++y)
+        unpackRow(y, out.row(y), columns);
+}
+
+bool Packed555::pack(const QImage &picture)
+{
+    clear();
+    if (picture.isNull() || !isDirectFormat(picture.format()))
+        return false;
+    const int w = picture.width(), h = picture.height();
+    const bool alpha = picture.format() != QImage::Format_RGB32;
+    std::vector<quint16> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        quint16 *out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = row[x];
+            if ((p & 0x00e0e0e0u) != 0 || (alpha && qAlpha(p) != 255))
+                return false;
+            out[x] = static_cast<quint16>(((p >> 6) & 0x7c00u) | ((p >> 3) & 0x03e0u) | (p & 0x001fu));
+        }
+    }
+    pixels_ = std::move(pixels);
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// The unpacking loop in AVX2 (VEX-encoded, so no penalty from a vector state
+// that painting left dirty). Returns how many pixels it wrote.
+__attribute__((target("avx2"))) int unpack555Avx2(const quint16 *src, QRgb *dst, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i red = _mm256_set1_epi32(0x7c00), green = _mm256_set1_epi32(0x03e0),
+                  blue = _mm256_set1_epi32(0x001f);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+        const __m256i c = _mm256_or_si256(
+            _mm256_or_si256(opaque, _mm256_slli_epi32(_mm256_and_si256(p, red), 6)),
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, green), 3), _mm256_and_si256(p, blue)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), c);
+    }
+    _mm256_zeroupper();
+    return i;
+}
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+} // namespace
+#endif
+
+void Packed555::unpackRow(int y, QRgb *dst, int n) const
+{
+    const quint16 *src = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2())
+        i = unpack555Avx2(src, dst, n);
+#endif
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i red = _mm_set1_epi32(0x7c00), green = _mm_set1_epi32(0x03e0), blue = _mm_set1_epi32(0x001f);
+    const auto expand = [&](__m128i p) {
+        return _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(_mm_and_si128(p, red), 6)),
+                            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, green), 3), _mm_and_si128(p, blue)));
+    };
+    for (; i + 8 <= n; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), expand(_mm_unpacklo_epi16(p, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 4), expand(_mm_unpackhi_epi16(p, zero)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const QRgb p = src[i];
+        dst[i] = 0xff000000u | ((p & 0x7c00u) << 6) | ((p & 0x03e0u) << 3) | (p & 0x001fu);
+    }
 }
 
 namespace {

@@ -52,7 +52,9 @@ bool contextPixels(platform::DrawContext &g, PixelSurface &out);
 // composition and no transparency set on the context.
 bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
 
-// Writes n pixels of one colour.
+// Writes n pixels of one colour. Like the other row writers here it uses
+// SSE instructions: a loop of them that follows painting starts with
+// platform::clearUpperVectorState() (the paint methods below do).
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour);
 
 // A 32-bit picture kept as runs of one colour along each row: a fraction of
@@ -87,6 +89,31 @@ private:
     std::vector<Run> runs_;
     std::vector<std::size_t> rowStart_; // height + 1 entries
     std::vector<bool> same_;            // row equal to the one above
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// An opaque 32-bit picture whose channels all lie in 0..31 (dark
+// pictures), kept in 16 bits a pixel, five a channel: half the memory to
+// read when it is laid down again. pack() refuses any other picture.
+class Packed555
+{
+public:
+    // Packs `picture`; false (and empty) unless every pixel is opaque with
+    // every channel below 32.
+    bool pack(const QImage &picture);
+    bool isNull() const { return width_ <= 0 || height_ <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void clear() { *this = Packed555(); }
+    // Writes the first n pixels of row y (n <= width) as 32-bit pixels.
+    void unpackRow(int y, QRgb *dst, int n) const;
+    // Writes the first `rows` rows and `columns` columns to the same place
+    // in `out`, clipped to both.
+    void unpackRows(const PixelSurface &out, int rows, int columns) const;
+
+private:
+    std::vector<quint16> pixels_;
     int width_ = 0;
     int height_ = 0;
 };
