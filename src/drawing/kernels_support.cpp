@@ -114,7 +114,7 @@ void RunRows::paint(const PixelSurface &out, int x0, int y0, int x1, int y1) con
         paintRow(out.row(y), y, x0, x1);
 }
 
-void Packed555::unpackRows(const PixelSurface &out, int rows, int columns) const
+void PackedPicture::unpackRows(const PixelSurface &out, int rows, int columns) const
 {
     platform::clearUpperVectorState();
     rows = std::min({rows, height_, out.height});
@@ -123,42 +123,58 @@ void Packed555::unpackRows(const PixelSurface &out, int rows, int columns) const
         unpackRow(y, out.row(y), columns);
 }
 
-bool Packed555::pack(const QImage &picture)
+bool PackedPicture::pack(const QImage &picture)
 {
     clear();
     if (picture.isNull() || !isDirectFormat(picture.format()))
         return false;
     const int w = picture.width(), h = picture.height();
     const bool alpha = picture.format() != QImage::Format_RGB32;
-    std::vector<quint16> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    bool dark = true;
     for (int y = 0; y < h; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        quint16 *out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
         for (int x = 0; x < w; ++x) {
-            const QRgb p = row[x];
-            if ((p & 0x00e0e0e0u) != 0 || (alpha && qAlpha(p) != 255))
+            if (alpha && qAlpha(row[x]) != 255)
                 return false;
-            out[x] = static_cast<quint16>(((p >> 6) & 0x7c00u) | ((p >> 3) & 0x03e0u) | (p & 0x001fu));
+            dark = dark && (row[x] & 0x00e0e0e0u) == 0;
         }
     }
-    pixels_ = std::move(pixels);
+    const int bytes = dark ? 2 : 3;
+    std::vector<uchar> data(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * bytes + 32);
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *out = data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * bytes;
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = row[x];
+            if (dark) {
+                const auto v = static_cast<quint16>(((p >> 6) & 0x7c00u) | ((p >> 3) & 0x03e0u) | (p & 0x001fu));
+                std::memcpy(out + 2 * x, &v, 2);
+            } else {
+                out[3 * x] = static_cast<uchar>(p);
+                out[3 * x + 1] = static_cast<uchar>(p >> 8);
+                out[3 * x + 2] = static_cast<uchar>(p >> 16);
+            }
+        }
+    }
+    data_ = std::move(data);
     width_ = w;
     height_ = h;
+    bytes_ = bytes;
     return true;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 namespace {
-// The unpacking loop in AVX2 (VEX-encoded, so no penalty from a vector state
-// that painting left dirty). Returns how many pixels it wrote.
-__attribute__((target("avx2"))) int unpack555Avx2(const quint16 *src, QRgb *dst, int n)
+// The unpacking loops in AVX2 (VEX-encoded, so no penalty from a vector
+// state that painting left dirty). Each returns how many pixels it wrote.
+__attribute__((target("avx2"))) int unpack555Avx2(const uchar *src, QRgb *dst, int n)
 {
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
     const __m256i red = _mm256_set1_epi32(0x7c00), green = _mm256_set1_epi32(0x03e0),
                   blue = _mm256_set1_epi32(0x001f);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i)));
+        const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i)));
         const __m256i c = _mm256_or_si256(
             _mm256_or_si256(opaque, _mm256_slli_epi32(_mm256_and_si256(p, red), 6)),
             _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, green), 3), _mm256_and_si256(p, blue)));
@@ -167,6 +183,28 @@ __attribute__((target("avx2"))) int unpack555Avx2(const quint16 *src, QRgb *dst,
     _mm256_zeroupper();
     return i;
 }
+
+// Eight pixels of three bytes: twelve bytes into each 128-bit lane, spread
+// to four bytes each. Reads four bytes beyond the last pixel (the buffer
+// has padding).
+__attribute__((target("avx2"))) int unpack888Avx2(const uchar *src, QRgb *dst, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uchar *p = src + 3 * i;
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, spread), opaque));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
 bool hasAvx2()
 {
     static const bool yes = __builtin_cpu_supports("avx2");
@@ -175,31 +213,24 @@ bool hasAvx2()
 } // namespace
 #endif
 
-void Packed555::unpackRow(int y, QRgb *dst, int n) const
+void PackedPicture::unpackRow(int y, QRgb *dst, int n) const
 {
-    const quint16 *src = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    const uchar *src = data_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * bytes_;
     int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2())
-        i = unpack555Avx2(src, dst, n);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const __m128i red = _mm_set1_epi32(0x7c00), green = _mm_set1_epi32(0x03e0), blue = _mm_set1_epi32(0x001f);
-    const auto expand = [&](__m128i p) {
-        return _mm_or_si128(_mm_or_si128(opaque, _mm_slli_epi32(_mm_and_si128(p, red), 6)),
-                            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, green), 3), _mm_and_si128(p, blue)));
-    };
-    for (; i + 8 <= n; i += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), expand(_mm_unpacklo_epi16(p, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 4), expand(_mm_unpackhi_epi16(p, zero)));
-    }
+        i = bytes_ == 2 ? unpack555Avx2(src, dst, n) : unpack888Avx2(src, dst, n);
 #endif
     for (; i < n; ++i) {
-        const QRgb p = src[i];
-        dst[i] = 0xff000000u | ((p & 0x7c00u) << 6) | ((p & 0x03e0u) << 3) | (p & 0x001fu);
+        if (bytes_ == 2) {
+            quint16 v;
+            std::memcpy(&v, src + 2 * i, 2);
+            const QRgb p = v;
+            dst[i] = 0xff000000u | ((p & 0x7c00u) << 6) | ((p & 0x03e0u) << 3) | (p & 0x001fu);
+        } else {
+            const uchar *p = src + 3 * i;
+            dst[i] = 0xff000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
+        }
     }
 }
 

@@ -93,19 +93,19 @@ private:
     int height_ = 0;
 };
 
-// An opaque 32-bit picture whose channels all lie in 0..31 (dark
-// pictures), kept in 16 bits a pixel, five a channel: half the memory to
-// read when it is laid down again. pack() refuses any other picture.
-class Packed555
+// An opaque 32-bit picture kept packed, so that laying it down again reads
+// less memory than the frame it writes: 16 bits a pixel (five a channel)
+// when every channel lies in 0..31 (dark pictures), else 24 bits a pixel.
+class PackedPicture
 {
 public:
-    // Packs `picture`; false (and empty) unless every pixel is opaque with
-    // every channel below 32.
+    // Packs `picture`; false (and empty) unless every pixel is opaque.
     bool pack(const QImage &picture);
     bool isNull() const { return width_ <= 0 || height_ <= 0; }
     int width() const { return width_; }
     int height() const { return height_; }
-    void clear() { *this = Packed555(); }
+    int bytesPerPixel() const { return bytes_; }
+    void clear() { *this = PackedPicture(); }
     // Writes the first n pixels of row y (n <= width) as 32-bit pixels.
     void unpackRow(int y, QRgb *dst, int n) const;
     // Writes the first `rows` rows and `columns` columns to the same place
@@ -113,9 +113,10 @@ public:
     void unpackRows(const PixelSurface &out, int rows, int columns) const;
 
 private:
-    std::vector<quint16> pixels_;
+    std::vector<uchar> data_; // rows of width x bytes_, then padding
     int width_ = 0;
     int height_ = 0;
+    int bytes_ = 0;
 };
 
 // Runs fn(0) .. fn(tasks - 1), split over the global thread pool and the

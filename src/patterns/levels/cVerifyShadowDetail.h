@@ -42,9 +42,9 @@ private:
     // scaled to the canvas width, kept until the tint, the mode, the source
     // or the canvas changes.
     QImage shownCache_;
-    // The same in 16 bits a pixel when it is dark enough (half the memory
-    // to read on every frame); empty otherwise.
-    appGlobals::kernels::Packed555 shownPacked_;
+    // The same packed in 16 or 24 bits a pixel, read on every frame in
+    // place of it.
+    appGlobals::kernels::PackedPicture shownPacked_;
     int shownMode_ = -1;
     int shownWidth_ = 0;
     int shownHeight_ = 0;
