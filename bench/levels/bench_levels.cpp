@@ -17,6 +17,7 @@
 #include "benchcommon.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <functional>
 
@@ -45,6 +46,29 @@ void frames(benchmark::State &state, const std::function<void(platform::DrawCont
     paired.report(state);
 }
 
+// The same through a painter whose clip keeps the kernels from the picture,
+// as on the pattern window (whose painter draws on the widget, not on a
+// picture): the pattern draws into an off-screen picture (paintDirect) that
+// is then drawn onto the canvas.
+void framesOnPainter(benchmark::State &state, const std::function<void(platform::DrawContext &, int frame)> &paint)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    QImage canvas = platform::newPicture(w, h);
+    benchcommon::PairedFloor paired(canvas);
+    int frame = 0;
+    const auto one = [&] {
+        QPainter painter(&canvas);
+        painter.setClipRect(0, 0, w, h);
+        platform::DrawContext g(painter, w, h);
+        g.setTextFont(QStringLiteral("Arial"));
+        paint(g, frame++);
+    };
+    one();
+    for (auto _ : state)
+        paired.frame(state, one);
+    paired.report(state);
+}
+
 double fractionOf(int frame) { return (frame % 22) / 21.0; }
 
 void BM_Window(benchmark::State &state)
@@ -52,6 +76,13 @@ void BM_Window(benchmark::State &state)
     cWIndowPattern p;
     p.Ladjust = 25;
     frames(state, [&](platform::DrawContext &g, int f) { p.draw(g, fractionOf(f)); });
+}
+
+void BM_WindowOnPainter(benchmark::State &state)
+{
+    cWIndowPattern p;
+    p.Ladjust = 25;
+    framesOnPainter(state, [&](platform::DrawContext &g, int f) { p.draw(g, fractionOf(f)); });
 }
 
 void BM_ColorBarsFlicker(benchmark::State &state)
@@ -136,6 +167,7 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Window)->Apply(sizes);
+BENCHMARK(BM_WindowOnPainter)->Apply(sizes);
 BENCHMARK(BM_ColorBarsFlicker)->Apply(sizes);
 BENCHMARK(BM_ColorBarsSplit)->Apply(sizes);
 BENCHMARK(BM_Field)->Apply(sizes);
