@@ -3,14 +3,20 @@
 // "StartupToFirstFrame" is the whole program start measured once, from the
 // process's first line to the end of the first paint: file types, the
 // application object and toolkit, menu bar, program-wide state with its 26
-// patterns and three windows, and the first paint. "OpenToFirstFrame"
-// repeats the opening alone (state, windows, first paint) many times.
+// patterns and three windows, and the first paint. A process starts only
+// once, so it has one figure per process: its first repetition reports it
+// and any further repetition is skipped with an error rather than report
+// the same figure again. For a median over several starts run
+// bench/app/startup_runs.sh, which starts the benchmark as separate
+// processes. "OpenToFirstFrame" repeats the opening alone (state, windows,
+// first paint) many times within one process.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/app.h"
 #include "app/appglobals.h"
 #include "projector/link/jvcsocket.h"
 #include "app/startup.h"
+#include "benchcommon.h"
 #include "patternwindow/cwindmain.h"
 
 #include <QElapsedTimer>
@@ -45,6 +51,12 @@ void closeAgain(App &app)
 
 void StartupToFirstFrame(benchmark::State &state)
 {
+    static bool reported = false;
+    if (reported) {
+        state.SkipWithError("one start per process: run bench/app/startup_runs.sh for repetitions");
+        return;
+    }
+    reported = true;
     for (auto _ : state)
         state.SetIterationTime(gStartupSeconds);
     state.counters["ms"] = gStartupSeconds * 1000.0;
@@ -77,9 +89,7 @@ int main(int argc, char **argv)
     openAndWaitForFirstFrame(app);
     gStartupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchcommon::runBenchmarks(argc, argv);
     closeAgain(app);
-    return 0;
+    return rc;
 }

@@ -1,6 +1,8 @@
 // Milliseconds per frame of the level patterns at 1920 x 1080 and 3840 x 2160,
 // drawn as the pattern window draws them: onto a picture through a drawing
-// context opened for the frame.
+// context opened for the frame. Wall-clock time (the kernels may use
+// threads); each frame is followed by a plain fill of the canvas, timed
+// apart, and the summary gives each median and its ratio to that fill.
 
 #include "patterns/levels/cColorBars.h"
 #include "patterns/levels/cColorDecoder.h"
@@ -12,7 +14,10 @@
 #include "patterns/levels/cWIndowPattern.h"
 #include "platform/drawcontext.h"
 
+#include "benchcommon.h"
+
 #include <QGuiApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <functional>
 
@@ -21,13 +26,47 @@ namespace {
 void frames(benchmark::State &state, const std::function<void(platform::DrawContext &, int frame)> &paint)
 {
     QImage canvas = platform::newPicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    benchcommon::PairedFloor paired(canvas);
     int frame = 0;
-    for (auto _ : state) {
+    {
+        // A first frame builds what the pattern keeps between frames; the
+        // figures are for the frames after it.
         platform::DrawContext g(canvas);
         g.setTextFont(QStringLiteral("Arial"));
         paint(g, frame++);
-        benchmark::DoNotOptimize(canvas.constBits());
     }
+    for (auto _ : state) {
+        paired.frame(state, [&] {
+            platform::DrawContext g(canvas);
+            g.setTextFont(QStringLiteral("Arial"));
+            paint(g, frame++);
+            benchmark::DoNotOptimize(canvas.constBits());
+        });
+    }
+    paired.report(state);
+}
+
+// The same through a painter whose clip keeps the kernels from the picture,
+// as on the pattern window (whose painter draws on the widget, not on a
+// picture): the pattern draws into an off-screen picture (paintDirect) that
+// is then drawn onto the canvas.
+void framesOnPainter(benchmark::State &state, const std::function<void(platform::DrawContext &, int frame)> &paint)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    QImage canvas = platform::newPicture(w, h);
+    benchcommon::PairedFloor paired(canvas);
+    int frame = 0;
+    const auto one = [&] {
+        QPainter painter(&canvas);
+        painter.setClipRect(0, 0, w, h);
+        platform::DrawContext g(painter, w, h);
+        g.setTextFont(QStringLiteral("Arial"));
+        paint(g, frame++);
+    };
+    one();
+    for (auto _ : state)
+        paired.frame(state, one);
+    paired.report(state);
 }
 
 double fractionOf(int frame) { return (frame % 22) / 21.0; }
@@ -37,6 +76,13 @@ void BM_Window(benchmark::State &state)
     cWIndowPattern p;
     p.Ladjust = 25;
     frames(state, [&](platform::DrawContext &g, int f) { p.draw(g, fractionOf(f)); });
+}
+
+void BM_WindowOnPainter(benchmark::State &state)
+{
+    cWIndowPattern p;
+    p.Ladjust = 25;
+    framesOnPainter(state, [&](platform::DrawContext &g, int f) { p.draw(g, fractionOf(f)); });
 }
 
 void BM_ColorBarsFlicker(benchmark::State &state)
@@ -115,12 +161,13 @@ void BM_ColorDecoder(benchmark::State &state)
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 } // namespace
 
 BENCHMARK(BM_Window)->Apply(sizes);
+BENCHMARK(BM_WindowOnPainter)->Apply(sizes);
 BENCHMARK(BM_ColorBarsFlicker)->Apply(sizes);
 BENCHMARK(BM_ColorBarsSplit)->Apply(sizes);
 BENCHMARK(BM_Field)->Apply(sizes);
@@ -135,9 +182,8 @@ BENCHMARK(BM_ColorDecoder)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::runBenchmarks(argc, argv);
 }

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "benchcommon.h"
+
 namespace {
 
 class NullDotFocus : public cDotFocus
@@ -103,9 +105,7 @@ int main(int argc, char **argv)
     appGlobals::winMain->frametimer()->stop();
     QCoreApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchcommon::runBenchmarks(argc, argv);
     app.Event_Close();
-    return 0;
+    return rc;
 }

@@ -1,6 +1,7 @@
 // Straight transcription against the fast path for each signal primitive,
 // at 1920 x 1080 and 3840 x 2160. After the usual benchmark table a
-// summary prints straight ms, fast ms and their ratio per primitive.
+// summary prints, per primitive, the medians of the straight and the fast
+// path, their ratio, and the fast path's ratio to the fill floor.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "platform/vectorstate.h"
 
 #include "straight.h"
+#include "benchcommon.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -120,6 +122,40 @@ void fractalTrees(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     }
 }
 
+// The fractal tree pattern's first render through the primitives: a new
+// picture of device pixels filled with the ground, then the fourteen trees
+// of the pattern (length 57 s, s = W / 1920 units) at depth 12, or 13 on a
+// HiDPI screen (device pixel ratio 2, the same pixel count). The dot-focus
+// glyph grid drawn under the trees is not included.
+void fractalRender(const Size &s, double dpr)
+{
+    QImage p = platform::newPicture(s.w, s.h);
+    p.setDevicePixelRatio(dpr);
+    platform::DrawContext g(p);
+    const bool hiDPI = dpr > 1;
+    const double W = g.width(), H = g.height();
+    const double cx = static_cast<int>(W / 2), cy = static_cast<int>(H / 2);
+    const double k = W / 1920.0, c = 250 * k, len = 57 * k;
+    const struct { double x, y, angle; } trees[14] = {
+        {c, c, 1.25}, {cx, c, 1.5}, {W - c, c, 1.75}, {cx - 0.8 * c, cy + 0.5 * c, 1.5},
+        {cx + 0.8 * c, cy + 0.5 * c, 1.5}, {2.2 * c, 1.8 * c, 1.2}, {W - 1 - 2.2 * c, 1.8 * c, 1.8},
+        {2.2 * c, H - 1 - 1.8 * c, 0.8}, {W - 1 - 2.2 * c, H - 1 - 1.8 * c, 0.2}, {c, cy, 1.0},
+        {W - c, cy, 0.0}, {c, H - c, 0.75}, {cx, H - c, 0.5}, {W - c, H - c, 0.25}};
+    g.setColor(QColor(255, 191, 0));
+    platform::setRandomSeed(11);
+    for (const auto &t : trees)
+        appGlobals::drawFractalTree(g, hiDPI ? 13 : 12, len, t.angle * pi, t.x, t.y, hiDPI);
+    benchmark::DoNotOptimize(p.constBits());
+}
+
+void fractalFirstRender(benchmark::State &state, Size s, double dpr)
+{
+    for (auto _ : state) {
+        platform::clearUpperVectorState();
+        fractalRender(s, dpr);
+    }
+}
+
 struct Entry
 {
     const char *name;
@@ -146,19 +182,6 @@ void runCase(benchmark::State &state, Case run, Size s, bool fast)
     }
 }
 
-// Keeps every run's time for the summary.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const auto &r : runs)
-            ms[r.run_name.function_name] = r.GetAdjustedRealTime(); // milliseconds (unit set per benchmark)
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -179,22 +202,34 @@ int main(int argc, char **argv)
             }
         }
     }
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+    for (const auto &s : kSizes) {
+        for (const double dpr : {1.0, 2.0}) {
+            const std::string name = "fractal_first_render/" + sizeName(s) + (dpr > 1 ? "/hiDPI" : "");
+            benchmark::RegisterBenchmark(name.c_str(), fractalFirstRender, s, dpr)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.3)
+                ->UseRealTime();
+        }
+    }
+    benchcommon::MedianReporter medians;
+    const int rc = benchcommon::runBenchmarks(argc, argv, medians);
+    if (rc != 0)
+        return rc;
+    benchcommon::printSummary(medians);
 
-    std::printf("\n%-16s %-10s %12s %10s %8s\n", "primitive", "size", "straight ms", "fast ms", "ratio");
+    std::printf("\n%-16s %-10s %12s %10s %8s %8s\n", "primitive", "size", "straight ms", "fast ms", "ratio",
+                "x floor");
     for (const auto &c : kCases) {
         for (const auto &s : kSizes) {
             const std::string base = std::string(c.name) + "/";
-            const auto st = collector.ms.find(base + "straight/" + sizeName(s));
-            const auto fa = collector.ms.find(base + "fast/" + sizeName(s));
-            if (st == collector.ms.end() || fa == collector.ms.end())
+            const auto st = medians.medianMs(base + "straight/" + sizeName(s));
+            const auto fa = medians.medianMs(base + "fast/" + sizeName(s));
+            const auto floor = medians.ratio(base + "fast/" + sizeName(s));
+            if (!st || !fa)
                 continue;
-            std::printf("%-16s %-10s %12.2f %10.2f %7.1fx\n", c.name, sizeName(s).c_str(), st->second, fa->second,
-                        fa->second > 0 ? st->second / fa->second : 0.0);
+            std::printf("%-16s %-10s %12.2f %10.2f %7.1fx %7.2fx\n", c.name, sizeName(s).c_str(), *st, *fa,
+                        *fa > 0 ? *st / *fa : 0.0, floor ? *floor : 0.0);
         }
     }
-    benchmark::Shutdown();
     return 0;
 }

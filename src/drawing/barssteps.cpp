@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -108,6 +109,38 @@ void BarBatch::hSteps(int stepCount, const QColor &leftColor, const QColor &from
     }
 }
 
+QRgb BarBatch::Ramp::column(int k) const
+{
+    const double t = w > 1 ? static_cast<double>(k) / (w - 1) : 0.0;
+    return platform::packedRgb(platform::RoundInt(fr + dr * t), platform::RoundInt(fg + dg * t),
+                               platform::RoundInt(fb + db * t));
+}
+
+void BarBatch::ramp(int x, int y, int w, int h, const QColor &fromColor, const QColor &toColor)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const int fr = fromColor.red(), fg = fromColor.green(), fb = fromColor.blue();
+    ramps_.push_back(Ramp{fr, fg, fb, toColor.red() - fr, toColor.green() - fg, toColor.blue() - fb, x, w});
+    Op op{x, y, x + w, y + h, 0xff000000u | toColor.rgb(), static_cast<int>(ramps_.size() - 1)};
+    ops_.push_back(op);
+}
+
+void BarBatch::drawRamp(platform::DrawContext &g, const Op &op) const
+{
+    // The ramp as a picture of its own size, drawn in one piece.
+    const Ramp &r = ramps_[static_cast<std::size_t>(op.ramp)];
+    QImage picture = platform::newPicture(r.w, op.y1 - op.y0);
+    if (picture.isNull())
+        return;
+    QRgb *first = platform::pictureRow(picture, 0);
+    for (int k = 0; k < r.w; ++k)
+        first[k] = r.column(k);
+    for (int yy = 1; yy < picture.height(); ++yy)
+        std::memcpy(platform::pictureRow(picture, yy), first, sizeof(QRgb) * static_cast<std::size_t>(r.w));
+    g.drawPicture(picture, op.x0, op.y0);
+}
+
 void BarBatch::render(platform::DrawContext &g)
 {
     if (ops_.empty())
@@ -118,32 +151,76 @@ void BarBatch::render(platform::DrawContext &g)
         compose(*img);
     } else {
         for (const Op &op : ops_) {
+            if (op.ramp >= 0) {
+                drawRamp(g, op);
+                continue;
+            }
             g.setColor(QColor::fromRgba(op.colour));
             g.fillRect(op.x0, op.y0, op.x1 - op.x0, op.y1 - op.y0);
         }
     }
     g.setPenSize(1, 1);
     g.setColor(QColor::fromRgba(ops_.back().colour));
-    ops_.clear();
+    clear();
+}
+
+bool BarBatch::renderOver(platform::DrawContext &g, const kernels::RunRows &ground)
+{
+    QImage *img = directImage(g);
+    if (!img || ground.isNull() || ground.width() != img->width() || ground.height() != img->height())
+        return false;
+    if (!std::all_of(ops_.begin(), ops_.end(), [](const Op &op) { return qAlpha(op.colour) == 255; }))
+        return false;
+    compose(*img, &ground);
+    g.setPenSize(1, 1);
+    if (!ops_.empty())
+        g.setColor(QColor::fromRgba(ops_.back().colour));
+    clear();
+    return true;
 }
 
 void BarBatch::render(QImage &picture)
 {
     if (!picture.isNull() && kernels::isDirectFormat(picture.format()))
         compose(picture);
-    ops_.clear();
+    clear();
 }
 
-void BarBatch::compose(QImage &picture) const
+namespace {
+
+// Adds the columns [a, b) to `runs`, a sorted list of disjoint runs.
+void addRun(std::vector<std::pair<int, int>> &runs, int a, int b)
 {
-    const int W = picture.width();
-    const int H = picture.height();
+    // The first run that ends at or after a.
+    auto it = std::lower_bound(runs.begin(), runs.end(), a,
+                               [](const std::pair<int, int> &r, int v) { return r.second < v; });
+    if (it == runs.end() || it->first > b) {
+        runs.insert(it, {a, b});
+        return;
+    }
+    auto last = it;
+    while (last + 1 != runs.end() && (last + 1)->first <= b)
+        ++last;
+    it->first = std::min(it->first, a);
+    it->second = std::max(b, last->second);
+    runs.erase(it + 1, last + 1);
+}
+
+} // namespace
+
+void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
+{
+    kernels::PixelSurface surface;
+    if (!kernels::pixelSurface(&picture, surface))
+        return;
+    const int W = surface.width;
+    const int H = surface.height;
 
     // Clip every fill to the picture; keep the drawing order.
     std::vector<Op> ops;
     ops.reserve(ops_.size());
     std::vector<int> edges;
-    edges.reserve(2 * ops_.size());
+    edges.reserve(2 * ops_.size() + 2);
     for (Op op : ops_) {
         op.x0 = std::max(op.x0, 0);
         op.y0 = std::max(op.y0, 0);
@@ -156,42 +233,70 @@ void BarBatch::compose(QImage &picture) const
         edges.push_back(op.y0);
         edges.push_back(op.y1);
     }
-    if (ops.empty())
+    if (ground) {
+        edges.push_back(0);
+        edges.push_back(H);
+    }
+    if (edges.empty())
         return;
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
+    // The fills of each band of rows between two edges, in drawing order:
+    // every fill covers a band either whole or not at all.
+    const std::size_t bands = edges.size() - 1;
+    std::vector<std::vector<std::uint32_t>> inBand(bands);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const auto first = std::lower_bound(edges.begin(), edges.end(), ops[i].y0) - edges.begin();
+        const auto end = std::lower_bound(edges.begin(), edges.end(), ops[i].y1) - edges.begin();
+        for (auto b = first; b < end; ++b)
+            inBand[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i));
+    }
+
     platform::clearUpperVectorState();
     std::vector<QRgb> row(static_cast<std::size_t>(W));
-    std::vector<std::pair<int, int>> spans;
-    spans.reserve(ops.size());
-    for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
-        const int ya = edges[b];
-        const int yb = edges[b + 1];
-        // Every fill either covers the whole band or none of it.
-        spans.clear();
-        for (const Op &op : ops) {
-            if (op.y0 <= ya && op.y1 >= yb) {
-                std::fill(row.begin() + op.x0, row.begin() + op.x1, op.colour);
-                spans.emplace_back(op.x0, op.x1);
-            }
-        }
-        if (spans.empty())
+    std::vector<std::pair<int, int>> runs, gaps;
+    for (std::size_t b = 0; b < bands; ++b) {
+        if (inBand[b].empty() && !ground)
             continue;
-        // The columns the band's fills cover, as disjoint runs.
-        std::sort(spans.begin(), spans.end());
-        std::size_t n = 0;
-        for (std::size_t i = 1; i < spans.size(); ++i) {
-            if (spans[i].first <= spans[n].second)
-                spans[n].second = std::max(spans[n].second, spans[i].second);
-            else
-                spans[++n] = spans[i];
+        runs.clear();
+        for (const std::uint32_t i : inBand[b]) {
+            const Op &op = ops[i];
+            if (op.ramp >= 0) {
+                const Ramp &r = ramps_[static_cast<std::size_t>(op.ramp)];
+                for (int x = op.x0; x < op.x1; ++x)
+                    row[static_cast<std::size_t>(x)] = r.column(x - r.x);
+            } else {
+                std::fill(row.begin() + op.x0, row.begin() + op.x1, op.colour);
+            }
+            addRun(runs, op.x0, op.x1);
         }
-        spans.resize(n + 1);
-        for (int y = ya; y < yb; ++y) {
-            QRgb *dst = platform::pictureRow(picture, y);
-            for (const auto &s : spans)
-                std::memcpy(dst + s.first, row.data() + s.first, sizeof(QRgb) * static_cast<std::size_t>(s.second - s.first));
+        if (!ground) {
+            for (int y = edges[b]; y < edges[b + 1]; ++y) {
+                QRgb *dst = surface.row(y);
+                for (const auto &r : runs)
+                    std::memcpy(dst + r.first, row.data() + r.first,
+                                sizeof(QRgb) * static_cast<std::size_t>(r.second - r.first));
+            }
+            continue;
+        }
+        // The ground shows in the gaps between the runs; a row of the ground
+        // that repeats the one above leaves the composed row as it is.
+        gaps.clear();
+        int x = 0;
+        for (const auto &r : runs) {
+            if (r.first > x)
+                gaps.emplace_back(x, r.first);
+            x = r.second;
+        }
+        if (x < W)
+            gaps.emplace_back(x, W);
+        for (int y = edges[b]; y < edges[b + 1]; ++y) {
+            if (y == edges[b] || !ground->sameAsAbove(y)) {
+                for (const auto &gap : gaps)
+                    ground->paintRow(row.data(), y, gap.first, gap.second);
+            }
+            std::memcpy(surface.row(y), row.data(), sizeof(QRgb) * static_cast<std::size_t>(W));
         }
     }
 }

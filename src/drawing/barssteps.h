@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include "drawing/kernels_support.h"
+
+#include <QColor>
 #include <QRgb>
 #include <functional>
 #include <vector>
@@ -67,6 +70,10 @@ public:
     void hBar(const QColor &leftColor, const QColor &barColor, const QColor &rightColor,
               int x, int y, int w, int h);
 
+    // A horizontal ramp as drawHRamp draws it (nothing when w or h is not
+    // positive).
+    void ramp(int x, int y, int w, int h, const QColor &fromColor, const QColor &toColor);
+
     // The bars of drawHSteps (same checks, same exception).
     void hSteps(int stepCount, const QColor &leftColor, const QColor &fromColor, const QColor &toColor,
                 const QColor &rightColor, int x, int y, int w, int h);
@@ -80,17 +87,37 @@ public:
     void render(platform::DrawContext &g);
     // The same onto a 32-bit picture (RGB32 or ARGB32 variants), clipped to it.
     void render(QImage &picture);
+    // When g is a direct picture (directImage) of the size of `ground`:
+    // draws the ground with everything recorded on top, each row composed
+    // once and written whole, ground and fills together; empties the batch,
+    // leaves g as render does and returns true. Otherwise draws nothing and
+    // returns false (draw the ground, then render).
+    bool renderOver(platform::DrawContext &g, const kernels::RunRows &ground);
 
-    void clear() { ops_.clear(); }
+    void clear()
+    {
+        ops_.clear();
+        ramps_.clear();
+    }
 
 private:
+    // A ramp's columns: column k of a ramp w wide starting at x.
+    struct Ramp
+    {
+        int fr, fg, fb, dr, dg, db;
+        int x, w;
+        QRgb column(int k) const;
+    };
     struct Op
     {
         int x0, y0, x1, y1; // half-open
-        QRgb colour;
+        QRgb colour;        // flat fills
+        int ramp = -1;      // else the index of its ramp
     };
-    void compose(QImage &picture) const;
+    void compose(QImage &picture, const kernels::RunRows *ground = nullptr) const;
+    void drawRamp(platform::DrawContext &g, const Op &op) const;
     std::vector<Op> ops_;
+    std::vector<Ramp> ramps_;
 };
 
 } // namespace appGlobals

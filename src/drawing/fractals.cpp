@@ -5,6 +5,9 @@
 #include "platform/randomsource.h"
 #include "platform/vectorstate.h"
 
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
 #include <cmath>
 
 namespace appGlobals {
@@ -78,12 +81,46 @@ struct TraceSink
     void line(double x1, double y1, double x2, double y2, double p) { trace.segments.push_back({x1, y1, x2, y2, p}); }
 };
 
-// Collects segments and draws them in batches, in order, so that the
-// painter never runs between two trigonometric evaluations of a batch.
+// How the painter lays a line of a given pen: a pen thinner than one device
+// pixel is drawn one pixel wide with an opacity in proportion to its width,
+// so where two segments of different thin pens cross, the later blend sets
+// the rounding and their order shows. A pen at least one device pixel wide
+// paints its pixels whole in the line colour; a thin segment blending that
+// colour over such a pixel leaves it unchanged. So, when every segment
+// paints one opaque colour, aliased and replacing what is below
+// (`orderFree`), the wide-pen segments can be drawn in any order and at any
+// time, and only the thin ones keep their order.
+struct PenRules
+{
+    bool orderFree = false;
+    double deviceScale = 0; // the painter's device scale; 0 when not a plain scale
+
+    explicit PenRules(platform::DrawContext &g)
+    {
+        QPainter &p = g.painter();
+        if (!p.isActive() || g.antialias() || g.transparency() != 0 || g.color().alpha() != 255
+            || p.opacity() != 1.0)
+            return;
+        const auto mode = p.compositionMode();
+        orderFree = mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
+        const QTransform t = p.deviceTransform();
+        if (t.type() <= QTransform::TxScale)
+            deviceScale = std::min(std::abs(t.m11()), std::abs(t.m22()));
+    }
+    // Whether a pen is clearly wider than one device pixel.
+    bool wide(double pen) const { return orderFree && pen * deviceScale > 1.000001; }
+};
+
+// Collects segments and draws them in batches, so that the painter never
+// runs between two trigonometric evaluations of a batch. Each run of
+// segments with the same pen sets the painter's pen once (the calls
+// DrawContext::drawLine makes, without repeating them); with PenRules'
+// conditions a run is one drawLines call and the wide-pen segments of a
+// batch are drawn after its thin ones, one pen at a time.
 class DrawSink
 {
 public:
-    explicit DrawSink(platform::DrawContext &g) : g_(g) { buffer_.reserve(kBatch); }
+    explicit DrawSink(platform::DrawContext &g) : g_(g), rules_(g) { buffer_.reserve(kBatch); }
     void call() {}
     void pen(double p)
     {
@@ -108,17 +145,80 @@ public:
 private:
     void flush()
     {
-        for (const auto &s : buffer_) {
-            g_.setPenHeight(s.pen);
-            g_.setPenWidth(s.pen);
-            g_.drawLine(s.x1, s.y1, s.x2, s.y2);
+        if (g_.transparency() != 0 || !g_.painter().isActive()) {
+            // The context's own colour rules: line by line.
+            for (const auto &s : buffer_) {
+                g_.setPenHeight(s.pen);
+                g_.setPenWidth(s.pen);
+                g_.drawLine(s.x1, s.y1, s.x2, s.y2);
+            }
+        } else {
+            std::vector<const fractal::Segment *> order;
+            order.reserve(buffer_.size());
+            for (const auto &s : buffer_) {
+                if (!rules_.wide(s.pen))
+                    order.push_back(&s);
+            }
+            const std::size_t thin = order.size();
+            for (const auto &s : buffer_) {
+                if (rules_.wide(s.pen))
+                    order.push_back(&s);
+            }
+            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(thin), order.end(),
+                             [](const fractal::Segment *a, const fractal::Segment *b) { return a->pen < b->pen; });
+            drawRuns(order);
         }
         buffer_.clear();
         platform::clearUpperVectorState();
     }
 
+    // What DrawContext::drawLine does for each segment, with a square pen of
+    // the segment's size; the painter's pen, brush and hint are set once
+    // for each run of one pen. Axis-aligned segments, which the context
+    // draws as rectangles (leaving the painter's pen alone), go through it.
+    void drawRuns(const std::vector<const fractal::Segment *> &order)
+    {
+        QPainter &painter = g_.painter();
+        const QColor colour = g_.color();
+        std::vector<QLineF> lines;
+        double current = -1;
+        // A run goes to the painter in one call when the order cannot show;
+        // otherwise line by line, as the context would draw it.
+        const auto drawPending = [&] {
+            if (rules_.orderFree) {
+                if (!lines.empty())
+                    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+            } else {
+                for (const QLineF &l : lines)
+                    painter.drawLine(l);
+            }
+            lines.clear();
+        };
+        for (const fractal::Segment *s : order) {
+            if (s->pen <= 0)
+                continue;
+            if (s->x1 == s->x2 || s->y1 == s->y2) {
+                drawPending();
+                g_.setPenSize(s->pen, s->pen);
+                g_.drawLine(s->x1, s->y1, s->x2, s->y2);
+                continue;
+            }
+            if (s->pen != current) {
+                drawPending();
+                painter.setRenderHint(QPainter::Antialiasing, g_.antialias());
+                painter.setPen(QPen(colour, s->pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.setBrush(Qt::NoBrush);
+                current = s->pen;
+            }
+            const double o = s->pen / 2.0;
+            lines.emplace_back(QPointF(s->x1 + o, s->y1 + o), QPointF(s->x2 + o, s->y2 + o));
+        }
+        drawPending();
+    }
+
     static constexpr size_t kBatch = 1 << 15;
     platform::DrawContext &g_;
+    const PenRules rules_;
     std::vector<fractal::Segment> buffer_;
     double lastPen_ = 0;
     bool penSet_ = false;

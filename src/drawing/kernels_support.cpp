@@ -4,6 +4,9 @@
 #include "platform/vectorstate.h"
 
 #include <QPainter>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
@@ -42,6 +45,193 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out)
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
         return false;
     return contextPixels(g, out);
+}
+
+void fillPixels(QRgb *dst, qsizetype n, QRgb colour)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), c);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 4), c);
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = colour;
+}
+
+RunRows::RunRows(const QImage &picture)
+{
+    if (picture.isNull() || !isDirectFormat(picture.format()))
+        return;
+    width_ = picture.width();
+    height_ = picture.height();
+    rowStart_.reserve(static_cast<std::size_t>(height_) + 1);
+    same_.assign(static_cast<std::size_t>(height_), false);
+    for (int y = 0; y < height_; ++y) {
+        rowStart_.push_back(runs_.size());
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        if (y > 0 && std::equal(row, row + width_, reinterpret_cast<const QRgb *>(picture.constScanLine(y - 1))))
+            same_[static_cast<std::size_t>(y)] = true;
+        int x = 0;
+        while (x < width_) {
+            const QRgb c = row[x];
+            int e = x + 1;
+            while (e < width_ && row[e] == c)
+                ++e;
+            runs_.push_back(Run{e, c});
+            x = e;
+        }
+    }
+    rowStart_.push_back(runs_.size());
+}
+
+void RunRows::paintRow(QRgb *row, int y, int x0, int x1) const
+{
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_);
+    if (x0 >= x1 || y < 0 || y >= height_)
+        return;
+    const Run *run = runs_.data() + rowStart_[static_cast<std::size_t>(y)];
+    const Run *last = runs_.data() + rowStart_[static_cast<std::size_t>(y) + 1];
+    // The first run that ends after x0.
+    run = std::upper_bound(run, last, x0, [](int x, const Run &r) { return x < r.end; });
+    for (int x = x0; run != last && x < x1; ++run) {
+        const int e = std::min(run->end, x1);
+        fillPixels(row + x, e - x, run->colour);
+        x = e;
+    }
+}
+
+void RunRows::paint(const PixelSurface &out, int x0, int y0, int x1, int y1) const
+{
+    platform::clearUpperVectorState();
+    x1 = std::min(x1, out.width);
+    y0 = std::max(y0, 0);
+    y1 = std::min({y1, height_, out.height});
+    for (int y = y0; y < y1; ++y)
+        paintRow(out.row(y), y, x0, x1);
+}
+
+void PackedPicture::unpackRows(const PixelSurface &out, int rows, int columns) const
+{
+    platform::clearUpperVectorState();
+    rows = std::min({rows, height_, out.height});
+    columns = std::min({columns, width_, out.width});
+    for (int y = 0; y < rows; ++y)
+        unpackRow(y, out.row(y), columns);
+}
+
+bool PackedPicture::pack(const QImage &picture)
+{
+    clear();
+    if (picture.isNull() || !isDirectFormat(picture.format()))
+        return false;
+    const int w = picture.width(), h = picture.height();
+    const bool alpha = picture.format() != QImage::Format_RGB32;
+    bool dark = true;
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (alpha && qAlpha(row[x]) != 255)
+                return false;
+            dark = dark && (row[x] & 0x00e0e0e0u) == 0;
+        }
+    }
+    const int bytes = dark ? 2 : 3;
+    std::vector<uchar> data(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * bytes + 32);
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        uchar *out = data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * bytes;
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = row[x];
+            if (dark) {
+                const auto v = static_cast<quint16>(((p >> 6) & 0x7c00u) | ((p >> 3) & 0x03e0u) | (p & 0x001fu));
+                std::memcpy(out + 2 * x, &v, 2);
+            } else {
+                out[3 * x] = static_cast<uchar>(p);
+                out[3 * x + 1] = static_cast<uchar>(p >> 8);
+                out[3 * x + 2] = static_cast<uchar>(p >> 16);
+            }
+        }
+    }
+    data_ = std::move(data);
+    width_ = w;
+    height_ = h;
+    bytes_ = bytes;
+    return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// The unpacking loops in AVX2 (VEX-encoded, so no penalty from a vector
+// state that painting left dirty). Each returns how many pixels it wrote.
+__attribute__((target("avx2"))) int unpack555Avx2(const uchar *src, QRgb *dst, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i red = _mm256_set1_epi32(0x7c00), green = _mm256_set1_epi32(0x03e0),
+                  blue = _mm256_set1_epi32(0x001f);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i p = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i)));
+        const __m256i c = _mm256_or_si256(
+            _mm256_or_si256(opaque, _mm256_slli_epi32(_mm256_and_si256(p, red), 6)),
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(p, green), 3), _mm256_and_si256(p, blue)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), c);
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+// Eight pixels of three bytes: twelve bytes into each 128-bit lane, spread
+// to four bytes each. Reads four bytes beyond the last pixel (the buffer
+// has padding).
+__attribute__((target("avx2"))) int unpack888Avx2(const uchar *src, QRgb *dst, int n)
+{
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uchar *p = src + 3 * i;
+        const __m256i v = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, spread), opaque));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+} // namespace
+#endif
+
+void PackedPicture::unpackRow(int y, QRgb *dst, int n) const
+{
+    const uchar *src = data_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * bytes_;
+    int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2())
+        i = bytes_ == 2 ? unpack555Avx2(src, dst, n) : unpack888Avx2(src, dst, n);
+#endif
+    for (; i < n; ++i) {
+        if (bytes_ == 2) {
+            quint16 v;
+            std::memcpy(&v, src + 2 * i, 2);
+            const QRgb p = v;
+            dst[i] = 0xff000000u | ((p & 0x7c00u) << 6) | ((p & 0x03e0u) << 3) | (p & 0x001fu);
+        } else {
+            const uchar *p = src + 3 * i;
+            dst[i] = 0xff000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
+        }
+    }
 }
 
 namespace {

@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QRgb>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace platform { class DrawContext; }
 
@@ -49,6 +51,73 @@ bool contextPixels(platform::DrawContext &g, PixelSurface &out);
 // scale 1, no transform, no clipping, full opacity, plain source-over
 // composition and no transparency set on the context.
 bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
+
+// Writes n pixels of one colour. Like the other row writers here it uses
+// SSE instructions: a loop of them that follows painting starts with
+// platform::clearUpperVectorState() (the paint methods below do).
+void fillPixels(QRgb *dst, qsizetype n, QRgb colour);
+
+// A 32-bit picture kept as runs of one colour along each row: a fraction of
+// the picture's size for grounds that are mostly flat (thin lines on one
+// colour), and laid down again by writing its pixels without reading a
+// picture of the frame's size.
+class RunRows
+{
+public:
+    RunRows() = default;
+    // The runs of a 32-bit picture (empty for a null or other picture).
+    explicit RunRows(const QImage &picture);
+
+    bool isNull() const { return width_ <= 0 || height_ <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Writes the part x0 <= x < x1, y0 <= y < y1 of the picture to the same
+    // place in `out`, clipped to both.
+    void paint(const PixelSurface &out, int x0, int y0, int x1, int y1) const;
+    // Writes columns x0 <= x < x1 of row y (within the picture) to row[x].
+    void paintRow(QRgb *row, int y, int x0, int x1) const;
+    // Whether row y holds the same pixels as row y - 1.
+    bool sameAsAbove(int y) const { return y > 0 && same_[static_cast<std::size_t>(y)]; }
+
+private:
+    struct Run
+    {
+        int end; // the run covers the columns from the previous run's end to here
+        QRgb colour;
+    };
+    std::vector<Run> runs_;
+    std::vector<std::size_t> rowStart_; // height + 1 entries
+    std::vector<bool> same_;            // row equal to the one above
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// An opaque 32-bit picture kept packed, so that laying it down again reads
+// less memory than the frame it writes: 16 bits a pixel (five a channel)
+// when every channel lies in 0..31 (dark pictures), else 24 bits a pixel.
+class PackedPicture
+{
+public:
+    // Packs `picture`; false (and empty) unless every pixel is opaque.
+    bool pack(const QImage &picture);
+    bool isNull() const { return width_ <= 0 || height_ <= 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int bytesPerPixel() const { return bytes_; }
+    void clear() { *this = PackedPicture(); }
+    // Writes the first n pixels of row y (n <= width) as 32-bit pixels.
+    void unpackRow(int y, QRgb *dst, int n) const;
+    // Writes the first `rows` rows and `columns` columns to the same place
+    // in `out`, clipped to both.
+    void unpackRows(const PixelSurface &out, int rows, int columns) const;
+
+private:
+    std::vector<uchar> data_; // rows of width x bytes_, then padding
+    int width_ = 0;
+    int height_ = 0;
+    int bytes_ = 0;
+};
 
 // Runs fn(0) .. fn(tasks - 1), split over the global thread pool and the
 // calling thread, and returns when all have finished. Tasks must write

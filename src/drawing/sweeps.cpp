@@ -42,29 +42,72 @@ struct Palette
 };
 
 // The sweep's phases A(i) over the visible positions i0..i1 of a band of
-// length L. The charts draw a stack of one-pixel bands with the same
-// periods and length and only the phase changing, so the last set is kept
-// (one for each direction).
+// length L, with their sines and cosines. The charts draw a stack of
+// one-pixel bands with the same periods and length and only the phase
+// changing, so the last set is kept (one for each direction).
 struct PhaseCache
 {
     double period1 = 0, period2 = 0;
     int length = 0;
     int i0 = 0, i1 = -1;
-    std::vector<double> A;
+    std::vector<double> A, sinA, cosA;
+    double maxAbsA = 0;
 
-    const std::vector<double> &get(const ChirpLaw &law, double p1, double p2, int L, int first, int last)
+    const PhaseCache &get(const ChirpLaw &law, double p1, double p2, int L, int first, int last)
     {
         if (p1 != period1 || p2 != period2 || L != length || first != i0 || last != i1) {
-            A.resize(static_cast<size_t>(last - first + 1));
-            for (int i = first; i <= last; ++i)
-                A[static_cast<size_t>(i - first)] = law.A(i);
+            const auto n = static_cast<size_t>(last - first + 1);
+            A.resize(n);
+            sinA.resize(n);
+            cosA.resize(n);
+            maxAbsA = 0;
+            for (int i = first; i <= last; ++i) {
+                const auto k = static_cast<size_t>(i - first);
+                A[k] = law.A(i);
+                sinA[k] = std::sin(A[k]);
+                cosA[k] = std::cos(A[k]);
+                maxAbsA = std::max(maxAbsA, std::abs(A[k]));
+            }
             period1 = p1;
             period2 = p2;
             length = L;
             i0 = first;
             i1 = last;
         }
-        return A;
+        return *this;
+    }
+
+    // Calls out(k, level) for every position k = 0 .. i1 - i0 with the level
+    // sweepLevel(sin(A[k] + t0), amplitude). The sine comes from the angle
+    // sum sin A cos t0 + cos A sin t0, which is within a few units in the
+    // last place of the sine of the rounded sum A + t0 (bounded below by
+    // `margin`); a level whose value lies that close to a rounding boundary
+    // is computed straight, so every level is the straight one.
+    template <typename Out>
+    void levels(double t0, double amplitude, Out out) const
+    {
+        const size_t n = A.size();
+        const double theta = maxAbsA + std::abs(t0);
+        if (!(theta < 1e6) || !(std::abs(amplitude) < 1e3)) {
+            for (size_t k = 0; k < n; ++k)
+                out(k, sweepLevel(std::sin(A[k] + t0), amplitude));
+            return;
+        }
+        // The error of the angle sum against sin(fl(A + t0)): half a unit of
+        // the sum's last place (at most theta x 2^-53) plus the errors of the
+        // four table sines and the arithmetic (well under 2^-48); a level is
+        // 127.5 x amplitude times the sine. The margin is a hundred times that.
+        const double margin = 100 * (127.5 * std::abs(amplitude) * (theta * 0x1p-52 + 0x1p-47) + 0x1p-40);
+        const double st = std::sin(t0), ct = std::cos(t0);
+        for (size_t k = 0; k < n; ++k) {
+            const double s = sinA[k] * ct + cosA[k] * st;
+            const double v = 255 * (s * amplitude + 1) / 2;
+            const double below = std::floor(v);
+            if (std::abs(v - below - 0.5) > margin)
+                out(k, static_cast<int>(below) + (v - below > 0.5 ? 1 : 0));
+            else
+                out(k, sweepLevel(std::sin(A[k] + t0), amplitude));
+        }
     }
 };
 
@@ -119,10 +162,9 @@ void drawSweepHorizontal(platform::DrawContext &g, double period1, double period
         const qint64 r1 = std::min<qint64>(qint64(y) + h - 1, s.height - 1);
         if (c0 <= c1 && r0 <= r1) {
             const Palette palette;
-            const auto &A = horizontalPhases.get(law, period1, period2, w, int(c0), int(c1));
+            const auto &phases = horizontalPhases.get(law, period1, period2, w, int(c0), int(c1));
             QRgb *first = s.row(int(r0)) + (x + c0);
-            for (qint64 i = c0; i <= c1; ++i)
-                first[i - c0] = palette.of(sweepLevel(std::sin(A[size_t(i - c0)] + t0), amplitude));
+            phases.levels(t0, amplitude, [&](size_t k, int level) { first[k] = palette.of(level); });
             const size_t bytes = size_t(c1 - c0 + 1) * sizeof(QRgb);
             for (qint64 r = r0 + 1; r <= r1; ++r)
                 std::memcpy(s.row(int(r)) + (x + c0), first, bytes);
@@ -160,12 +202,12 @@ void drawSweepVertical(platform::DrawContext &g, double period1, double period2,
         const qint64 c1 = std::min<qint64>(qint64(x) + w - 1, s.width - 1);
         if (r0 <= r1 && c0 <= c1) {
             const Palette palette;
-            const auto &A = verticalPhases.get(law, period1, period2, h, int(r0), int(r1));
-            for (qint64 i = r0; i <= r1; ++i) {
-                const QRgb c = palette.of(sweepLevel(std::sin(A[size_t(i - r0)] + t0), amplitude));
-                QRgb *row = s.row(int(y + i));
+            const auto &phases = verticalPhases.get(law, period1, period2, h, int(r0), int(r1));
+            phases.levels(t0, amplitude, [&](size_t k, int level) {
+                const QRgb c = palette.of(level);
+                QRgb *row = s.row(int(y + r0 + qint64(k)));
                 std::fill(row + c0, row + c1 + 1, c);
-            }
+            });
         }
         g.setColor(grayModColor(sweepLevel(std::sin(law.A(h - 1) + t0), amplitude)));
         return;

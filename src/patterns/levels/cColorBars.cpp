@@ -3,6 +3,7 @@
 #include "drawing/barssteps.h"
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
+#include "drawing/kernels_support.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -123,30 +124,20 @@ void cColorBars::draw(platform::DrawContext &g, bool flashesArg, double fraction
             d.drawLine(0, cy, W - 1, cy);
         };
         QImage *canvas = directImage(c);
-        if (canvas && ground_.size() != QSize(W, H)) {
-            ground_ = platform::newPicture(W, H);
-            if (!ground_.isNull()) {
-                platform::DrawContext d(ground_);
-                drawGround(d);
+        if (canvas && (ground_.width() != W || ground_.height() != H)) {
+            QImage ground = platform::newPicture(W, H);
+            if (!ground.isNull()) {
+                {
+                    platform::DrawContext d(ground);
+                    drawGround(d);
+                    // The bars' black area covers this part on every frame:
+                    // kept black, the rows through it repeat and cost nothing.
+                    d.setColor(BlackColor);
+                    d.fillRect(x0, y0, w, h);
+                }
+                ground_ = kernels::RunRows(ground);
             }
         }
-        if (canvas && !ground_.isNull()) {
-            const auto copy = [&](int x, int y, int w, int h) {
-                x = std::max(x, 0);
-                w = std::min(w, W - x);
-                for (int yy = std::max(y, 0); yy < std::min(y + h, H); ++yy)
-                    if (w > 0)
-                        std::memcpy(platform::pictureRow(*canvas, yy) + x, platform::pictureRow(ground_, yy) + x,
-                                    sizeof(QRgb) * static_cast<std::size_t>(w));
-            };
-            copy(0, 0, W, y0);
-            copy(0, y0 + h, W, H - y0 - h);
-            copy(0, y0, x0, h);
-            copy(x0 + w, y0, W - x0 - w, h);
-        } else {
-            drawGround(c);
-        }
-
         BarBatch batch;
         // Bar area, the two rows, the top strip and the white box.
         batch.fill(x0, y0, w, h, BlackColor);
@@ -168,7 +159,11 @@ void cColorBars::draw(platform::DrawContext &g, bool flashesArg, double fraction
         batch.hBar(white, white, BlackColor, xi[6], yb, wi[6], strip);
         batch.hBar(BlackColor, WhiteColor, BlackColor, Trunc(xi[0] + wi[0] / 2.0), a, 2 * wi[0],
                    Trunc(2 * hb / 3.0));
-        batch.render(c);
+        // On a picture the ground and the bars go row by row in one pass.
+        if (!canvas || !batch.renderOver(c, ground_)) {
+            drawGround(c);
+            batch.render(c);
+        }
 
         // Level text on the strip.
         c.setTextSize(20);

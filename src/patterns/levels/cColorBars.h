@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/kernels_support.h"
 #include "patterns/patternmaker.h"
 
 #include <QImage>
@@ -30,7 +31,7 @@ public:
 
 private:
     // The black ground with the border, the diamond and the cross, which
-    // depend on the canvas size only; the margin around the bar area is
-    // copied from it on every frame.
-    QImage ground_;
+    // depend on the canvas size only, as runs of one colour per row; the
+    // margin around the bar area is laid down from it on every frame.
+    appGlobals::kernels::RunRows ground_;
 };

@@ -86,27 +86,44 @@ void cLumaStepChart::draw(platform::DrawContext &g)
             }
             rows.clear();
         }
+        // The near-black and near-white rows across the middle go after the
+        // percentage labels. The labels stand above the top row and below
+        // the bottom one; when they end clear of the middle band (as they
+        // do unless the canvas is only a few rows high), the order makes no
+        // difference and the middle rows go in the first pass too.
+        const auto middleRows = [&](BarBatch &into) {
+            for (int J = 0; J <= 10; ++J)
+                into.hBar(B[J], B[J + 1], B[J + 2], Trunc(J * q + (cx - 11 * q)), Trunc(cy - gap), Trunc(q),
+                          Trunc(gap * 2));
+            for (int J = 0; J <= 10; ++J)
+                into.hBar(R[J], R[J + 1], R[J + 2], Trunc(J * q + cx), Trunc(cy - gap), Trunc(q), Trunc(gap * 2));
+        };
+        c.setTextSize(static_cast<float>(18 * sx));
+        const double ts = c.textSize();
+        const double labelAscent = c.textAscent(), labelDescent = c.textHeight() - c.textAscent();
+        const int topLabels = Trunc(topY - 6 * sy);
+        const int bottomLabels = Trunc(((botY + third) + 2 * sy) + ts);
+        const int middleTop = Trunc(cy - gap), middleBottom = middleTop + Trunc(gap * 2);
+        const bool middleFirst = rows.empty() && topLabels + labelDescent + 2 < middleTop
+            && bottomLabels - labelAscent - 2 >= middleBottom;
+        if (middleFirst)
+            middleRows(batch);
+        c.setTextSize(static_cast<float>(24 * sx));
         batch.render(c);
         c.setColor(T);
         c.drawString(title, 40 * sx, 40 * sy);
         rows.render(c);
-
         c.setTextSize(static_cast<float>(18 * sx));
         c.setColor(T);
-        const double ts = c.textSize();
         for (int J = 0; J <= 40; J += 2) {
             const int lx = Trunc((p + J * p) + 0.5 * p);
             drawCenteredString(c, platform::formatMask(J * 100 / 40.0, QStringLiteral("0")) + QStringLiteral("%"), lx,
-                               Trunc(topY - 6 * sy));
+                               topLabels);
             drawCenteredString(c, platform::formatMask((40 - J) * 2.5, QStringLiteral("0")) + QStringLiteral("%"), lx,
-                               Trunc(((botY + third) + 2 * sy) + ts));
+                               bottomLabels);
         }
-
-        for (int J = 0; J <= 10; ++J)
-            batch.hBar(B[J], B[J + 1], B[J + 2], Trunc(J * q + (cx - 11 * q)), Trunc(cy - gap), Trunc(q),
-                       Trunc(gap * 2));
-        for (int J = 0; J <= 10; ++J)
-            batch.hBar(R[J], R[J + 1], R[J + 2], Trunc(J * q + cx), Trunc(cy - gap), Trunc(q), Trunc(gap * 2));
+        if (!middleFirst)
+            middleRows(batch);
         batch.render(c);
         c.setColor(T);
     });

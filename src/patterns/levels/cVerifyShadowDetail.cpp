@@ -82,6 +82,7 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
                 : source.scaled(W, shownHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             if (!shownCache_.isNull() && shownCache_.format() != QImage::Format_RGB32)
                 shownCache_ = shownCache_.convertToFormat(QImage::Format_RGB32);
+            shownPacked_.pack(shownCache_);
             shownMode_ = isBoosted ? boosted : normal;
             shownWidth_ = W;
             shownHeight_ = shownHeight;
@@ -89,6 +90,7 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
         }
     } else {
         shownCache_ = QImage();
+        shownPacked_.clear();
     }
 
     // Black ground with the picture from the top left corner.
@@ -96,9 +98,14 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
     if (img && !shownCache_.isNull()) {
         const int rows = std::min(shownCache_.height(), img->height());
         const int cols = std::min(shownCache_.width(), img->width());
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(platform::pictureRow(*img, y), platform::pictureRow(shownCache_, y),
-                        sizeof(QRgb) * static_cast<std::size_t>(cols));
+        appGlobals::kernels::PixelSurface surface;
+        if (!shownPacked_.isNull() && appGlobals::kernels::pixelSurface(img, surface)) {
+            shownPacked_.unpackRows(surface, rows, cols);
+        } else {
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(platform::pictureRow(*img, y), platform::pictureRow(shownCache_, y),
+                            sizeof(QRgb) * static_cast<std::size_t>(cols));
+        }
         g.setColor(platform::rgb(0, 0, 0));
         g.fillRect(0, rows, W, H - rows);
         if (cols < W)

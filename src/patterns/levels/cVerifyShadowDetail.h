@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/kernels_support.h"
 #include "patterns/patternmaker.h"
 
 #include <QImage>
@@ -41,6 +42,9 @@ private:
     // scaled to the canvas width, kept until the tint, the mode, the source
     // or the canvas changes.
     QImage shownCache_;
+    // The same packed in 16 or 24 bits a pixel, read on every frame in
+    // place of it.
+    appGlobals::kernels::PackedPicture shownPacked_;
     int shownMode_ = -1;
     int shownWidth_ = 0;
     int shownHeight_ = 0;

@@ -406,6 +406,76 @@ private slots:
         QCOMPARE(tiny, platform::newPicture(20, 20, QColor(1, 2, 3)));
     }
 
+    // ---- kept pictures ----------------------------------------------------
+
+    // Packed pictures and runs of one colour give back the picture they were
+    // made from, at widths that leave a tail after the vector loops, dark
+    // (16 bits a pixel) and bright (24 bits).
+    void keptPicturesRoundTrip_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("brightness");
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("dark 13") << 13 << 31 << 2;
+        QTest::newRow("dark 64") << 64 << 31 << 2;
+        QTest::newRow("bright 13") << 13 << 255 << 3;
+        QTest::newRow("one channel at 32") << 21 << 32 << 3;
+    }
+    void keptPicturesRoundTrip()
+    {
+        QFETCH(int, w);
+        QFETCH(int, brightness);
+        QFETCH(int, bytes);
+        const int h = 7;
+        QImage p(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p.setPixel(x, y, qRgb((x * 7 + y) % (brightness + 1), (x / 3) % (brightness + 1),
+                                      y < 3 ? brightness : (x * y) % (brightness + 1)));
+        appGlobals::kernels::PackedPicture packed;
+        QVERIFY(packed.pack(p));
+        QCOMPARE(packed.bytesPerPixel(), bytes);
+        QImage out(w + 5, h + 2, QImage::Format_RGB32);
+        out.fill(qRgb(1, 2, 3));
+        QImage expected = out.copy();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                expected.setPixel(x, y, p.pixel(x, y));
+        appGlobals::kernels::PixelSurface surface;
+        QVERIFY(appGlobals::kernels::pixelSurface(&out, surface));
+        packed.unpackRows(surface, h + 2, w + 5);
+        QCOMPARE(out, expected);
+
+        const appGlobals::kernels::RunRows runs(p);
+        QImage again(w, h, QImage::Format_RGB32);
+        again.fill(Qt::red);
+        QVERIFY(appGlobals::kernels::pixelSurface(&again, surface));
+        runs.paint(surface, 0, 0, w, h);
+        QCOMPARE(again, p);
+        for (int y = 0; y < h; ++y)
+            QVERIFY(!runs.sameAsAbove(y)); // the red channel differs from row to row
+
+        // A repeated row is marked as such.
+        QImage repeated(w, 3, QImage::Format_RGB32);
+        repeated.fill(qRgb(9, 9, 9));
+        repeated.setPixel(w - 1, 2, qRgb(200, 0, 0));
+        const appGlobals::kernels::RunRows marked(repeated);
+        QVERIFY(!marked.sameAsAbove(0));
+        QVERIFY(marked.sameAsAbove(1));
+        QVERIFY(!marked.sameAsAbove(2));
+    }
+
+    void packedPictureRefusesTransparency()
+    {
+        QImage p(4, 2, QImage::Format_ARGB32);
+        p.fill(qRgba(10, 10, 10, 255));
+        p.setPixel(3, 1, qRgba(10, 10, 10, 254));
+        appGlobals::kernels::PackedPicture packed;
+        QVERIFY(!packed.pack(p));
+        QVERIFY(packed.isNull());
+        QVERIFY(!packed.pack(QImage()));
+    }
+
     // ---- drawHRamp ------------------------------------------------------
 
     void rampColumns()

@@ -374,6 +374,12 @@ private slots:
         QTest::newRow("vertical 3840 Cr") << uhd << V << 2 << 8.0 << 3.0 << -1.0 << 1.0 << QRect(0, 0, 3840, 2160);
         QTest::newRow("vertical column") << odd << V << 1 << 8.0 << 3.0 << 2.0 << 1.0 << QRect(17, 3, 1, 470);
         QTest::newRow("vertical clipped") << odd << V << 0 << 2.5 << 7.0 << -1.0 << 1.2 << QRect(600, -40, 80, 600);
+        // Every level 127.5 before rounding: each one on a rounding boundary.
+        QTest::newRow("no amplitude") << odd << H << 0 << 8.0 << 3.0 << 0.7 << 0.0 << QRect(0, 10, 641, 3);
+        QTest::newRow("no amplitude, vertical") << odd << V << 0 << 8.0 << 3.0 << 0.7 << 0.0 << QRect(9, 0, 2, 479);
+        // A tiny amplitude keeps every level within half a code of 127.5, so
+        // the rounding decides each one; the sine crosses zero many times.
+        QTest::newRow("long band, small amplitude") << uhd << H << 0 << 40.0 << 2.1 << 0.25 << 0.004 << QRect(0, 0, 3840, 2);
     }
     void sweepFastMatchesStraight()
     {
@@ -1054,6 +1060,45 @@ private slots:
         COMPARE_PICTURES(fast, slow);
         QCOMPARE(fastPen, slowPen);
         QVERIFY(checksum(fast) != checksum(platform::newPicture(picture.width(), picture.height())));
+    }
+
+    // The pattern's first render on a HiDPI screen: a picture of device
+    // pixels at scale 2, depth 13, so that most pens are wider than a device
+    // pixel and are drawn one pen at a time after the thin ones. Also a
+    // picture at scale 1 with a pen group crossing the one-pixel width.
+    void fractalFastMatchesStraightScaled_data()
+    {
+        QTest::addColumn<bool>("bushy");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("tree, scale 2") << false << 2.0 << QColor(0, 140, 255);
+        QTest::newRow("bushy, scale 2") << true << 2.0 << QColor(0, 0, 0);
+        QTest::newRow("tree, scale 1.5") << false << 1.5 << QColor(255, 255, 255);
+    }
+    void fractalFastMatchesStraightScaled()
+    {
+        QFETCH(bool, bushy);
+        QFETCH(double, dpr);
+        QFETCH(QColor, colour);
+        const int w = static_cast<int>(1280 * dpr), h = static_cast<int>(720 * dpr);
+        QImage fast = platform::newPicture(w, h, Qt::darkGray);
+        fast.setDevicePixelRatio(dpr);
+        QImage slow = fast.copy();
+        for (const bool isFast : {true, false}) {
+            QImage &p = isFast ? fast : slow;
+            platform::DrawContext g(p);
+            g.setColor(colour);
+            platform::setRandomSeed(4242);
+            for (int k = 0; k < 3; ++k) {
+                const double x = 250 + 400 * k, y = 700, len = 40;
+                if (isFast)
+                    (bushy ? drawFractalBushyTree : drawFractalTree)(g, 13, len, 1.5 * pi, x, y, true);
+                else
+                    (bushy ? straight::drawFractalBushyTree : straight::drawFractalTree)(
+                        g, 13, len, 1.5 * pi, x, y, true, platform::randomUniform);
+            }
+        }
+        COMPARE_PICTURES(fast, slow);
     }
 
     // Direct pixel writes and the painter's drawing land in the same picture
