@@ -11,32 +11,54 @@ namespace {
 bool wholeScale(double scale) { return scale >= 1 && std::abs(scale - std::round(scale)) < 1e-9; }
 } // namespace
 
-TextPicture::TextPicture(const QString &text, const QString &font, double size, double scale, const QColor &ink,
-                         const QColor &ground)
-    : text_(text), font_(font), size_(size), scale_(scale), ink_(ink), ground_(ground)
+namespace {
+struct Metrics
 {
-    // Measure on a one-pixel picture of the same scale, so the metrics are the
-    // ones a canvas of that scale gives.
+    double width = 0, ascent = 0, height = 0;
+    bool ok = false;
+};
+
+// Measured on a one-pixel picture of the same scale, so the metrics are the
+// ones a canvas of that scale gives.
+Metrics metrics(const QString &text, const QString &font, double size, double scale)
+{
+    Metrics out;
     QImage probe = newPicture(1, 1);
     if (probe.isNull())
-        return;
+        return out;
     probe.setDevicePixelRatio(std::max(1.0, scale));
-    double ascent = 0, height = 0;
-    {
-        DrawContext m(probe);
-        m.setTextFont(font);
-        m.setTextSize(size);
-        width_ = m.stringWidth(text);
-        ascent = m.textAscent();
-        height = m.textHeight();
-    }
+    DrawContext m(probe);
+    m.setTextFont(font);
+    m.setTextSize(size);
+    out.width = m.stringWidth(text);
+    out.ascent = m.textAscent();
+    out.height = m.textHeight();
+    out.ok = true;
+    return out;
+}
+} // namespace
+
+double TextPicture::measure(const QString &text, const QString &font, double size, double scale)
+{
+    return metrics(text, font, size, scale).width;
+}
+
+TextPicture::TextPicture(const QString &text, const QString &font, double size, double scale, const QColor &ink,
+                         const QColor &ground, int x)
+    : text_(text), font_(font), size_(size), scale_(scale), ink_(ink), ground_(ground)
+{
+    const Metrics m = metrics(text, font, size, scale);
+    if (!m.ok)
+        return;
+    width_ = m.width;
     if (!wholeScale(scale) || text.isEmpty() || size <= 0)
         return;
     const int pad = static_cast<int>(std::ceil(size * 0.1));
-    left_ = static_cast<int>(std::ceil(size * 0.5));
-    ascent_ = static_cast<int>(std::ceil(ascent)) + pad;
-    const int descent = static_cast<int>(std::ceil(height - ascent)) + pad;
-    const int wUnits = left_ + static_cast<int>(std::ceil(width_)) + left_;
+    const int side = static_cast<int>(std::ceil(size * 0.5));
+    left_ = x >= 0 ? x : side;
+    ascent_ = static_cast<int>(std::ceil(m.ascent)) + pad;
+    const int descent = static_cast<int>(std::ceil(m.height - m.ascent)) + pad;
+    const int wUnits = left_ + static_cast<int>(std::ceil(width_)) + side;
     const int hUnits = ascent_ + descent;
     const int s = static_cast<int>(std::round(scale));
     QImage img = newPicture(wUnits * s, hUnits * s, ground);

@@ -15,7 +15,13 @@ class DrawContext;
 // and the text sits at a whole device pixel in it, so copying it gives the
 // very pixels that drawing the text on the same ground would give. The
 // ground around the glyphs reaches a tenth of the text size above the ascent
-// and below the descent, and half the text size left and right.
+// and below the descent, and half the text size right (and left, unless the
+// line is placed).
+//
+// Under a scale above 1 the toolkit's rendering of a large line depends on
+// where across the device it starts, by up to a tenth of full scale along
+// some glyph edges: a line that always stands at the same x is made placed,
+// at that x, and the picture then reaches from the canvas's left edge.
 class TextPicture
 {
 public:
@@ -23,9 +29,15 @@ public:
     TextPicture() = default;
 
     // Renders `text` in `font` at `size` units for a context of scale `scale`,
-    // in `ink` on `ground`.
+    // in `ink` on `ground`. With x >= 0 the line is placed: its left end
+    // stands x units from the picture's left edge, and it is to be drawn at
+    // that same x.
     TextPicture(const QString &text, const QString &font, double size, double scale, const QColor &ink,
-                const QColor &ground);
+                const QColor &ground, int x = -1);
+
+    // The advance width in units of `text` in `font` at `size` units, as a
+    // context of scale `scale` measures it.
+    static double measure(const QString &text, const QString &font, double size, double scale);
 
     // Whether the picture can stand in for drawing the text at that scale:
     // it was made, and the scale maps whole units to whole device pixels.

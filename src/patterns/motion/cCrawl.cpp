@@ -7,6 +7,7 @@
 #include "platform/numeric.h"
 
 #include <cmath>
+#include <utility>
 
 using platform::Trunc;
 
@@ -40,13 +41,16 @@ const platform::TextPicture *cCrawl::findLine(const QString &text, double size, 
 }
 
 platform::TextPicture cCrawl::linePicture(const QString &text, double size, double scale, const QColor &ink,
-                                          const QColor &ground)
+                                          const QColor &ground, int W)
 {
     if (const platform::TextPicture *p = findLine(text, size, scale, ink, ground))
         return *p;
     if (lines_.size() >= kCachedLines)
         lines_.erase(lines_.begin());
-    lines_.emplace_back(text, kFont, size, scale, ink, ground);
+    // The line's place across the canvas follows from the size (W = size x 48
+    // for line 1, x 64 for line 2), so a picture of this size has one place.
+    lines_.emplace_back(text, kFont, size, scale, ink, ground,
+                        lineX(W, platform::TextPicture::measure(text, kFont, size, scale)));
     return lines_.back();
 }
 
@@ -73,11 +77,12 @@ void cCrawl::draw(platform::DrawContext &g, double fraction)
         // along the edges) until it has drawn the other size of the pair once:
         // make the pair twice and keep the second, the pixels that drawing the
         // text gives frame after frame.
-        (void)platform::TextPicture(kLine1, kFont, l.size1, scale, ink, ground);
-        (void)platform::TextPicture(kLine2, kFont, l.size2, scale, ink, ground);
+        for (const auto &[text, size] : {std::pair(kLine1, l.size1), std::pair(kLine2, l.size2)})
+            (void)platform::TextPicture(text, kFont, size, scale, ink, ground,
+                                        lineX(W, platform::TextPicture::measure(text, kFont, size, scale)));
     }
-    const platform::TextPicture p1 = linePicture(kLine1, l.size1, scale, ink, ground);
-    const platform::TextPicture p2 = linePicture(kLine2, l.size2, scale, ink, ground);
+    const platform::TextPicture p1 = linePicture(kLine1, l.size1, scale, ink, ground, W);
+    const platform::TextPicture p2 = linePicture(kLine2, l.size2, scale, ink, ground, W);
     p1.draw(g, lineX(W, p1.width()), l.baseline1);
     p2.draw(g, lineX(W, p2.width()), l.baseline2);
 }

@@ -39,9 +39,10 @@ public:
     void clearCache() { lines_.clear(); }
 
 private:
-    // The line as a picture for this size, scale and colours, made on first use.
+    // The line as a picture for this size, scale and colours, made on first
+    // use and placed where it stands on a canvas W units wide.
     platform::TextPicture linePicture(const QString &text, double size, double scale, const QColor &ink,
-                                      const QColor &ground);
+                                      const QColor &ground, int W);
     // The kept picture of the line, or nullptr.
     const platform::TextPicture *findLine(const QString &text, double size, double scale, const QColor &ink,
                                           const QColor &ground) const;

@@ -409,6 +409,10 @@ void TstPatternsMotion::crawlLinesAsPicturesMatchText_data()
     QTest::newRow("3840 x 2160 black on white") << 3840 << 2160 << 1.0 << 2 << 40 << 4;
     QTest::newRow("1920 x 1080 at scale 2") << 1920 << 1080 << 2.0 << 1 << 40 << 4;
     QTest::newRow("1920 x 1080 at scale 2 black on white") << 1920 << 1080 << 2.0 << 2 << 40 << 4;
+    // At scale 3 (80 device pixels) the toolkit's rendering of a line also
+    // depends on where across the canvas it stands, by far more than a few
+    // codes: the picture must hold the line at its own place.
+    QTest::newRow("1280 x 720 at scale 3") << 1280 << 720 << 3.0 << 1 << 40 << 4;
 }
 
 void TstPatternsMotion::crawlLinesAsPicturesMatchText()
