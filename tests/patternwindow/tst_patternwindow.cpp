@@ -232,6 +232,7 @@ private slots:
     void titleWrittenOnlyWhenItChanges();
     void setPatternAndAlignmentColour();
     void overlayWhileProjectorWindowShows();
+    void overlayFollowsTheProjectorWindowsKeys();
     void resizeDropsCaches();
     void failingPatternReportsOnce();
 
@@ -724,6 +725,48 @@ void TstPatternWindow::overlayWhileProjectorWindowShows()
     QCOMPARE(blue.pixel(stem), qRgb(0, 0, 255));
     QCOMPARE(blue.pixel(boxEdge), qRgb(0, 0, 255));
     QCOMPARE(without.pixel(stem), without.pixel(boxEdge));
+}
+
+void TstPatternWindow::overlayFollowsTheProjectorWindowsKeys()
+{
+    // Keys typed into the projector control window move the selected point
+    // and switch the panel; the next paint of the pattern shows both.
+    win()->setPattern(appGlobals::field);
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).setSafeToSend(true);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).setSafeToSend(true);
+    winJVCprojectorControl->show();
+    winJVCprojectorControl->raise();
+    winJVCprojectorControl->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == winJVCprojectorControl->windowHandle());
+    QCOMPARE(QPoint(winJVCprojectorControl->zoneCoordX, winJVCprojectorControl->zoneCoordY), QPoint(5, 5));
+    const double dpr = win()->mainCanvas()->devicePixelRatioF();
+    const int zw = win()->mainCanvas()->width() / 10;
+    const int zh = win()->mainCanvas()->height() / 10;
+    // A pixel of the box's left edge (pen 3, inside the box) around point
+    // (x, y), near its top corner, away from the arrows.
+    const auto boxEdge = [&](int x, int y) { return QPoint(int(((x - 1) * zw + 1) * dpr), int(((y - 1) * zh + 5) * dpr)); };
+
+    QWindow *keys = winJVCprojectorControl->windowHandle();
+    QTest::keyClick(keys, Qt::Key_L);
+    QTest::keyClick(keys, Qt::Key_L);
+    QTest::keyClick(keys, Qt::Key_I);
+    QCOMPARE(QPoint(winJVCprojectorControl->zoneCoordX, winJVCprojectorControl->zoneCoordY), QPoint(7, 4));
+    const QImage moved = win()->mainCanvas()->grab().toImage();
+    QTest::keyClick(keys, Qt::Key_Slash);
+    QVERIFY(winJVCprojectorControl->radioBtnBlue->isChecked());
+    const QImage blue = win()->mainCanvas()->grab().toImage();
+    winJVCprojectorControl->radioBtnRed->setChecked(true);
+    winJVCprojectorControl->zoneCoordX = 5;
+    winJVCprojectorControl->zoneCoordY = 5;
+    winJVCprojectorControl->hide();
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).setSafeToSend(false);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).setSafeToSend(false);
+    win()->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == win()->windowHandle());
+
+    QCOMPARE(moved.pixel(boxEdge(7, 4)), qRgb(191, 0, 0));
+    QVERIFY(moved.pixel(boxEdge(5, 5)) != qRgb(191, 0, 0));   // no box left at the old point
+    QCOMPARE(blue.pixel(boxEdge(7, 4)), qRgb(0, 0, 255));
 }
 
 void TstPatternWindow::resizeDropsCaches()
