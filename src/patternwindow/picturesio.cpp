@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,10 +37,22 @@ using Status = cWindMain::IncomingPicture::Status;
 
 constexpr int kAllocationLimitMB = cWindMain::kPictureAllocationLimitMB;
 
-// A picture that needs more than the limit as a 32-bit copy.
-bool exceedsLimit(QSize size)
+// A picture that needs more than the limit at the given bytes per pixel
+// (4: as a 32-bit copy).
+bool exceedsLimit(QSize size, double bytesPerPixel = 4.0)
 {
-    return size.isValid() && double(size.width()) * size.height() * 4.0 > kAllocationLimitMB * 1048576.0;
+    return size.isValid() && double(size.width()) * size.height() * bytesPerPixel > kAllocationLimitMB * 1048576.0;
+}
+
+// Bytes per pixel of what the reader decodes into, at least those of the
+// 32-bit copy: a PNG of 16 bits per channel decodes at 8 bytes per pixel,
+// and the toolkit's reader refuses it above the limit as plain "unable to
+// read".
+double readBytesPerPixel(const QImageReader &reader)
+{
+    const QImage::Format format = reader.imageFormat();
+    const int bits = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+    return std::max(bits, 32) / 8.0;
 }
 
 struct ReadResult
@@ -54,7 +67,7 @@ ReadResult readWith(QImageReader &reader)
 {
     ReadResult r;
     const QSize size = reader.size();
-    if (exceedsLimit(size)) {
+    if (exceedsLimit(size, readBytesPerPixel(reader))) {
         r.status = Status::tooLarge;
         return r;
     }

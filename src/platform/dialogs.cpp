@@ -19,8 +19,14 @@ public:
                            r.filter ? r.filter->dialogFilter() : QString());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!r.defaultSuffix.isEmpty())
+        if (!r.defaultSuffix.isEmpty()) {
             dialog.setDefaultSuffix(r.defaultSuffix);
+            // A desktop's own dialog may ask about replacing the name as
+            // typed and only then get the suffix, so an existing file of the
+            // suffixed name could be replaced unasked: the toolkit's dialog
+            // asks about the very file that is written.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         return dialog.selectedFiles().value(0);

@@ -130,12 +130,12 @@ QByteArray pngChunk(const char *type, const QByteArray &data)
     return out + typed + crc;
 }
 
-QByteArray pngHeader(int w, int h)
+QByteArray pngHeader(int w, int h, int bits = 8)
 {
     QByteArray ihdr(13, '\0');
     qToBigEndian<quint32>(quint32(w), ihdr.data());
     qToBigEndian<quint32>(quint32(h), ihdr.data() + 4);
-    ihdr[8] = 8;   // bits per channel
+    ihdr[8] = char(bits);   // bits per channel
     ihdr[9] = 2;   // RGB
     return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", ihdr);
 }
@@ -158,10 +158,10 @@ QByteArray plainPng(int w, int h, QRgb c)
 }
 
 // A PNG whose header claims w x h pixels and whose data hold one row.
-QByteArray headerOnlyPng(int w, int h)
+QByteArray headerOnlyPng(int w, int h, int bits = 8)
 {
     const QByteArray z = qCompress(QByteArray(1 + 3 * 4, '\0'), 1).mid(4);
-    return pngHeader(w, h) + pngChunk("IDAT", z) + pngChunk("IEND", QByteArray());
+    return pngHeader(w, h, bits) + pngChunk("IDAT", z) + pngChunk("IEND", QByteArray());
 }
 
 // A picture on the clipboard or in a drag as another program on X offers
@@ -232,6 +232,7 @@ private slots:
     void titleWrittenOnlyWhenItChanges();
     void setPatternAndAlignmentColour();
     void overlayWhileProjectorWindowShows();
+    void overlayFollowsTheProjectorWindowsKeys();
     void resizeDropsCaches();
     void failingPatternReportsOnce();
 
@@ -252,6 +253,7 @@ private slots:
     void dropFiles_data();
     void dropFiles();
     void dropDamagedJpeg();
+    void dropTooLargePicture_data();
     void dropTooLargePicture();
     void dropPictureAndOtherDrags();
     void pasteCopyAndRender();
@@ -723,6 +725,48 @@ void TstPatternWindow::overlayWhileProjectorWindowShows()
     QCOMPARE(blue.pixel(stem), qRgb(0, 0, 255));
     QCOMPARE(blue.pixel(boxEdge), qRgb(0, 0, 255));
     QCOMPARE(without.pixel(stem), without.pixel(boxEdge));
+}
+
+void TstPatternWindow::overlayFollowsTheProjectorWindowsKeys()
+{
+    // Keys typed into the projector control window move the selected point
+    // and switch the panel; the next paint of the pattern shows both.
+    win()->setPattern(appGlobals::field);
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).setSafeToSend(true);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).setSafeToSend(true);
+    winJVCprojectorControl->show();
+    winJVCprojectorControl->raise();
+    winJVCprojectorControl->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == winJVCprojectorControl->windowHandle());
+    QCOMPARE(QPoint(winJVCprojectorControl->zoneCoordX, winJVCprojectorControl->zoneCoordY), QPoint(5, 5));
+    const double dpr = win()->mainCanvas()->devicePixelRatioF();
+    const int zw = win()->mainCanvas()->width() / 10;
+    const int zh = win()->mainCanvas()->height() / 10;
+    // A pixel of the box's left edge (pen 3, inside the box) around point
+    // (x, y), near its top corner, away from the arrows.
+    const auto boxEdge = [&](int x, int y) { return QPoint(int(((x - 1) * zw + 1) * dpr), int(((y - 1) * zh + 5) * dpr)); };
+
+    QWindow *keys = winJVCprojectorControl->windowHandle();
+    QTest::keyClick(keys, Qt::Key_L);
+    QTest::keyClick(keys, Qt::Key_L);
+    QTest::keyClick(keys, Qt::Key_I);
+    QCOMPARE(QPoint(winJVCprojectorControl->zoneCoordX, winJVCprojectorControl->zoneCoordY), QPoint(7, 4));
+    const QImage moved = win()->mainCanvas()->grab().toImage();
+    QTest::keyClick(keys, Qt::Key_Slash);
+    QVERIFY(winJVCprojectorControl->radioBtnBlue->isChecked());
+    const QImage blue = win()->mainCanvas()->grab().toImage();
+    winJVCprojectorControl->radioBtnRed->setChecked(true);
+    winJVCprojectorControl->zoneCoordX = 5;
+    winJVCprojectorControl->zoneCoordY = 5;
+    winJVCprojectorControl->hide();
+    vornJVCcomms::zoneRecord(vornJVCcomms::red).setSafeToSend(false);
+    vornJVCcomms::zoneRecord(vornJVCcomms::blue).setSafeToSend(false);
+    win()->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == win()->windowHandle());
+
+    QCOMPARE(moved.pixel(boxEdge(7, 4)), qRgb(191, 0, 0));
+    QVERIFY(moved.pixel(boxEdge(5, 5)) != qRgb(191, 0, 0));   // no box left at the old point
+    QCOMPARE(blue.pixel(boxEdge(7, 4)), qRgb(0, 0, 255));
 }
 
 void TstPatternWindow::resizeDropsCaches()
@@ -1343,33 +1387,29 @@ void TstPatternWindow::dropDamagedJpeg()
     QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("cut.jpg"));
 }
 
+void TstPatternWindow::dropTooLargePicture_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("bits");   // per channel
+    // 1.6 GB as 32-bit.
+    QTest::newRow("20000 x 20000") << 20000 << 8;
+    // 576 MB as 32-bit, but read at 16 bits per channel it needs 1152 MB:
+    // a PNG all the same, never the fallback reader's grey stand-in.
+    QTest::newRow("12000 x 12000 of 16 bits") << 12000 << 16;
+}
+
 void TstPatternWindow::dropTooLargePicture()
 {
-    // A PNG whose header claims 20000 x 20000 pixels (1.6 GB as 32-bit).
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(solid(4, 4, qRgb(1, 1, 1)).save(&buffer, "png"));
-    }
-    qToBigEndian<quint32>(20000, png.data() + 16);
-    qToBigEndian<quint32>(20000, png.data() + 20);
-    // zlib's CRC-32 of the IHDR chunk.
-    quint32 c = 0xffffffffu;
-    for (int i = 12; i < 29; ++i) {
-        c ^= quint8(png[i]);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    qToBigEndian<quint32>(c ^ 0xffffffffu, png.data() + 29);
+    QFETCH(int, side);
+    QFETCH(int, bits);
     // A name holding "%1" and "%2" must reach the message as it stands.
     const QString path = dir_.filePath(QStringLiteral("huge %2 %1.png"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(png);
+    f.write(headerOnlyPng(side, side, bits));
     f.close();
     QImageReader probe(path, "png");
-    QCOMPARE(probe.size(), QSize(20000, 20000));
+    QCOMPARE(probe.size(), QSize(side, side));
 
     win()->setPattern(appGlobals::field);
     const QImage before = patADLtool->sampledPict();
@@ -1387,6 +1427,7 @@ void TstPatternWindow::dropTooLargePicture()
     QCOMPARE(patADLtool->sampledPict().cacheKey(), before.cacheKey());
     QCOMPARE(appGlobals::sampledPictFilename, nameBefore);
     QCOMPARE(appGlobals::exceptionUnhandledCount, reports);
+    QCOMPARE(beeps_, 0);
 }
 
 void TstPatternWindow::dropPictureAndOtherDrags()
@@ -1682,6 +1723,8 @@ void TstPatternWindow::picturesFromDragsAndClipboard_data()
     }
     const QByteArray png = plainPng(33, 21, qRgb(200, 100, 50));
     const QByteArray huge = headerOnlyPng(20000, 20000);
+    // 576 MB as 32-bit, but the reader decodes 16 bits per channel: 1152 MB.
+    const QByteArray deep = headerOnlyPng(12000, 12000, 16);
     for (const char *way : {"paste", "drag"}) {
         const QString w = QString::fromLatin1(way);
         QTest::newRow(qPrintable(w + " PNG bytes")) << w << "image/png" << png << QSize(33, 21) << QString();
@@ -1690,6 +1733,8 @@ void TstPatternWindow::picturesFromDragsAndClipboard_data()
         QTest::newRow(qPrintable(w + " decoded picture")) << w << "" << png << QSize(33, 21) << QString();
         QTest::newRow(qPrintable(w + " 20000 x 20000 PNG"))
             << w << "image/png" << huge << QSize() << "too large to measure: it needs more than 1024 MB";
+        QTest::newRow(qPrintable(w + " 12000 x 12000 PNG of 16 bits"))
+            << w << "image/png" << deep << QSize() << "too large to measure: it needs more than 1024 MB";
         QTest::newRow(qPrintable(w + " damaged bytes"))
             << w << "image/png" << png.left(40) << QSize() << "could not be read";
     }
