@@ -163,6 +163,23 @@ bool cWindJVCprojectorControl::doKeydown(const QString &key)
 
 bool cWindJVCprojectorControl::Event_KeyDown(const QString &key) { return doKeydown(key); }
 
+bool cWindJVCprojectorControl::event(QEvent *event)
+{
+    // Qt keeps the window shortcuts of a tool window's parent working while
+    // the tool window is active, so the pattern window's menu would take
+    // Shift+S or Shift+R typed here and switch the pattern under the user.
+    // Every key without Control or Meta is this window's: the map uses it or
+    // drops it. Control keys keep their meaning everywhere in the program.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
 {
     // Whatever happens, a key typed here goes nowhere else and never beeps

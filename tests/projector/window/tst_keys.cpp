@@ -123,6 +123,10 @@ void TstProjectorWindow::keyMap_data()
     row("greater than", true, false, false, shift, Qt::Key_Greater, c55, true, zero, false, "", "", win, false, 0, 0, 0);
     row("x", true, false, false, none, Qt::Key_X, c55, true, zero, false, "", "", win, false, 0, 0, 0);
     row("control j is no zone key", true, false, false, Qt::ControlModifier, Qt::Key_J, c55, true, zero, false, "", "", win, false, 0, 0, 0);
+    // Letters that the pattern window's menu uses with Shift are no keys of
+    // this window either: they must not switch the pattern under the user.
+    row("shift s", true, false, false, shift, Qt::Key_S, c55, true, zero, false, "", "", win, false, 0, 0, 0);
+    row("shift r", true, false, false, shift, Qt::Key_R, c55, true, zero, false, "", "", win, false, 0, 0, 0);
     row("shift alone", true, false, false, shift, Qt::Key_Shift, c55, true, zero, false, "", "", win, false, 0, 0, 0);
 }
 
