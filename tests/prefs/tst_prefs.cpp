@@ -1120,6 +1120,40 @@ private slots:
         QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
 
+    // A lock file that cannot be made at all (here the Preferences folder is
+    // a file; a full disk or a folder without write permission go the same
+    // way) is no other program's save: the reason given must not send the
+    // user waiting for one.
+    void lockThatCannotBeMadeIsNotCalledBusy()
+    {
+        const QString notAFolder = m_dir->filePath("config");
+        QVERIFY(writeAll(notAFolder, "a file"));
+        const QString path = notAFolder + u'/' + kSettingsName;
+
+        cXML_Pref_Handler store;
+        QVERIFY(store.usePreferenceFile(path));
+        QVERIFY(store.useSegment_Create_if_needed("settings"));
+        QVERIFY(!store.writePreferenceFile());
+        QVERIFY2(!store.lastWriteProblem().contains("another program"), qPrintable(store.lastWriteProblem()));
+        QVERIFY2(store.lastWriteProblem().contains(notAFolder), qPrintable(store.lastWriteProblem()));
+
+        cPrefListTable list = sample::projectorList("A");
+        const QString why = prefs::saveSettingsFile(store, path, prefs::cAppSettings(), list, "1.0");
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(!why.contains("another program"), qPrintable(why));
+        QVERIFY2(why.contains(notAFolder), qPrintable(why));
+        QCOMPARE(readAll(notAFolder), QByteArray("a file"));
+
+        // A real holder is still named as such.
+        cXML_Pref_Handler other;
+        cPrefFileLock held(other, m_path);
+        QVERIFY(held.isLocked());
+        QVERIFY(store.usePreferenceFile(m_path));
+        QVERIFY(store.useSegment_Create_if_needed("settings"));
+        QVERIFY(!store.writePreferenceFile());
+        QVERIFY2(store.lastWriteProblem().contains("another program"), qPrintable(store.lastWriteProblem()));
+    }
+
     void leftoversOnlyOfThisFile()
     {
         const QStringList others = {"temp_temp_temp_Tessivar Settings.xml", "temp_temp_temp_Tessivar Settings.xml.toolong",
