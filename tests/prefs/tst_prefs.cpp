@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -1116,6 +1117,36 @@ private slots:
         QCOMPARE(readAll(m_path), old);
         QVERIFY(QFile::exists(m_path + ".lock"));
         QVERIFY(sample::save(store, m_path, "B", 0)); // at once
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+    }
+
+    // A program that has just made the lock file and is held up (by the
+    // scheduler, a stop signal or a slow disk) before it locks and writes
+    // it is a live owner: the file is empty, but that program has it open
+    // and goes on to take the lock. Taking the file over would let two
+    // saves run at once. Once that program is gone, the file is abandoned
+    // and taken over at once.
+    void lockFileBeingMadeIsRespected()
+    {
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QByteArray old = readAll(m_path);
+        QProcess maker;
+        maker.start(helperPath(), {"making", m_path, "-", "-"});
+        QVERIFY(maker.waitForReadyRead(30000));
+        QCOMPARE(maker.readLine().trimmed(), QByteArray("made"));
+        QThread::msleep(50); // longer than any second look
+
+        QVERIFY(!sample::save(store, m_path, "B"));
+        QCOMPARE(readAll(m_path), old);
+        QVERIFY(QFile::exists(m_path + ".lock"));
+
+        maker.closeWriteChannel();
+        QVERIFY(maker.waitForFinished(30000));
+        QCOMPARE(maker.exitCode(), 0);
+        QVERIFY(QFile::exists(m_path + ".lock"));
+        QVERIFY(sample::save(store, m_path, "B", 0));
         QCOMPARE(sample::versionOf(m_path), QString("B"));
         QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
