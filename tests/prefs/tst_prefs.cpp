@@ -52,6 +52,14 @@ QStringList lines(const QByteArray &text) { return QString::fromUtf8(text).split
 
 QString helperPath() { return QStringLiteral(PREFS_HELPER_PATH); }
 
+// Starts the helper in a mode that reports with one line once it is ready
+// and then waits for its input to end; answers whether that line came.
+bool startWaitingHelper(QProcess &helper, const QString &mode, const QString &path, const QByteArray &readyLine)
+{
+    helper.start(helperPath(), {mode, path, "-", "-"});
+    return helper.waitForReadyRead(30000) && helper.readLine().trimmed() == readyLine;
+}
+
 // The id of a process that has ended (the helper, run with bad arguments).
 qint64 deadProcessId()
 {
@@ -1081,9 +1089,7 @@ private slots:
         QVERIFY(sample::save(store, m_path, "A"));
         const QByteArray old = readAll(m_path);
         QProcess holder;
-        holder.start(helperPath(), {"hold", m_path, "-", "-"});
-        QVERIFY(holder.waitForReadyRead(30000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(startWaitingHelper(holder, "hold", m_path, "locked"));
         const QByteArray lockText = readAll(m_path + ".lock");
         QVERIFY(lockText.startsWith(QByteArray::number(holder.processId()) + "\n"));
 
@@ -1133,9 +1139,7 @@ private slots:
         QVERIFY(sample::save(store, m_path, "A"));
         const QByteArray old = readAll(m_path);
         QProcess maker;
-        maker.start(helperPath(), {"making", m_path, "-", "-"});
-        QVERIFY(maker.waitForReadyRead(30000));
-        QCOMPARE(maker.readLine().trimmed(), QByteArray("made"));
+        QVERIFY(startWaitingHelper(maker, "making", m_path, "made"));
         QThread::msleep(50); // longer than any second look
 
         QVERIFY(!sample::save(store, m_path, "B"));
