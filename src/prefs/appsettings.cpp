@@ -67,7 +67,7 @@ QString saveSettingsFile(cXML_Pref_Handler &store, const QString &path, const cA
 {
     cPrefFileLock lock(store, path);
     if (!lock.isLocked())
-        return QStringLiteral("another program is saving the settings file right now (its lock could not be had)");
+        return store.lastLockProblem();
     if (!store.usePreferenceFile(path)) {
         const QString why = store.lastReadProblem();
         return QStringLiteral("the settings file could not be used: %1").arg(why.isEmpty() ? QStringLiteral("it could not be read") : why);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
@@ -64,6 +65,48 @@ Owner ownerNamed(const QByteArray &text)
 // tells that apart from a file left by a program that died in that moment.
 constexpr int kSecondLookMs = 20;
 
+// Whether a process has the file (device, inode) open, other than this
+// process through ownFd. An owner that made the lock file and was held up
+// before it took the flock (for longer than the second look) has it open;
+// a program that died in that moment has not. Processes that cannot be
+// looked into (another user's) do not count: they cannot be saving this
+// user's settings. Without /proc the answer is false and the second look
+// alone decides.
+bool openElsewhere(dev_t device, ino_t inode, int ownFd)
+{
+    DIR *processes = ::opendir("/proc");
+    if (!processes)
+        return false;
+    const QByteArray self = QByteArray::number(static_cast<qint64>(::getpid()));
+    const QByteArray ownFdName = QByteArray::number(ownFd);
+    bool found = false;
+    while (!found) {
+        const struct dirent *process = ::readdir(processes);
+        if (!process)
+            break;
+        const char *pid = process->d_name;
+        if (*pid < '1' || *pid > '9')
+            continue;
+        const QByteArray fdFolder = QByteArray("/proc/") + pid + "/fd";
+        DIR *fds = ::opendir(fdFolder.constData());
+        if (!fds)
+            continue;
+        const bool isSelf = self == pid;
+        while (!found) {
+            const struct dirent *fd = ::readdir(fds);
+            if (!fd)
+                break;
+            if (fd->d_name[0] < '0' || fd->d_name[0] > '9' || (isSelf && ownFdName == fd->d_name))
+                continue;
+            struct stat st;
+            found = ::fstatat(::dirfd(fds), fd->d_name, &st, 0) == 0 && st.st_dev == device && st.st_ino == inode;
+        }
+        ::closedir(fds);
+    }
+    ::closedir(processes);
+    return found;
+}
+
 bool removeIfAbandoned(const QString &lockPath, bool secondLook)
 {
     const QByteArray path = nativePath(lockPath);
@@ -101,6 +144,12 @@ bool removeIfAbandoned(const QString &lockPath, bool secondLook)
         ::close(fd);
         QThread::msleep(kSecondLookMs);
         return removeIfAbandoned(lockPath, true);
+    }
+    // A file that names nobody and that a process still has open is being
+    // made by a live owner.
+    if (owner == Owner::Nobody && openElsewhere(opened.st_dev, opened.st_ino, fd)) {
+        ::close(fd);
+        return false;
     }
     bool removed = false;
     if (owner != Owner::Live) {

@@ -18,8 +18,9 @@ bool takeFileLock(QLockFile &lock, const QString &lockPath, int timeoutMs);
 
 // Removes the lock file when nobody can be holding it: nobody has it open
 // under flock, and its text names a process of this host (and this boot)
-// that no longer runs, or is empty or unreadable as a lock and still is at a
-// second look 20 ms later (an owner may be just making it). A lock file
+// that no longer runs, or is empty or unreadable as a lock, still is at a
+// second look 20 ms later and no other process has it open (an owner may be
+// just making it). A lock file
 // naming another host is left to QLockFile's age rule. Answers whether the
 // file was removed (or was not there).
 bool removeAbandonedLockFile(const QString &lockPath);

@@ -231,19 +231,31 @@ void cXML_Pref_Handler::deleteSegment(const QString &name)
 
 bool cXML_Pref_Handler::lockPreferenceFile(const QString &filePath, int timeoutMs)
 {
-    if (filePath.isEmpty())
+    m_lastLockProblem.clear();
+    if (filePath.isEmpty()) {
+        m_lastLockProblem = QStringLiteral("no settings file was named");
         return false;
+    }
     const QString target = resolvedTarget(filePath);
     if (m_fileLock) {
-        if (m_fileLockTarget != target)
+        if (m_fileLockTarget != target) {
+            m_lastLockProblem = QStringLiteral("this store already holds the lock of another file");
             return false;
+        }
         ++m_fileLockDepth;
         return true;
     }
     const QString lockPath = target + QStringLiteral(".lock");
     auto lock = std::make_unique<QLockFile>(lockPath);
-    if (!prefs::takeFileLock(*lock, lockPath, timeoutMs))
+    if (!prefs::takeFileLock(*lock, lockPath, timeoutMs)) {
+        // Only a lock that is there and held is another program's save; a
+        // lock file that cannot be made says the folder is unusable.
+        m_lastLockProblem = lock->error() == QLockFile::LockFailedError
+            ? QStringLiteral("another program is saving the settings file right now (its lock could not be had)")
+            : QStringLiteral("no lock file could be made in the folder %1 (it is missing, not writable or full)")
+                  .arg(QFileInfo(target).absolutePath());
         return false;
+    }
     m_fileLock = std::move(lock);
     m_fileLockTarget = target;
     m_fileLockDepth = 1;
@@ -251,6 +263,7 @@ bool cXML_Pref_Handler::lockPreferenceFile(const QString &filePath, int timeoutM
         prefs::testing::notifySaveStep(prefs::testing::SaveStep::LockTaken);
     } catch (...) {
         unlockPreferenceFile();
+        m_lastLockProblem = QStringLiteral("the save failed part-way");
         return false;
     }
     return true;
@@ -293,7 +306,7 @@ bool cXML_Pref_Handler::writePreferenceFile()
         const QString target = resolvedTarget(m_preferencesFile);
         const bool heldAlready = m_fileLock && m_fileLockTarget == target;
         if (!heldAlready && !lockPreferenceFile(m_preferencesFile))
-            return fail(QStringLiteral("another program is saving the settings file right now (its lock could not be had)"));
+            return fail(m_lastLockProblem);
         auto unlock = qScopeGuard([&] {
             if (!heldAlready)
                 unlockPreferenceFile();

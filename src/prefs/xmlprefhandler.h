@@ -95,6 +95,10 @@ public:
     // holder makes this wait at most timeoutMs and answer false.
     bool lockPreferenceFile(const QString &filePath, int timeoutMs = kFileLockTimeoutMs);
     void unlockPreferenceFile();
+    // Why the last lockPreferenceFile answered false: another program holds
+    // the lock, or the lock file could not be made at all (a folder that is
+    // missing, not writable or full); empty after success.
+    QString lastLockProblem() const { return m_lastLockProblem; }
 
     // Why the last usePreferenceFile could not use the file it found (it
     // answered false, or started a fresh document because the file was
@@ -129,6 +133,7 @@ private:
     QString m_lastReadProblem;
     QString m_lastWriteProblem;
     QString m_lastUnreadableCopy;
+    QString m_lastLockProblem;
 
     std::unique_ptr<QLockFile> m_fileLock;
     QString m_fileLockTarget;

@@ -5,11 +5,19 @@
 //   prefs_helper hold <file> - -             takes the file's lock, prints
 //                                            "locked" and holds it until its
 //                                            input ends
+//   prefs_helper making <file> - -           makes the file's lock file the
+//                                            way a lock is taken, but stops
+//                                            before locking and writing it (a
+//                                            program held up at that moment),
+//                                            prints "made" and waits until its
+//                                            input ends; the file stays
 #include "prefs_sample.h"
 #include "prefs/safereplace.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +59,18 @@ int main(int argc, char **argv)
         if (!lock.isLocked())
             return 1;
         std::puts("locked");
+        std::fflush(stdout);
+        char buffer[64];
+        while (::read(0, buffer, sizeof buffer) > 0) {
+        }
+        return 0;
+    }
+    if (args[1] == "making") {
+        const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return 1;
+        std::puts("made");
         std::fflush(stdout);
         char buffer[64];
         while (::read(0, buffer, sizeof buffer) > 0) {

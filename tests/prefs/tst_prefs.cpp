@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <atomic>
@@ -50,6 +51,14 @@ QStringList namesIn(const QString &folder)
 QStringList lines(const QByteArray &text) { return QString::fromUtf8(text).split(u'\n'); }
 
 QString helperPath() { return QStringLiteral(PREFS_HELPER_PATH); }
+
+// Starts the helper in a mode that reports with one line once it is ready
+// and then waits for its input to end; answers whether that line came.
+bool startWaitingHelper(QProcess &helper, const QString &mode, const QString &path, const QByteArray &readyLine)
+{
+    helper.start(helperPath(), {mode, path, "-", "-"});
+    return helper.waitForReadyRead(30000) && helper.readLine().trimmed() == readyLine;
+}
 
 // The id of a process that has ended (the helper, run with bad arguments).
 qint64 deadProcessId()
@@ -1080,9 +1089,7 @@ private slots:
         QVERIFY(sample::save(store, m_path, "A"));
         const QByteArray old = readAll(m_path);
         QProcess holder;
-        holder.start(helperPath(), {"hold", m_path, "-", "-"});
-        QVERIFY(holder.waitForReadyRead(30000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(startWaitingHelper(holder, "hold", m_path, "locked"));
         const QByteArray lockText = readAll(m_path + ".lock");
         QVERIFY(lockText.startsWith(QByteArray::number(holder.processId()) + "\n"));
 
@@ -1118,6 +1125,68 @@ private slots:
         QVERIFY(sample::save(store, m_path, "B", 0)); // at once
         QCOMPARE(sample::versionOf(m_path), QString("B"));
         QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+    }
+
+    // A program that has just made the lock file and is held up (by the
+    // scheduler, a stop signal or a slow disk) before it locks and writes
+    // it is a live owner: the file is empty, but that program has it open
+    // and goes on to take the lock. Taking the file over would let two
+    // saves run at once. Once that program is gone, the file is abandoned
+    // and taken over at once.
+    void lockFileBeingMadeIsRespected()
+    {
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QByteArray old = readAll(m_path);
+        QProcess maker;
+        QVERIFY(startWaitingHelper(maker, "making", m_path, "made"));
+        QThread::msleep(50); // longer than any second look
+
+        QVERIFY(!sample::save(store, m_path, "B"));
+        QCOMPARE(readAll(m_path), old);
+        QVERIFY(QFile::exists(m_path + ".lock"));
+
+        maker.closeWriteChannel();
+        QVERIFY(maker.waitForFinished(30000));
+        QCOMPARE(maker.exitCode(), 0);
+        QVERIFY(QFile::exists(m_path + ".lock"));
+        QVERIFY(sample::save(store, m_path, "B", 0));
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+    }
+
+    // A lock file that cannot be made at all (here the Preferences folder is
+    // a file; a full disk or a folder without write permission go the same
+    // way) is no other program's save: the reason given must not send the
+    // user waiting for one.
+    void lockThatCannotBeMadeIsNotCalledBusy()
+    {
+        const QString notAFolder = m_dir->filePath("config");
+        QVERIFY(writeAll(notAFolder, "a file"));
+        const QString path = notAFolder + u'/' + kSettingsName;
+
+        cXML_Pref_Handler store;
+        QVERIFY(store.usePreferenceFile(path));
+        QVERIFY(store.useSegment_Create_if_needed("settings"));
+        QVERIFY(!store.writePreferenceFile());
+        QVERIFY2(!store.lastWriteProblem().contains("another program"), qPrintable(store.lastWriteProblem()));
+        QVERIFY2(store.lastWriteProblem().contains(notAFolder), qPrintable(store.lastWriteProblem()));
+
+        cPrefListTable list = sample::projectorList("A");
+        const QString why = prefs::saveSettingsFile(store, path, prefs::cAppSettings(), list, "1.0");
+        QVERIFY(!why.isEmpty());
+        QVERIFY2(!why.contains("another program"), qPrintable(why));
+        QVERIFY2(why.contains(notAFolder), qPrintable(why));
+        QCOMPARE(readAll(notAFolder), QByteArray("a file"));
+
+        // A real holder is still named as such.
+        cXML_Pref_Handler other;
+        cPrefFileLock held(other, m_path);
+        QVERIFY(held.isLocked());
+        QVERIFY(store.usePreferenceFile(m_path));
+        QVERIFY(store.useSegment_Create_if_needed("settings"));
+        QVERIFY(!store.writePreferenceFile());
+        QVERIFY2(store.lastWriteProblem().contains("another program"), qPrintable(store.lastWriteProblem()));
     }
 
     void leftoversOnlyOfThisFile()

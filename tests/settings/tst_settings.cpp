@@ -611,6 +611,34 @@ private slots:
         QCOMPARE(list->Cell(3, 2), QStringLiteral("pw3"));
     }
 
+    // A row added and left empty keeps its "." when the list loses the
+    // focus, so it stays (and a row choice or the menu item saves it). A
+    // later click on its Select cell must not choose it either: that would
+    // empty the fields, point the link at "" and save over the settings.
+    void emptyMarkedRowIsNotChosenLater()
+    {
+        threeRows();
+        QVERIFY(showWide(w));
+        clickBelowRows(list);
+        QCOMPARE(list->rowCount(), 4);
+        typeAndLeave(list, QString(), w->textFieldFilePrefix);
+        QCOMPARE(list->rowCount(), 4);
+        QCOMPARE(list->Cell(3, 0), QStringLiteral("."));
+        clickCell(list, 3, 0);
+        QCOMPARE(selectColumn(list), QStringLiteral(">..."));
+        QCOMPARE(w->textFieldJVCprojectorName->text(), kLayoutName);
+        QCOMPARE(w->textFieldJVCprojectorIP->text(), m_layoutIP);
+        QCOMPARE(vornJVCcomms::projectorAddress, QStringLiteral("192.168.0.2"));
+        QVERIFY(!QFile::exists(m_path));
+        // A projector typed into it is chosen as usual.
+        clickCell(list, 3, 1);
+        typeAndLeave(list, "Attic", w->textFieldFilePrefix);
+        clickCell(list, 3, 0);
+        QCOMPARE(selectColumn(list), QStringLiteral("...>"));
+        QCOMPARE(w->textFieldJVCprojectorName->text(), QStringLiteral("Attic"));
+        QVERIFY(QFile::exists(m_path));
+    }
+
     // Two runs of the program: the first fills the window in and saves, the
     // second shows what it brought back.
     void restartRoundTrip()

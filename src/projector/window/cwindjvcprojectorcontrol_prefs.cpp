@@ -29,9 +29,13 @@ const QString kNotChosen = QStringLiteral(".");
 
 QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
-bool rowIsBlank(const cSearcherListbox &list, int row)
+// A row with nothing in it but its marker (the "." a new row gets at once
+// stays when the row is left empty) holds no projector to choose.
+bool rowIsBlank(const cSearcherListbox &list, int row, int selectColumn)
 {
     for (int column = 0; column < list.columnCount(); ++column) {
+        if (column == selectColumn)
+            continue;
         if (!list.Cell(row, column).trimmed().isEmpty() || list.CellCheck(row, column))
             return false;
     }
@@ -125,15 +129,18 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
     const int prefix = list.ColumnDexGivenHeading(kPrefix);
 
     if (column == select && select >= 0) {
-        if (rowIsBlank(list, row)) {
-            // A row the list has just added: not a projector to choose (that
-            // would empty the fields, point the link at "" and save over the
-            // settings). It gets its marker at once, so that the store keeps
-            // it once the user has typed a projector into it.
-            list.setCell(row, select, kNotChosen);
-            if (auto *editor = qobject_cast<QLineEdit *>(list.cellEditor());
-                editor && list.editedRow() == row && list.editedColumn() == select)
-                editor->setText(kNotChosen);
+        if (rowIsBlank(list, row, select)) {
+            // A row the list has just added, or one left empty: not a
+            // projector to choose (that would empty the fields, point the
+            // link at "" and save over the settings). It gets its marker at
+            // once, so that the store keeps it once the user has typed a
+            // projector into it; a marker it has already stays.
+            if (list.Cell(row, select).trimmed().isEmpty()) {
+                list.setCell(row, select, kNotChosen);
+                if (auto *editor = qobject_cast<QLineEdit *>(list.cellEditor());
+                    editor && list.editedRow() == row && list.editedColumn() == select)
+                    editor->setText(kNotChosen);
+            }
             list.update();
             update();
             return;
