@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "drawing/colormath.h"
 #include "patterns/sharpness/cDotFocus.h"
+#include "patterns/sharpness/devicepicture.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
@@ -33,7 +34,7 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
     if (scale == 1)
         g.drawPicture(pictCached_, 0, 0);
     else
-        g.drawPicture(pictCached_, 0, 0, Wc, Hc, 0, 0, pictCached_.width(), pictCached_.height());
+        devicepicture::drawOverCanvas(g, pictCached_, Wc, Hc); // stretched over the canvas, never filtered
 }
 
 void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)

@@ -888,6 +888,51 @@ private slots:
         QCOMPARE(w.renderCount(), renders);
     }
 
+    // A canvas whose size times the scale has a fraction of a device pixel:
+    // the picture lands one picture pixel per device pixel (no line of it
+    // filtered) and the canvas's last sliver is covered all the same.
+    void fractalPictureUnfiltered_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1281x721 at 1.5") << 1281 << 721 << 1.5;
+        QTest::newRow("1001x601 at 1.5") << 1001 << 601 << 1.5;
+        QTest::newRow("1281x721 at 1.25") << 1281 << 721 << 1.25;
+        QTest::newRow("1280x720 at 1.5") << 1280 << 720 << 1.5;
+        QTest::newRow("1001x601 at 2") << 1001 << 601 << 2.0;
+    }
+    void fractalPictureUnfiltered()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        for (int scheme : {1, 2}) {
+            cFractalWeb web;
+            web.Ladjust = scheme;
+            // The canvas as a widget's paint gives it: the painter scaled by
+            // the device pixel ratio, the device covering w x h units.
+            QImage canvas(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+            canvas.fill(kUntouched);
+            canvas.setDevicePixelRatio(dpr);
+            {
+                QPainter p(&canvas);
+                DrawContext g(p, w, h, dpr);
+                web.draw(g, true);
+            }
+            canvas.setDevicePixelRatio(1);
+            QImage picture = web.cachedPicture();
+            picture.setDevicePixelRatio(1);
+            QCOMPARE(picture.size(), QSize(int(w * dpr), int(h * dpr)));
+            COMPARE_PIXELS(canvas.copy(picture.rect()), picture);
+            // The last device pixel that the canvas covers half or more.
+            const int right = int(std::lround(w * dpr)) - 1, bottom = int(std::lround(h * dpr)) - 1;
+            QVERIFY(canvas.pixel(right, bottom) != kUntouched);
+            QVERIFY(canvas.pixel(right, 0) != kUntouched);
+            QVERIFY(canvas.pixel(0, bottom) != kUntouched);
+        }
+    }
+
     void fractalPictureThatCannotBeMade()
     {
         cFractalTree t;
