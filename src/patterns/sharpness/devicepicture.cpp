@@ -12,6 +12,8 @@ namespace devicepicture {
 
 bool isWhole(double v) { return std::abs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::abs(v)); }
 
+int deviceSide(double v) { return static_cast<int>(isWhole(v) ? std::round(v) : v); }
+
 void drawOverCanvas(platform::DrawContext &g, const QImage &picture, int W, int H)
 {
     QPainter &painter = g.painter();

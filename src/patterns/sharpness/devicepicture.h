@@ -11,6 +11,8 @@ namespace devicepicture {
 // Whether v is a whole number, allowing for the rounding of a product:
 // 1440 x 1.4 comes out as 2015.9999999999998, not 2016.
 bool isWhole(double v);
+// The device pixels of a canvas side: v truncated, a whole v counted whole.
+int deviceSide(double v);
 
 // Draws `picture`, made for the W x H canvas of g at g's scale, over the
 // whole canvas, never filtered. Where W x scale is a whole number of device

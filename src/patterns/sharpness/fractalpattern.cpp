@@ -14,7 +14,7 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
         return;
     const int Wc = g.width(), Hc = g.height();
     const double scale = g.scaleX();
-    const int pw = static_cast<int>(Wc * scale), ph = static_cast<int>(Hc * scale);
+    const int pw = devicepicture::deviceSide(Wc * scale), ph = devicepicture::deviceSide(Hc * scale);
     // A picture made for another canvas is rendered anew, not shown cut off
     // or stretched.
     if (!pictCached_.isNull() && pictCached_.size() != QSize(pw, ph))

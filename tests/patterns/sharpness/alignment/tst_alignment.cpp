@@ -901,6 +901,8 @@ private slots:
         QTest::newRow("1281x721 at 1.25") << 1281 << 721 << 1.25;
         QTest::newRow("1280x720 at 1.5") << 1280 << 720 << 1.5;
         QTest::newRow("1001x601 at 2") << 1001 << 601 << 2.0;
+        // 1440 x 1.4 comes out 2015.9999999999998 in floating point.
+        QTest::newRow("1440x720 at 1.4") << 1440 << 720 << 1.4;
     }
     void fractalPictureUnfiltered()
     {
@@ -923,7 +925,8 @@ private slots:
             canvas.setDevicePixelRatio(1);
             QImage picture = web.cachedPicture();
             picture.setDevicePixelRatio(1);
-            QCOMPARE(picture.size(), QSize(int(w * dpr), int(h * dpr)));
+            // Device pixels: the product truncated, a whole one counted whole.
+            QCOMPARE(picture.size(), QSize(int(w * dpr + 1e-9), int(h * dpr + 1e-9)));
             COMPARE_PIXELS(canvas.copy(picture.rect()), picture);
             // The last device pixel that the canvas covers half or more.
             const int right = int(std::lround(w * dpr)) - 1, bottom = int(std::lround(h * dpr)) - 1;
