@@ -476,6 +476,27 @@ private slots:
         QVERIFY(!alignment::deviceSurface(g, s));
     }
 
+    // A context left with antialiasing on smooths the dots' edges: the
+    // direct path, which stamps hard-edged dots, must not stand in for it.
+    void fastPathLeavesAntialiasedContextAlone()
+    {
+        for (int mode : {5, 1}) {
+            cShapeGrid p;
+            p.Ladjust = mode;
+            QImage &fast = canvasIn(slotFast(), 800, 450, 1);
+            QImage &ref = canvasIn(slotRef(), 800, 450, 1);
+            paintInto(fast, [&](DrawContext &g) {
+                g.setAntialias(true);
+                p.draw(g, 0.5);
+            });
+            paintInto(ref, [&](DrawContext &g) {
+                g.setAntialias(true);
+                straight::shapeGrid(g, mode, 0.5);
+            });
+            COMPARE_PIXELS(fast, ref);
+        }
+    }
+
     // ---- dot focus -----------------------------------------------------------
 
     void dotFocusGrid()
