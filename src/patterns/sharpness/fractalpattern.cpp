@@ -20,7 +20,9 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
     if (!pictCached_.isNull() && pictCached_.size() != QSize(pw, ph))
         clearCache();
     if (pictCached_.isNull()) {
-        QImage pict = platform::newPicture(pw, ph);
+        // Filled with the ground: where the device size ends in a fraction of
+        // a unit, the render's whole-unit ground leaves the last pixels.
+        QImage pict = platform::newPicture(pw, ph, colours().ground);
         if (pict.isNull())
             return; // no picture: nothing drawn, nothing kept
         pict.setDevicePixelRatio(scale);
@@ -42,11 +44,7 @@ void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
     if (g.width() <= 0 || g.height() <= 0)
         return;
     const int W = g.width(), H = g.height();
-    const QColor scheme = appGlobals::colorAdjustLFractalTree(Ladjust);
-    const QColor black = platform::rgb(0, 0, 0);
-    const bool odd = Ladjust % 2 != 0;
-    const QColor ground = odd ? black : scheme;
-    const QColor lines = odd ? scheme : black;
+    const auto [ground, lines] = colours();
     g.setColor(ground);
     g.fillRect(0, 0, W, H);
     if (dropsHiDPI())
@@ -61,6 +59,15 @@ void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
     ++renderCount_;
     lastDepth_ = depth;
     lastHiDPI_ = hiDPI;
+}
+
+cFractalPattern::Colours cFractalPattern::colours() const
+{
+    const QColor scheme = appGlobals::colorAdjustLFractalTree(Ladjust);
+    const QColor black = platform::rgb(0, 0, 0);
+    if (Ladjust % 2 != 0)
+        return {black, scheme};
+    return {scheme, black};
 }
 
 bool cFractalPattern::doKeydown(const QString &key)

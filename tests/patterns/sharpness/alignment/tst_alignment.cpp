@@ -957,6 +957,47 @@ private slots:
         }
     }
 
+    // A picture whose device size ends in a fraction of a unit (1501 pixels
+    // for 1001 units at 1.5): its last column and row show the ground too,
+    // not a black edge on the coloured schemes.
+    void fractalGroundReachesThePictureEdge_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1001x601 at 1.5") << 1001 << 601 << 1.5;
+        QTest::newRow("1281x721 at 1.25") << 1281 << 721 << 1.25;
+        QTest::newRow("1920x1080 at 1") << 1920 << 1080 << 1.0;
+    }
+    void fractalGroundReachesThePictureEdge()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        for (int scheme : {2, 4}) {
+            platform::setRandomSeed(5);
+            cFractalTree tree;
+            tree.Ladjust = scheme;
+            QImage canvas(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+            canvas.setDevicePixelRatio(dpr);
+            {
+                QPainter p(&canvas);
+                DrawContext g(p, w, h, dpr);
+                tree.draw(g, true);
+            }
+            const QImage &picture = tree.cachedPicture();
+            const QRgb ground = appGlobals::colorAdjustLFractalTree(scheme).rgb();
+            int column = 0, row = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                column += picture.pixel(picture.width() - 1, y) == ground;
+            for (int x = 0; x < picture.width(); ++x)
+                row += picture.pixel(x, picture.height() - 1) == ground;
+            // Branches and glyphs cross the edges in places; a good share is ground.
+            QVERIFY2(column > picture.height() / 5, qPrintable(QString::number(column)));
+            QVERIFY2(row > picture.width() / 5, qPrintable(QString::number(row)));
+        }
+    }
+
     void fractalPictureThatCannotBeMade()
     {
         cFractalTree t;
