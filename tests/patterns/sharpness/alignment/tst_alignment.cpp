@@ -67,6 +67,22 @@ QImage renderAt(int w, int h, double dpr, const Paint &paint)
     paintInto(img, paint);
     return img;
 }
+// The canvas as a widget's paint gives it: the painter scaled by the device
+// pixel ratio over w x h units, on device pixels that cover them (the last
+// ones partly, where w x dpr has a fraction). Returned at ratio 1.
+QImage paintAsWidget(int w, int h, double dpr, const Paint &paint)
+{
+    QImage canvas(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+    canvas.fill(kUntouched);
+    canvas.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&canvas);
+        DrawContext g(p, w, h, dpr);
+        paint(g);
+    }
+    canvas.setDevicePixelRatio(1);
+    return canvas;
+}
 // The fast and the straight picture of one comparison.
 QImage &slotFast()
 {
@@ -933,17 +949,7 @@ private slots:
         for (int scheme : {1, 2}) {
             cFractalWeb web;
             web.Ladjust = scheme;
-            // The canvas as a widget's paint gives it: the painter scaled by
-            // the device pixel ratio, the device covering w x h units.
-            QImage canvas(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
-            canvas.fill(kUntouched);
-            canvas.setDevicePixelRatio(dpr);
-            {
-                QPainter p(&canvas);
-                DrawContext g(p, w, h, dpr);
-                web.draw(g, true);
-            }
-            canvas.setDevicePixelRatio(1);
+            const QImage canvas = paintAsWidget(w, h, dpr, [&](DrawContext &g) { web.draw(g, true); });
             QImage picture = web.cachedPicture();
             picture.setDevicePixelRatio(1);
             // Device pixels: the product truncated, a whole one counted whole.
@@ -960,15 +966,7 @@ private slots:
     // A picture whose device size ends in a fraction of a unit (1501 pixels
     // for 1001 units at 1.5): its last column and row show the ground too,
     // not a black edge on the coloured schemes.
-    void fractalGroundReachesThePictureEdge_data()
-    {
-        QTest::addColumn<int>("w");
-        QTest::addColumn<int>("h");
-        QTest::addColumn<double>("dpr");
-        QTest::newRow("1001x601 at 1.5") << 1001 << 601 << 1.5;
-        QTest::newRow("1281x721 at 1.25") << 1281 << 721 << 1.25;
-        QTest::newRow("1920x1080 at 1") << 1920 << 1080 << 1.0;
-    }
+    void fractalGroundReachesThePictureEdge_data() { fractalPictureUnfiltered_data(); }
     void fractalGroundReachesThePictureEdge()
     {
         QFETCH(int, w);
@@ -978,13 +976,7 @@ private slots:
             platform::setRandomSeed(5);
             cFractalTree tree;
             tree.Ladjust = scheme;
-            QImage canvas(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
-            canvas.setDevicePixelRatio(dpr);
-            {
-                QPainter p(&canvas);
-                DrawContext g(p, w, h, dpr);
-                tree.draw(g, true);
-            }
+            paintAsWidget(w, h, dpr, [&](DrawContext &g) { tree.draw(g, true); });
             const QImage &picture = tree.cachedPicture();
             const QRgb ground = appGlobals::colorAdjustLFractalTree(scheme).rgb();
             int column = 0, row = 0;
