@@ -95,7 +95,8 @@ QRect DeviceSurface::deviceRect(const FillRect &r) const
 
 bool deviceSurface(platform::DrawContext &g, DeviceSurface &out)
 {
-    if (g.transparency() != 0.0)
+    // Transparency blends; a context with antialiasing on smooths its ovals.
+    if (g.transparency() != 0.0 || g.antialias())
         return false;
     QPainter &p = g.painter();
     if (!p.isActive() || p.hasClipping() || p.opacity() != 1.0 || p.testRenderHint(QPainter::Antialiasing))

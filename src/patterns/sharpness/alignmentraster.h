@@ -61,7 +61,8 @@ private:
 // The pixels under a context when a fill on it is a plain write of an
 // opaque colour: a 32-bit raster picture (an off-screen picture or the
 // window's backing store), a transform that only scales evenly and moves,
-// no clipping but the one rectangle the toolkit sets, full opacity.
+// no clipping but the one rectangle the toolkit sets, full opacity, no
+// antialiasing on the painter or the context.
 struct DeviceSurface
 {
     uchar *bits = nullptr;

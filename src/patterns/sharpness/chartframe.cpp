@@ -1,12 +1,12 @@
 #include "patterns/sharpness/chartframe.h"
 
 #include "patterns/sharpness/chartbackground.h"
+#include "patterns/sharpness/devicepicture.h"
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
 #include "platform/numeric.h"
 #include "platform/waitcursor.h"
 
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +19,12 @@ namespace {
 constexpr double kMaxSide = 32767;
 constexpr double kMaxArea = 16384.0 * 16384.0;
 
-// Whether v is a whole number, allowing for the rounding of a product:
-// 1440 x 1.4 comes out as 2015.9999999999998, not 2016.
-bool isWhole(double v)
-{
-    return std::abs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::abs(v));
-}
-
 // trunc(v) as a picture side, or 0 when v is no usable size.
 int side(double v)
 {
     if (!std::isfinite(v))
         return 0;
-    const double t = isWhole(v) ? std::round(v) : v;
+    const double t = devicepicture::isWhole(v) ? std::round(v) : v;
     return t >= 1 && t <= kMaxSide ? platform::Trunc(t) : 0;
 }
 
@@ -81,22 +74,7 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
         g.drawPicture(cache, 0, 0);
         return;
     }
-    // Whole into the canvas, never filtered. Where W x scale is a whole
-    // number of device pixels this is one blit of one chart pixel per
-    // device pixel. Where it has a fraction, the chart is up to one device
-    // pixel short of the canvas: it is laid over the canvas by nearest
-    // pixel, so that every part is covered, and then at its own device
-    // size from the corner, so that no line of it is filtered or doubled.
-    QPainter &painter = g.painter();
-    if (!painter.isActive())
-        return;
-    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRectF whole(cache.rect());
-    painter.drawImage(QRectF(0, 0, W, H), cache, whole);
-    if (!isWhole(W * scale) || !isWhole(H * scale))
-        painter.drawImage(QRectF(0, 0, cache.width() / scale, cache.height() / scale), cache, whole);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    devicepicture::drawOverCanvas(g, cache, W, H);
 }
 
 void cChartFrame::clearCache()

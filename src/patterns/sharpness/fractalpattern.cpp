@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "drawing/colormath.h"
 #include "patterns/sharpness/cDotFocus.h"
+#include "patterns/sharpness/devicepicture.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
@@ -13,13 +14,15 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
         return;
     const int Wc = g.width(), Hc = g.height();
     const double scale = g.scaleX();
-    const int pw = static_cast<int>(Wc * scale), ph = static_cast<int>(Hc * scale);
+    const int pw = devicepicture::deviceSide(Wc * scale), ph = devicepicture::deviceSide(Hc * scale);
     // A picture made for another canvas is rendered anew, not shown cut off
     // or stretched.
     if (!pictCached_.isNull() && pictCached_.size() != QSize(pw, ph))
         clearCache();
     if (pictCached_.isNull()) {
-        QImage pict = platform::newPicture(pw, ph);
+        // Filled with the ground: where the device size ends in a fraction of
+        // a unit, the render's whole-unit ground leaves the last pixels.
+        QImage pict = platform::newPicture(pw, ph, colours().ground);
         if (pict.isNull())
             return; // no picture: nothing drawn, nothing kept
         pict.setDevicePixelRatio(scale);
@@ -33,7 +36,7 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
     if (scale == 1)
         g.drawPicture(pictCached_, 0, 0);
     else
-        g.drawPicture(pictCached_, 0, 0, Wc, Hc, 0, 0, pictCached_.width(), pictCached_.height());
+        devicepicture::drawOverCanvas(g, pictCached_, Wc, Hc); // stretched over the canvas, never filtered
 }
 
 void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
@@ -41,11 +44,7 @@ void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
     if (g.width() <= 0 || g.height() <= 0)
         return;
     const int W = g.width(), H = g.height();
-    const QColor scheme = appGlobals::colorAdjustLFractalTree(Ladjust);
-    const QColor black = platform::rgb(0, 0, 0);
-    const bool odd = Ladjust % 2 != 0;
-    const QColor ground = odd ? black : scheme;
-    const QColor lines = odd ? scheme : black;
+    const auto [ground, lines] = colours();
     g.setColor(ground);
     g.fillRect(0, 0, W, H);
     if (dropsHiDPI())
@@ -60,6 +59,15 @@ void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
     ++renderCount_;
     lastDepth_ = depth;
     lastHiDPI_ = hiDPI;
+}
+
+cFractalPattern::Colours cFractalPattern::colours() const
+{
+    const QColor scheme = appGlobals::colorAdjustLFractalTree(Ladjust);
+    const QColor black = platform::rgb(0, 0, 0);
+    if (Ladjust % 2 != 0)
+        return {black, scheme};
+    return {scheme, black};
 }
 
 bool cFractalPattern::doKeydown(const QString &key)

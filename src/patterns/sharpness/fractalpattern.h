@@ -55,6 +55,13 @@ protected:
     virtual bool dropsHiDPI() const { return false; }
 
 private:
+    // Odd schemes draw the colour on black, even ones black on the colour.
+    struct Colours
+    {
+        QColor ground, lines;
+    };
+    Colours colours() const;
+
     QImage pictCached_;
     int renderCount_ = 0;
     int lastDepth_ = 0;

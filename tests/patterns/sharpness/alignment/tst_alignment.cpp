@@ -67,6 +67,22 @@ QImage renderAt(int w, int h, double dpr, const Paint &paint)
     paintInto(img, paint);
     return img;
 }
+// The canvas as a widget's paint gives it: the painter scaled by the device
+// pixel ratio over w x h units, on device pixels that cover them (the last
+// ones partly, where w x dpr has a fraction). Returned at ratio 1.
+QImage paintAsWidget(int w, int h, double dpr, const Paint &paint)
+{
+    QImage canvas(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)), QImage::Format_RGB32);
+    canvas.fill(kUntouched);
+    canvas.setDevicePixelRatio(dpr);
+    {
+        QPainter p(&canvas);
+        DrawContext g(p, w, h, dpr);
+        paint(g);
+    }
+    canvas.setDevicePixelRatio(1);
+    return canvas;
+}
 // The fast and the straight picture of one comparison.
 QImage &slotFast()
 {
@@ -474,6 +490,27 @@ private slots:
         DrawContext g(painter, 100, 100);
         alignment::DeviceSurface s;
         QVERIFY(!alignment::deviceSurface(g, s));
+    }
+
+    // A context left with antialiasing on smooths the dots' edges: the
+    // direct path, which stamps hard-edged dots, must not stand in for it.
+    void fastPathLeavesAntialiasedContextAlone()
+    {
+        for (int mode : {5, 1}) {
+            cShapeGrid p;
+            p.Ladjust = mode;
+            QImage &fast = canvasIn(slotFast(), 800, 450, 1);
+            QImage &ref = canvasIn(slotRef(), 800, 450, 1);
+            paintInto(fast, [&](DrawContext &g) {
+                g.setAntialias(true);
+                p.draw(g, 0.5);
+            });
+            paintInto(ref, [&](DrawContext &g) {
+                g.setAntialias(true);
+                straight::shapeGrid(g, mode, 0.5);
+            });
+            COMPARE_PIXELS(fast, ref);
+        }
     }
 
     // ---- dot focus -----------------------------------------------------------
@@ -886,6 +923,71 @@ private slots:
             w.draw(g, true);
         }
         QCOMPARE(w.renderCount(), renders);
+    }
+
+    // A canvas whose size times the scale has a fraction of a device pixel:
+    // the picture lands one picture pixel per device pixel (no line of it
+    // filtered) and the canvas's last sliver is covered all the same.
+    void fractalPictureUnfiltered_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1281x721 at 1.5") << 1281 << 721 << 1.5;
+        QTest::newRow("1001x601 at 1.5") << 1001 << 601 << 1.5;
+        QTest::newRow("1281x721 at 1.25") << 1281 << 721 << 1.25;
+        QTest::newRow("1280x720 at 1.5") << 1280 << 720 << 1.5;
+        QTest::newRow("1001x601 at 2") << 1001 << 601 << 2.0;
+        // 1440 x 1.4 comes out 2015.9999999999998 in floating point.
+        QTest::newRow("1440x720 at 1.4") << 1440 << 720 << 1.4;
+    }
+    void fractalPictureUnfiltered()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        for (int scheme : {1, 2}) {
+            cFractalWeb web;
+            web.Ladjust = scheme;
+            const QImage canvas = paintAsWidget(w, h, dpr, [&](DrawContext &g) { web.draw(g, true); });
+            QImage picture = web.cachedPicture();
+            picture.setDevicePixelRatio(1);
+            // Device pixels: the product truncated, a whole one counted whole.
+            QCOMPARE(picture.size(), QSize(int(w * dpr + 1e-9), int(h * dpr + 1e-9)));
+            COMPARE_PIXELS(canvas.copy(picture.rect()), picture);
+            // The last device pixel that the canvas covers half or more.
+            const int right = int(std::lround(w * dpr)) - 1, bottom = int(std::lround(h * dpr)) - 1;
+            QVERIFY(canvas.pixel(right, bottom) != kUntouched);
+            QVERIFY(canvas.pixel(right, 0) != kUntouched);
+            QVERIFY(canvas.pixel(0, bottom) != kUntouched);
+        }
+    }
+
+    // A picture whose device size ends in a fraction of a unit (1501 pixels
+    // for 1001 units at 1.5): its last column and row show the ground too,
+    // not a black edge on the coloured schemes.
+    void fractalGroundReachesThePictureEdge_data() { fractalPictureUnfiltered_data(); }
+    void fractalGroundReachesThePictureEdge()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        for (int scheme : {2, 4}) {
+            platform::setRandomSeed(5);
+            cFractalTree tree;
+            tree.Ladjust = scheme;
+            paintAsWidget(w, h, dpr, [&](DrawContext &g) { tree.draw(g, true); });
+            const QImage &picture = tree.cachedPicture();
+            const QRgb ground = appGlobals::colorAdjustLFractalTree(scheme).rgb();
+            int column = 0, row = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                column += picture.pixel(picture.width() - 1, y) == ground;
+            for (int x = 0; x < picture.width(); ++x)
+                row += picture.pixel(x, picture.height() - 1) == ground;
+            // Branches and glyphs cross the edges in places; a good share is ground.
+            QVERIFY2(column > picture.height() / 5, qPrintable(QString::number(column)));
+            QVERIFY2(row > picture.width() / 5, qPrintable(QString::number(row)));
+        }
     }
 
     void fractalPictureThatCannotBeMade()
