@@ -1,6 +1,7 @@
 #include "patterns/sharpness/cFinePixelGrid.h"
 
 #include "drawing/colormath.h"
+#include "drawing/kernels_support.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 
@@ -17,17 +18,14 @@ QColor cFinePixelGrid::colorAdjustLfinePixelGrid(int index)
     return appGlobals::colorAdjustL255RGB((index + 1) / 2);
 }
 
-QImage cFinePixelGrid::picture(int ladjust, int w, int h)
+namespace {
+
+// Writes the grid of colour C (cells of 2 x 2 pixels when quad) into rows
+// 0 .. h - 1 of w pixels, given by row(y).
+template <class Row>
+void writeGrid(QRgb C, bool quad, int w, int h, Row &&row)
 {
-    if (w <= 0 || h <= 0)
-        return QImage();
-    // Every pixel is written below, row by row.
-    QImage p(w, h, QImage::Format_RGB32);
-    if (p.isNull())
-        return p;
-    const QRgb C = colorAdjustLfinePixelGrid(ladjust).rgb();
     const QRgb black = platform::packedRgb(0, 0, 0);
-    const bool quad = ladjust % 2 == 0;
     // Two row kinds, the one starting with C and the one starting with
     // black, copied row by row.
     std::vector<QRgb> rows[2] = {std::vector<QRgb>(w), std::vector<QRgb>(w)};
@@ -39,8 +37,22 @@ QImage cFinePixelGrid::picture(int ladjust, int w, int h)
     const size_t bytes = size_t(w) * sizeof(QRgb);
     for (int y = 0; y < h; ++y) {
         const int cellRow = quad ? y / 2 : y;
-        std::memcpy(platform::pictureRow(p, y), rows[cellRow % 2].data(), bytes);
+        std::memcpy(row(y), rows[cellRow % 2].data(), bytes);
     }
+}
+
+} // namespace
+
+QImage cFinePixelGrid::picture(int ladjust, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return QImage();
+    // Every pixel is written, row by row.
+    QImage p(w, h, QImage::Format_RGB32);
+    if (p.isNull())
+        return p;
+    writeGrid(colorAdjustLfinePixelGrid(ladjust).rgb(), ladjust % 2 == 0, w, h,
+              [&](int y) { return platform::pictureRow(p, y); });
     return p;
 }
 
@@ -48,6 +60,15 @@ void cFinePixelGrid::draw(platform::DrawContext &g)
 {
     if (g.width() <= 0 || g.height() <= 0)
         return;
+    // On a plain picture at scale 1 the rows go straight into its pixels,
+    // each written once, instead of into a picture that is then copied.
+    appGlobals::kernels::PixelSurface surface;
+    if (appGlobals::kernels::plainFillSurface(g, surface) && surface.width == g.width()
+        && surface.height == g.height()) {
+        writeGrid(colorAdjustLfinePixelGrid(Ladjust).rgb(), Ladjust % 2 == 0, surface.width, surface.height,
+                  [&](int y) { return surface.row(y); });
+        return;
+    }
     const QImage p = picture(Ladjust, g.width(), g.height());
     g.drawPicture(p, 0, 0);
 }
