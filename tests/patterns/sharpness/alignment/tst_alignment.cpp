@@ -506,6 +506,93 @@ private slots:
         QCOMPARE(img.pixel(3, 1079), white);
     }
 
+    // The glyphs stamped straight into the pixels give the very pixels of
+    // the ground filled and every glyph drawn through the context.
+    void dotFocusMatchesContext_data() { addDprSizes(); }
+    void dotFocusMatchesContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        struct Case
+        {
+            int variant;
+            QRgb ground, glyph;
+        };
+        const Case cases[] = {{1, rgb(255, 255, 255), rgb(0, 0, 0)},
+                              {10, rgb(0, 0, 0), rgb(128, 128, 128)},
+                              {11, rgb(0, 0, 0), rgb(255, 255, 255)}};
+        cDotFocus d;
+        for (const Case &c : cases) {
+            d.Ladjust = c.variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            double fastPen = 0, refPen = 0;
+            paintInto(fast, [&](DrawContext &g) {
+                d.draw(g);
+                fastPen = g.penWidth();
+            });
+            paintInto(ref, [&](DrawContext &g) {
+                const bool hiDPI = g.scaleX() > 1;
+                g.setColor(QColor::fromRgb(c.ground));
+                g.fillRect(0, 0, g.width(), g.height());
+                if (c.variant == 10) {
+                    g.setColor(QColor(0, 255, 0));
+                    d.drawDotFocusDetails(g, 0, 0, hiDPI);
+                    g.setColor(QColor(255, 0, 0));
+                    d.drawDotFocusDetails(g, 10, 0, hiDPI);
+                    g.setColor(QColor(0, 0, 255));
+                    d.drawDotFocusDetails(g, 0, 10, hiDPI);
+                } else {
+                    g.setColor(QColor::fromRgb(c.glyph));
+                    d.drawDotFocusDetails(g, 0, 0, hiDPI);
+                }
+                g.setColor(QColor::fromRgb(c.glyph));
+                const int J = int(0.45 * g.height()), L = int(0.5 * g.width()), M = int(0.5 * g.height());
+                g.drawLine(L, M - J, L - J, M);
+                g.drawLine(L - J, M, L, M + J);
+                g.drawLine(L, M + J, L + J, M);
+                g.drawLine(L + J, M, L, M - J);
+                refPen = g.penWidth();
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(fastPen, refPen);
+        }
+        // In a widget, at its offset in the target.
+        if (dpr == 1.0 && w == 801) {
+            ContextWidget widget;
+            widget.resize(640, 360);
+            d.Ladjust = 10;
+            QImage target(700, 420, QImage::Format_RGB32);
+            target.fill(kUntouched);
+            widget.paint = [&](DrawContext &g) { d.draw(g); };
+            widget.render(&target, QPoint(7, 13));
+            QVERIFY(widget.surface);
+            QImage expected(700, 420, QImage::Format_RGB32);
+            expected.fill(kUntouched);
+            {
+                QPainter painter(&expected);
+                painter.setClipRect(7, 13, 640, 360);
+                painter.translate(7, 13);
+                DrawContext g(painter, 640, 360);
+                g.setColor(QColor(0, 0, 0));
+                g.fillRect(0, 0, 640, 360);
+                g.setColor(QColor(0, 255, 0));
+                d.drawDotFocusDetails(g, 0, 0, false);
+                g.setColor(QColor(255, 0, 0));
+                d.drawDotFocusDetails(g, 10, 0, false);
+                g.setColor(QColor(0, 0, 255));
+                d.drawDotFocusDetails(g, 0, 10, false);
+                g.setColor(QColor(128, 128, 128));
+                g.drawLine(320, 180 - 162, 320 - 162, 180);
+                g.drawLine(320 - 162, 180, 320, 180 + 162);
+                g.drawLine(320, 180 + 162, 320 + 162, 180);
+                g.drawLine(320 + 162, 180, 320, 180 - 162);
+            }
+            COMPARE_PIXELS(target, expected);
+        }
+    }
+
     void dotFocusPens_data()
     {
         QTest::addColumn<int>("h");
