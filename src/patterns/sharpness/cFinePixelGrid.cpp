@@ -2,10 +2,14 @@
 
 #include "drawing/colormath.h"
 #include "drawing/kernels_support.h"
+#include "patterns/sharpness/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -21,23 +25,24 @@ QColor cFinePixelGrid::colorAdjustLfinePixelGrid(int index)
 namespace {
 
 // Writes the grid of colour C (cells of 2 x 2 pixels when quad) into rows
-// 0 .. h - 1 of w pixels, given by row(y).
+// 0 .. h - 1 of w pixels, given by row(y), each grid pixel `scale` pixels
+// wide and high.
 template <class Row>
-void writeGrid(QRgb C, bool quad, int w, int h, Row &&row)
+void writeGrid(QRgb C, bool quad, int w, int h, Row &&row, int scale = 1)
 {
     const QRgb black = platform::packedRgb(0, 0, 0);
+    const int cell = (quad ? 2 : 1) * scale;
     // Two row kinds, the one starting with C and the one starting with
     // black, copied row by row.
     std::vector<QRgb> rows[2] = {std::vector<QRgb>(w), std::vector<QRgb>(w)};
     for (int x = 0; x < w; ++x) {
-        const bool even = (quad ? x / 2 : x) % 2 == 0;
+        const bool even = (x / cell) % 2 == 0;
         rows[0][x] = even ? C : black;
         rows[1][x] = even ? black : C;
     }
     const size_t bytes = size_t(w) * sizeof(QRgb);
     for (int y = 0; y < h; ++y) {
-        const int cellRow = quad ? y / 2 : y;
-        std::memcpy(row(y), rows[cellRow % 2].data(), bytes);
+        std::memcpy(row(y), rows[(y / cell) % 2].data(), bytes);
     }
 }
 
@@ -68,6 +73,20 @@ void cFinePixelGrid::draw(platform::DrawContext &g)
         writeGrid(colorAdjustLfinePixelGrid(Ladjust).rgb(), Ladjust % 2 == 0, surface.width, surface.height,
                   [&](int y) { return surface.row(y); });
         return;
+    }
+    // At a device scale of 2 the painter lays each pixel of the picture on
+    // 2 x 2 device pixels: the same rows, each pixel doubled, go straight to
+    // the device pixels when the whole canvas lies on whole ones.
+    alignment::DeviceSurface device;
+    if (!g.antialias() && alignment::deviceSurface(g, device) && device.scale == 2.0
+        && !g.painter().testRenderHint(QPainter::SmoothPixmapTransform) && device.dx == std::floor(device.dx)
+        && device.dy == std::floor(device.dy)) {
+        const QRect r(int(device.dx), int(device.dy), 2 * g.width(), 2 * g.height());
+        if (device.clip.contains(r)) {
+            writeGrid(colorAdjustLfinePixelGrid(Ladjust).rgb(), Ladjust % 2 == 0, r.width(), r.height(),
+                      [&](int y) { return device.row(r.top() + y) + r.left(); }, 2);
+            return;
+        }
     }
     const QImage p = picture(Ladjust, g.width(), g.height());
     g.drawPicture(p, 0, 0);

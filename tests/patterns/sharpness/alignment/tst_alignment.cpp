@@ -745,6 +745,27 @@ private slots:
         QCOMPARE(f.name(), QStringLiteral("Fine Pixel Grid - Every Other Pixel Quad Blue"));
     }
 
+    // Straight into the device pixels or through the picture: the same pixels
+    // as the picture drawn by the painter, at every scale.
+    void finePixelGridMatchesPicture_data() { addDprSizes(); }
+    void finePixelGridMatchesPicture()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        cFinePixelGrid f;
+        for (int variant : {1, 2, 13}) {
+            f.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            paintInto(fast, [&](DrawContext &g) { f.draw(g); });
+            paintInto(ref, [&](DrawContext &g) {
+                g.drawPicture(cFinePixelGrid::picture(variant, g.width(), g.height()), 0, 0);
+            });
+            COMPARE_PIXELS(fast, ref);
+        }
+    }
+
     // ---- tiled text ----------------------------------------------------------
 
     void tiledTextLayout_data()
