@@ -766,6 +766,45 @@ private slots:
         }
     }
 
+    // Written in row bands: the same pixels as the ground and the cells
+    // filled through the context one after the other.
+    void checkerboardMatchesContext_data() { addDprSizes(); }
+    void checkerboardMatchesContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        cCheckerboard c;
+        for (const auto &[variant, bright] : {std::pair{1, true}, std::pair{4, false}}) {
+            c.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            QColor left;
+            paintInto(fast, [&, b = bright](DrawContext &g) {
+                c.draw(g, b);
+                left = g.color();
+            });
+            QColor refLeft;
+            paintInto(ref, [&, v = variant, b = bright](DrawContext &g) {
+                const int W = g.width(), H = g.height();
+                const QColor colour = appGlobals::colorAdjustL255RGB(v);
+                const QColor black(0, 0, 0);
+                g.setColor(b ? black : colour);
+                g.fillRect(0, 0, W, H);
+                const int I = W / 4, J = H / 4;
+                if (I > 0 && J > 0) {
+                    g.setColor(b ? colour : black);
+                    for (int i = 0; i <= 4; i += 2)
+                        for (int j = 0; j <= 4; ++j)
+                            g.fillRect(((j % 2 == 0) ? i : i + 1) * I - I / 2.0, j * J - J / 2.0, I, J);
+                }
+                refLeft = g.color();
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(left, refLeft);
+        }
+    }
+
     // ---- tiled text ----------------------------------------------------------
 
     void tiledTextLayout_data()
