@@ -328,11 +328,11 @@ void TstCharts::canvasChartScaledAsThePainterScales_data()
     QTest::addColumn<int>("pattern");
     QTest::addColumn<QSize>("points");
     QTest::addColumn<double>("dpr");
-    QTest::newRow("18 1920 x 1080 at 2") << 18 << QSize(1920, 1080) << 2.0;
-    QTest::newRow("20 1920 x 1080 at 1.5") << 20 << QSize(1920, 1080) << 1.5;
-    QTest::newRow("18 1280 x 720 at 1.25") << 18 << QSize(1280, 720) << 1.25;
+    QTest::newRow("18 960 x 540 at 2") << 18 << QSize(960, 540) << 2.0;
+    QTest::newRow("20 960 x 540 at 1.5") << 20 << QSize(960, 540) << 1.5;
+    QTest::newRow("18 640 x 360 at 1.25") << 18 << QSize(640, 360) << 1.25;
     // Not whole device pixels: drawn scaled by the painter every time.
-    QTest::newRow("20 1366 x 768 at 1.25") << 20 << QSize(1366, 768) << 1.25;
+    QTest::newRow("20 683 x 384 at 1.25") << 20 << QSize(683, 384) << 1.25;
 }
 
 void TstCharts::canvasChartScaledAsThePainterScales()
