@@ -138,6 +138,32 @@ void addDprSizes()
     }
 }
 
+// Dot focus as filling the ground and drawing every glyph and the diamond
+// through the context gives it.
+void dotFocusThroughContext(DrawContext &g, cDotFocus &d, bool offsetRGB, QRgb ground, QRgb glyph)
+{
+    const bool hiDPI = g.scaleX() > 1;
+    g.setColor(QColor::fromRgb(ground));
+    g.fillRect(0, 0, g.width(), g.height());
+    if (offsetRGB) {
+        g.setColor(QColor(0, 255, 0));
+        d.drawDotFocusDetails(g, 0, 0, hiDPI);
+        g.setColor(QColor(255, 0, 0));
+        d.drawDotFocusDetails(g, 10, 0, hiDPI);
+        g.setColor(QColor(0, 0, 255));
+        d.drawDotFocusDetails(g, 0, 10, hiDPI);
+    } else {
+        g.setColor(QColor::fromRgb(glyph));
+        d.drawDotFocusDetails(g, 0, 0, hiDPI);
+    }
+    g.setColor(QColor::fromRgb(glyph));
+    const int J = int(0.45 * g.height()), L = int(0.5 * g.width()), M = int(0.5 * g.height());
+    g.drawLine(L, M - J, L - J, M);
+    g.drawLine(L - J, M, L, M + J);
+    g.drawLine(L, M + J, L + J, M);
+    g.drawLine(L + J, M, L, M - J);
+}
+
 } // namespace
 
 class TstAlignment : public QObject
@@ -533,26 +559,7 @@ private slots:
                 fastPen = g.penWidth();
             });
             paintInto(ref, [&](DrawContext &g) {
-                const bool hiDPI = g.scaleX() > 1;
-                g.setColor(QColor::fromRgb(c.ground));
-                g.fillRect(0, 0, g.width(), g.height());
-                if (c.variant == 10) {
-                    g.setColor(QColor(0, 255, 0));
-                    d.drawDotFocusDetails(g, 0, 0, hiDPI);
-                    g.setColor(QColor(255, 0, 0));
-                    d.drawDotFocusDetails(g, 10, 0, hiDPI);
-                    g.setColor(QColor(0, 0, 255));
-                    d.drawDotFocusDetails(g, 0, 10, hiDPI);
-                } else {
-                    g.setColor(QColor::fromRgb(c.glyph));
-                    d.drawDotFocusDetails(g, 0, 0, hiDPI);
-                }
-                g.setColor(QColor::fromRgb(c.glyph));
-                const int J = int(0.45 * g.height()), L = int(0.5 * g.width()), M = int(0.5 * g.height());
-                g.drawLine(L, M - J, L - J, M);
-                g.drawLine(L - J, M, L, M + J);
-                g.drawLine(L, M + J, L + J, M);
-                g.drawLine(L + J, M, L, M - J);
+                dotFocusThroughContext(g, d, c.variant == 10, c.ground, c.glyph);
                 refPen = g.penWidth();
             });
             COMPARE_PIXELS(fast, ref);
@@ -575,19 +582,7 @@ private slots:
                 painter.setClipRect(7, 13, 640, 360);
                 painter.translate(7, 13);
                 DrawContext g(painter, 640, 360);
-                g.setColor(QColor(0, 0, 0));
-                g.fillRect(0, 0, 640, 360);
-                g.setColor(QColor(0, 255, 0));
-                d.drawDotFocusDetails(g, 0, 0, false);
-                g.setColor(QColor(255, 0, 0));
-                d.drawDotFocusDetails(g, 10, 0, false);
-                g.setColor(QColor(0, 0, 255));
-                d.drawDotFocusDetails(g, 0, 10, false);
-                g.setColor(QColor(128, 128, 128));
-                g.drawLine(320, 180 - 162, 320 - 162, 180);
-                g.drawLine(320 - 162, 180, 320, 180 + 162);
-                g.drawLine(320, 180 + 162, 320 + 162, 180);
-                g.drawLine(320 + 162, 180, 320, 180 - 162);
+                dotFocusThroughContext(g, d, true, rgb(0, 0, 0), rgb(128, 128, 128));
             }
             COMPARE_PIXELS(target, expected);
         }
