@@ -857,6 +857,57 @@ private slots:
             QCOMPARE(low.pixel(x, 20), rgb(0, 0, 0));
     }
 
+    // Rows copied where the picture repeats: the same pixels as every tile
+    // drawn through the context on the filled ground.
+    void tiledTextMatchesContext_data() { addDprSizes(); }
+    void tiledTextMatchesContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        cQuickBrownFoxPattern q;
+        for (int variant : {1, 2, 13}) {
+            q.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            QColor fastColour, refColour;
+            double fastSize = 0, refSize = 0;
+            paintInto(fast, [&](DrawContext &g) {
+                q.draw(g);
+                fastColour = g.color();
+                fastSize = g.textSize();
+            });
+            paintInto(ref, [&, v = variant](DrawContext &g) {
+                const int W = g.width(), H = g.height();
+                const QColor c = appGlobals::colorAdjustL255RGB((v + 1) / 2), black(0, 0, 0);
+                g.setColor(v % 2 ? black : c);
+                g.fillRect(0, 0, W, H);
+                g.setColor(v % 2 ? c : black);
+                g.setPenSize(1, 1);
+                g.setTextFont(QStringLiteral("Arial"));
+                g.setTextSize(0);
+                const auto l = cQuickBrownFoxPattern::layout(W, H, g.scaleX(), g.stringWidth(q.text()));
+                bool shifted = true;
+                for (int y = l.M; l.tiles() && y <= H; y += l.M, shifted = !shifted) {
+                    for (int u = -l.T; u <= W; u += l.T) {
+                        const double x = shifted ? u + l.T / 2.0 : u;
+                        g.setTextSize(9);
+                        g.drawString(q.text(), x, y);
+                        if (l.smallCopy) {
+                            g.setTextSize(4.5);
+                            g.drawString(q.text(), x, y + 0.4 * l.M);
+                        }
+                    }
+                }
+                refColour = g.color();
+                refSize = g.textSize();
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(fastColour, refColour);
+            QCOMPARE(fastSize, refSize);
+        }
+    }
+
     // ---- fractals ----------------------------------------------------------------
 
     void fractalTreeStarts()
