@@ -9,8 +9,13 @@
 // through its frame timer, onto a canvas of the given size in points on a
 // 3840-pixel offscreen screen; run with QT_SCALE_FACTOR=2 for two pixels per
 // point (the 1920 x 1080 rows then cover 3840 x 2160 pixels).
+// Every paint on a canvas picture is paired with a fill of the same picture
+// (benchcommon::PairedFloor), so the summary at the end gives each case's
+// median and its ratio to the fill floor, with the machine line; the window
+// frames with a fill of a picture of the canvas's size in device pixels.
 
 #include "app/app.h"
+#include "benchcommon.h"
 #include "app/appglobals.h"
 #include "app/startup.h"
 #include "patternwindow/cframetimer.h"
@@ -34,7 +39,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -54,18 +58,18 @@ template <class Draw>
 void frames(benchmark::State &state, Draw &&draw)
 {
     QImage img = canvasFor(state);
+    benchcommon::PairedFloor paired(img);
     std::vector<double> ms;
     int frame = 0;
     for (auto _ : state) {
         const double fraction = (frame++ % 22) / 22.0;
-        const auto t0 = std::chrono::steady_clock::now();
-        {
+        paired.frame(state, [&] {
             platform::DrawContext g(img);
             draw(g, fraction);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        });
+        ms.push_back(paired.lastFrameMs());
     }
+    paired.report(state);
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
@@ -103,7 +107,7 @@ void frameArgs(benchmark::internal::Benchmark *b, std::initializer_list<int> var
         b->Args({3840, 2160, 20, v}); // a 1920 x 1080 canvas at scale 2
         b->Args({1920, 1080, 10, v});
     }
-    b->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+    b->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 BENCHMARK(HatchFast)->Apply([](auto *b) { frameArgs(b, {1, 2, 3, 4, 8, 16}); });
 BENCHMARK(HatchFastThreaded)->Apply([](auto *b) { frameArgs(b, {2}); });
@@ -119,11 +123,15 @@ void FractalFirstRender(benchmark::State &state)
     P p;
     QImage img = canvasFor(state);
     platform::setRandomSeed(1);
+    benchcommon::PairedFloor paired(img);
     for (auto _ : state) {
-        p.clearCache();
-        platform::DrawContext g(img);
-        p.draw(g, false);
+        paired.frame(state, [&] {
+            p.clearCache();
+            platform::DrawContext g(img);
+            p.draw(g, false);
+        });
     }
+    paired.report(state);
     state.counters["depth"] = p.lastRenderDepth();
 }
 template <class P>
@@ -135,15 +143,19 @@ void FractalCachedPaint(benchmark::State &state)
         platform::DrawContext g(img);
         p.draw(g, false);
     }
+    benchcommon::PairedFloor paired(img);
     for (auto _ : state) {
-        platform::DrawContext g(img);
-        p.draw(g, false);
+        paired.frame(state, [&] {
+            platform::DrawContext g(img);
+            p.draw(g, false);
+        });
     }
+    paired.report(state);
 }
 void fractalArgs(benchmark::internal::Benchmark *b)
 {
     b->Args({1920, 1080, 10, 0})->Args({3840, 2160, 10, 0})->Args({3840, 2160, 20, 0});
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 BENCHMARK_TEMPLATE(FractalFirstRender, cFractalTree)->Apply(fractalArgs)->Iterations(5);
 BENCHMARK_TEMPLATE(FractalFirstRender, cFractalWeb)->Apply(fractalArgs)->Iterations(5);
@@ -155,10 +167,14 @@ template <class Draw>
 void still(benchmark::State &state, Draw &&draw)
 {
     QImage img = canvasFor(state);
+    benchcommon::PairedFloor paired(img);
     for (auto _ : state) {
-        platform::DrawContext g(img);
-        draw(g);
+        paired.frame(state, [&] {
+            platform::DrawContext g(img);
+            draw(g);
+        });
     }
+    paired.report(state);
 }
 void DotFocus(benchmark::State &state)
 {
@@ -185,7 +201,7 @@ void TiledText(benchmark::State &state)
 void stillArgs(benchmark::internal::Benchmark *b, int variant)
 {
     b->Args({1920, 1080, 10, variant})->Args({3840, 2160, 10, variant})->Args({3840, 2160, 20, variant});
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 BENCHMARK(DotFocus)->Apply([](auto *b) { stillArgs(b, 10); });
 BENCHMARK(Checkerboard)->Apply([](auto *b) { stillArgs(b, 1); });
@@ -207,13 +223,16 @@ void WindowFrame(benchmark::State &state)
     row->pattern()->Ladjust = int(state.range(3));
     win->setPattern(state.range(2));
     win->repaintCanvasNow();
+    const double dpr = win->mainCanvas()->devicePixelRatioF();
+    QImage floorFrame(int(w * dpr), int(h * dpr), QImage::Format_RGB32);
+    benchcommon::PairedFloor paired(floorFrame);
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        win->frametimer()->Event_Action(); // the next ramp step, painted at once
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        // the next ramp step, painted at once
+        paired.frame(state, [&] { win->frametimer()->Event_Action(); });
+        ms.push_back(paired.lastFrameMs());
     }
+    paired.report(state);
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
@@ -228,7 +247,8 @@ BENCHMARK(WindowFrame)
     ->Args({3840, 2160, 12, 5})
     ->Args({1920, 1080, 12, 5})
     ->Iterations(kFrames)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 
@@ -250,9 +270,7 @@ int main(int argc, char **argv)
     appGlobals::winMain->frametimer()->stop();
     QCoreApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchcommon::runBenchmarks(argc, argv);
     app.Event_Close();
-    return 0;
+    return rc;
 }

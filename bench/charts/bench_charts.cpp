@@ -3,7 +3,9 @@
 // the first paint (render and blit), a cached paint (one blit) and the
 // first paint with the straight primitives. A summary at the end prints the
 // three in milliseconds with the straight / fast ratio, against the target
-// of 100 ms for a first render of 3840 x 2160 chart pixels.
+// of 100 ms for a first render of 3840 x 2160 chart pixels. Each paint is
+// paired with a fill of the same device frame (benchcommon::PairedFloor), so
+// every case also reports its median and its ratio to the fill floor.
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +14,12 @@
 #include "patterns/sharpness/cSharpness.h"
 #include "platform/drawcontext.h"
 
+#include "benchcommon.h"
 #include "chart_sets.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -54,25 +56,17 @@ void paint(benchmark::State &state, int pattern, Canvas canvas, Kind kind)
     if (kind == Kind::straight)
         chart->setPrimitives(&chartsets::straightPrimitives());
     chart->draw(g, hiDPI);
+    benchcommon::PairedFloor paired(device);
     for (auto _ : state) {
-        if (kind != Kind::cached)
-            chart->clearCache();
-        chart->draw(g, hiDPI);
-        benchmark::DoNotOptimize(device.constBits());
+        paired.frame(state, [&] {
+            if (kind != Kind::cached)
+                chart->clearCache();
+            chart->draw(g, hiDPI);
+            benchmark::DoNotOptimize(device.constBits());
+        });
     }
+    paired.report(state);
 }
-
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const auto &r : runs)
-            ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 std::string caseName(int pattern, const Canvas &c, Kind k)
 {
@@ -93,29 +87,30 @@ int main(int argc, char **argv)
                 benchmark::RegisterBenchmark(caseName(pattern, c, k).c_str(), paint, pattern, c, k)
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(k == Kind::straight ? 0.5 : 0.3)
-                    ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
+                    ->UseManualTime();
+    benchcommon::MedianReporter medians;
+    const int rc = benchcommon::runBenchmarks(argc, argv, medians);
+    if (rc != 0)
+        return rc;
+    benchcommon::printSummary(medians);
 
     std::printf("\n%-8s %-13s %-11s %10s %10s %12s %7s  %s\n", "pattern", "canvas", "chart px", "first ms",
                 "cached ms", "straight ms", "ratio", "target");
     for (int pattern : {18, 19, 20, 21}) {
         for (const Canvas &c : kCanvases) {
-            const auto f = collector.ms.find(caseName(pattern, c, Kind::first));
-            const auto ca = collector.ms.find(caseName(pattern, c, Kind::cached));
-            const auto st = collector.ms.find(caseName(pattern, c, Kind::straight));
-            if (f == collector.ms.end() || ca == collector.ms.end() || st == collector.ms.end())
+            const auto f = medians.medianMs(caseName(pattern, c, Kind::first));
+            const auto ca = medians.medianMs(caseName(pattern, c, Kind::cached));
+            const auto st = medians.medianMs(caseName(pattern, c, Kind::straight));
+            if (!f || !ca || !st)
                 continue;
             const bool device = pattern == 19 || pattern == 21;
             const int pw = device ? int(c.w * c.dpr) : c.w, ph = device ? int(c.h * c.dpr) : c.h;
             const std::string px = std::to_string(pw) + "x" + std::to_string(ph);
-            const char *target = pw * ph >= 3840 * 2160 ? (f->second <= 100 ? "<= 100 ms: met" : "<= 100 ms: MISSED") : "";
+            const char *target = pw * ph >= 3840 * 2160 ? (*f <= 100 ? "<= 100 ms: met" : "<= 100 ms: MISSED") : "";
             std::printf("%-8d %-13s %-11s %10.1f %10.2f %12.1f %6.1fx  %s\n", pattern, canvasName(c).c_str(),
-                        px.c_str(), f->second, ca->second, st->second, f->second > 0 ? st->second / f->second : 0.0,
+                        px.c_str(), *f, *ca, *st, *f > 0 ? *st / *f : 0.0,
                         target);
         }
     }
-    benchmark::Shutdown();
     return 0;
 }

@@ -71,16 +71,21 @@ public:
         fill();
         const auto t2 = now();
         state.SetIterationTime(t1 - t0);
+        lastFrameSeconds_ = t1 - t0;
         floorSeconds_ += t2 - t1;
         ++count_;
     }
     void report(benchmark::State &state) const;
+    // The time of the last frame alone, for benchmarks that keep their own
+    // per-frame figures (p50, p95, worst).
+    double lastFrameMs() const { return lastFrameSeconds_ * 1000.0; }
 
 private:
     static double now();
     void fill();
     QImage &frame_;
     double floorSeconds_ = 0;
+    double lastFrameSeconds_ = 0;
     long long count_ = 0;
     unsigned fillValue_ = 0;
 };

@@ -4,10 +4,15 @@
 // picture, reported as "straight_ms" and "ratio"); and one repaint of the
 // tool after a mouse move with a 24-megapixel picture on a 3840 x 2160
 // canvas (the picture is measured and scaled before the timing starts).
-// Decoding is never part of a figure.
+// Decoding is never part of a figure. The summary at the end gives each
+// case's median and its ratio to the fill floor of its frame size (the
+// measurement reads a picture of that size once; the repaints are paired
+// with a fill of a 3840 x 2160 frame, benchcommon::PairedFloor), with the
+// machine line.
 
 #include "app/app.h"
 #include "app/appglobals.h"
+#include "benchcommon.h"
 #include "app/startup.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
@@ -108,16 +113,21 @@ void RepaintAfterMouseMove(benchmark::State &state)
     win->setPattern(appGlobals::adlTool);
     win->repaintCanvasNow(); // measures and scales once
     const int measured = appGlobals::patADLtool->measurementCount();
+    QImage floorFrame(3840, 2160, QImage::Format_RGB32);
+    benchcommon::PairedFloor paired(floorFrame);
     int i = 0;
     for (auto _ : state) {
         ++i;
-        win->mainCanvas_MouseMove(100 + i % 2000, 100 + i % 1500);
-        win->repaintCanvasNow();
+        paired.frame(state, [&] {
+            win->mainCanvas_MouseMove(100 + i % 2000, 100 + i % 1500);
+            win->repaintCanvasNow();
+        });
     }
+    paired.report(state);
     // No measurement runs inside the loop.
     state.counters["measurements_in_loop"] = appGlobals::patADLtool->measurementCount() - measured;
 }
-BENCHMARK(RepaintAfterMouseMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RepaintAfterMouseMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The first repaint after a new 24-megapixel picture: the measurement and
 // the scaling of the picture to the canvas, both done once per picture.
@@ -126,15 +136,16 @@ void FirstRepaintAfterNewPicture(benchmark::State &state)
     cWindMain *win = canvas4K(state);
     const QImage p = picture(6000, 4000, false);
     win->setPattern(appGlobals::adlTool);
+    QImage floorFrame(3840, 2160, QImage::Format_RGB32);
+    benchcommon::PairedFloor paired(floorFrame);
     for (auto _ : state) {
-        state.PauseTiming();
-        QImage copy = p.copy(); // a new picture each time
+        QImage copy = p.copy(); // a new picture each time, not timed
         appGlobals::patADLtool->acceptPicture(copy, QStringLiteral("bench"));
-        state.ResumeTiming();
-        win->repaintCanvasNow();
+        paired.frame(state, [&] { win->repaintCanvasNow(); });
     }
+    paired.report(state);
 }
-BENCHMARK(FirstRepaintAfterNewPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FirstRepaintAfterNewPicture)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 
@@ -155,9 +166,7 @@ int main(int argc, char **argv)
     appGlobals::winMain->frametimer()->stop();
     QCoreApplication::processEvents();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchcommon::runBenchmarks(argc, argv);
     app.Event_Close();
-    return 0;
+    return rc;
 }

@@ -8,8 +8,12 @@
 // worst also catches the times the thread was not running; worst_cpu_ms is
 // the worst in the thread's own processor time.
 //   sizes: 1920 x 1080, 3840 x 2160, and 1920 x 1080 at scale 2 (3840 x 2160 pixels)
+// Each frame is paired with a fill of the same picture (benchcommon::PairedFloor):
+// the summary at the end gives each case's median frame and its ratio to the
+// fill floor, with the machine line.
 
 #include "app/appglobals.h"
+#include "benchcommon.h"
 #include "patterns/motion/cADLconstantWindow.h"
 #include "patterns/motion/cADLdonutFixed.h"
 #include "patterns/motion/cADLwhiteRing.h"
@@ -62,15 +66,18 @@ void frames(benchmark::State &state, const Paint &paint)
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
     const double first = frame();
+    benchcommon::PairedFloor paired(canvas);
     double sum = 0, worst = 0, worstCpu = 0;
     int n = 0;
     for (auto _ : state) {
-        const double ms = frame();
+        double ms = 0;
+        paired.frame(state, [&] { ms = frame(); });
         sum += ms;
         worst = std::max(worst, ms);
         worstCpu = std::max(worstCpu, cpu);
         ++n;
     }
+    paired.report(state);
     state.counters["first_ms"] = first;
     state.counters["mean_ms"] = n ? sum / n : 0;
     state.counters["worst_ms"] = worst;
@@ -154,6 +161,7 @@ void sizes(benchmark::internal::Benchmark *b)
     b->ArgNames({"w", "h", "scale_x10"});
     b->Iterations(300);
     b->Unit(benchmark::kMillisecond);
+    b->UseManualTime();
 }
 
 BENCHMARK(BM_StreakGroup)->Apply(sizes);
@@ -176,8 +184,5 @@ int main(int argc, char **argv)
     appGlobals::gammaChr = QString(QChar(0x03B3));
     // The flash's bloop goes nowhere.
     platform::setSoundSink([](const platform::Sound &) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::runBenchmarks(argc, argv);
 }

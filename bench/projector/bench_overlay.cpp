@@ -4,8 +4,11 @@
 // pattern window makes it (reading the link's state, computing the shapes and
 // drawing them over the frame's picture); "OverlayCompute" leaves out the
 // drawing. The drawing context stays open, as it is for a paint that has
-// just drawn its pattern.
+// just drawn its pattern. Each paint is paired with a fill of the frame
+// (benchcommon::PairedFloor): the summary at the end gives each case's median
+// and its ratio to the fill floor, with the machine line.
 
+#include "benchcommon.h"
 #include "platform/drawcontext.h"
 #include "projector/link/linkstate.h"
 #include "projector/link/zoneoverlay.h"
@@ -55,12 +58,16 @@ void overlay(benchmark::State &state, bool select, bool draw)
     QImage canvas = platform::newPicture(int(state.range(0)), int(state.range(1)));
     platform::DrawContext g(canvas);
     g.setTextFont(QStringLiteral("Arial"));
+    benchcommon::PairedFloor paired(canvas);
     for (auto _ : state) {
-        const ZoneOverlay o = zoneOverlay(zoneOverlayState(g.width(), g.height(), 5, 5, red));
-        if (draw)
-            drawZoneOverlay(g, o);
-        benchmark::DoNotOptimize(o.items.data());
+        paired.frame(state, [&] {
+            const ZoneOverlay o = zoneOverlay(zoneOverlayState(g.width(), g.height(), 5, 5, red));
+            if (draw)
+                drawZoneOverlay(g, o);
+            benchmark::DoNotOptimize(o.items.data());
+        });
     }
+    paired.report(state);
     benchmark::DoNotOptimize(canvas.constBits());
     setWindow(nullptr);
 }
@@ -71,7 +78,7 @@ void BM_OverlayComputeSelect(benchmark::State &state) { overlay(state, true, fal
 
 void sizes(benchmark::internal::Benchmark *b)
 {
-    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 } // namespace
@@ -83,8 +90,5 @@ BENCHMARK(BM_OverlayComputeSelect)->Apply(sizes);
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::runBenchmarks(argc, argv);
 }

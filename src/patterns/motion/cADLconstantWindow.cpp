@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "drawing/colormath.h"
 #include "patterns/motion/adlcaption.h"
+#include "patterns/sharpness/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -42,10 +43,17 @@ void cADLconstantWindow::draw(platform::DrawContext &g, double target)
     if (w <= 0 || h <= 0)
         return;
     const Geometry geo = geometry(w, h, Ladjust, target);
-    g.setColor(platform::gray(0));
-    g.fillRect(0, 0, w, h);
-    g.setColor(platform::gray(geo.c));
-    g.fillRect(geo.box.x(), geo.box.y(), geo.box.width(), geo.box.height());
+    // The ground and the window, each pixel written once where the context's
+    // pixels can be reached (in row bands, the window over the ground),
+    // else filled one after the other; the pen stays as it was.
+    const double penW = g.penWidth(), penH = g.penHeight();
+    alignment::ShapeList fills;
+    fills.setColor(platform::gray(0).rgb());
+    fills.fillRect(0, 0, w, h);
+    fills.setColor(platform::gray(geo.c).rgb());
+    fills.fillRect(geo.box.x(), geo.box.y(), geo.box.width(), geo.box.height());
+    alignment::paint(g, fills);
+    g.setPenSize(penW, penH);
     g.setTextFont(QStringLiteral("Arial"));
     const QStringList lines = captions(geo);
     const int baselines[3] = {50, 90, 120};

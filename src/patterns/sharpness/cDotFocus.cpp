@@ -1,7 +1,18 @@
 #include "patterns/sharpness/cDotFocus.h"
 
+#include "patterns/sharpness/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -52,6 +63,251 @@ void glyph(platform::DrawContext &g, int i, double x, double y)
     }
 }
 
+// One pass of the glyph grid: its origin and colour.
+struct GridPass
+{
+    int ox, oy;
+    QColor colour;
+};
+
+// A glyph as the context draws it, as runs of device pixels per row
+// relative to the device pixel of its origin.
+struct GlyphStamp
+{
+    struct Run
+    {
+        int dy, x0, x1; // x1 exclusive
+    };
+    std::vector<Run> runs;
+    int left = 0, right = 0, top = 0, bottom = 0; // bounds, right and bottom exclusive
+    bool valid = true;
+};
+
+constexpr int kStampOrigin = 10; // units from the scratch picture's corner
+constexpr int kStampSide = 24;   // units
+
+// Null (no runs, valid false) when the painter blends any pixel of the
+// glyph (a pen thinner than a device pixel): a stamp holds whole pixels only.
+GlyphStamp makeStamp(int kind, double pen, double scale)
+{
+    const int side = int(std::lround(kStampSide * scale));
+    const int origin = int(std::lround(kStampOrigin * scale));
+    QImage scratch(side, side, QImage::Format_RGB32);
+    scratch.fill(0xff000000u);
+    scratch.setDevicePixelRatio(scale);
+    {
+        platform::DrawContext d(scratch);
+        d.setColor(platform::rgb(255, 255, 255));
+        d.setPenSize(pen, pen);
+        glyph(d, kind, kStampOrigin, kStampOrigin);
+    }
+    GlyphStamp st;
+    st.left = st.top = side;
+    for (int y = 0; y < side; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < side;) {
+            if (row[x] == 0xff000000u) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < side && row[x] != 0xff000000u) {
+                if (row[x] != 0xffffffffu) {
+                    st.valid = false;
+                    return st;
+                }
+                ++x;
+            }
+            st.runs.push_back({y - origin, start - origin, x - origin});
+            st.left = std::min(st.left, start - origin);
+            st.right = std::max(st.right, x - origin);
+            st.top = std::min(st.top, y - origin);
+            st.bottom = std::max(st.bottom, y - origin + 1);
+        }
+    }
+    return st;
+}
+
+// The ground and the glyph grids written row band by row band into the
+// pixels under g, each pixel once from memory's point of view: the same
+// pixels as filling the ground and drawing every glyph through the context
+// (the glyphs are drawn once each into a scratch picture and stamped, which
+// gives the painter's own pixels wherever a glyph's origin falls on a whole
+// device pixel). Glyphs that reach past the pixels are drawn through the
+// context afterwards (glyphs never overlap). Leaves g's pen as the last grid
+// row set it and its colour as the last pass's. False, having drawn
+// nothing, where the pixels cannot be written so.
+bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::vector<GridPass> &passes, bool hiDPI)
+{
+    if (g.antialias() || g.transparency() != 0.0 || passes.empty())
+        return false;
+    alignment::DeviceSurface surface;
+    if (!alignment::deviceSurface(g, surface))
+        return false;
+    const double s = surface.scale;
+    auto whole = [](double v) { return v == std::floor(v) && std::abs(v) < 1e9; };
+    if (!whole(10 * s) || !whole(surface.dx) || !whole(surface.dy))
+        return false;
+    const QRect groundRect = surface.deviceRect({0, 0, double(g.width()), double(g.height()), ground.rgb()});
+
+    // Stamps by kind and pen (1, or 0.5 on odd rows with hiDPI).
+    GlyphStamp stamps[2][3];
+    for (int k = 0; k < 3; ++k) {
+        stamps[0][k] = makeStamp(k, 1, s);
+        if (hiDPI)
+            stamps[1][k] = makeStamp(k, 0.5, s);
+        if (!stamps[0][k].valid || !stamps[1][k].valid)
+            return false;
+    }
+
+    struct Placed
+    {
+        int x; // device column of the origin
+        const GlyphStamp *stamp;
+    };
+    struct Edge
+    {
+        int kind;
+        double pen;
+        int x, y; // units
+        QColor colour;
+    };
+    // A glyph row's stamped glyphs and the glyphs it leaves to the context
+    // (kind, column in units).
+    struct RowGlyphs
+    {
+        std::vector<Placed> placed;
+        std::vector<std::pair<int, int>> edges;
+        int top = INT_MAX, bottom = INT_MIN; // device rows reached, relative to the origin
+        QRgb colour = 0;
+    };
+    struct Row
+    {
+        int y;  // device row of the origin
+        int id; // index into glyphsOf
+    };
+    // Rows whose every glyph lies within the rows of the pixels depend on
+    // their pass, first glyph kind and pen alone: one list serves them all.
+    std::vector<RowGlyphs> glyphsOf;
+    std::map<std::tuple<int, int, int>, int> shared;
+    std::vector<Row> rows;
+    std::vector<Edge> edges;
+    const QRect &clip = surface.clip;
+    const QRect inside = clip & groundRect;
+    for (std::size_t passIndex = 0; passIndex < passes.size(); ++passIndex) {
+        const GridPass &pass = passes[passIndex];
+        const int xEnd = static_cast<int>(static_cast<double>(g.width()) + pass.ox);
+        const int yEnd = static_cast<int>(static_cast<double>(g.height()) + pass.oy);
+        const int perRow = (xEnd - pass.ox) / 20 + 1;
+        int i = 0;
+        int r = 0;
+        for (int y = pass.oy; y <= yEnd; y += 20, ++r) {
+            const int i0 = i;
+            i = (i + perRow) % 3;
+            const int penIndex = (r % 2 == 1 && hiDPI) ? 1 : 0;
+            const int dy = int(s * y + surface.dy);
+            int top = INT_MAX, bottom = INT_MIN;
+            for (const GlyphStamp &st : stamps[penIndex]) {
+                top = std::min(top, st.top);
+                bottom = std::max(bottom, st.bottom);
+            }
+            const bool wholeRows = dy + top >= inside.top() && dy + bottom <= inside.bottom() + 1;
+            const auto key = std::make_tuple(int(passIndex), i0, penIndex);
+            int id = -1;
+            if (wholeRows) {
+                const auto it = shared.find(key);
+                if (it != shared.end())
+                    id = it->second;
+            }
+            if (id < 0) {
+                RowGlyphs row;
+                row.colour = pass.colour.rgb();
+                int k = i0;
+                for (int x = pass.ox; x <= xEnd; x += 20, k = (k + 1) % 3) {
+                    const GlyphStamp &st = stamps[penIndex][k];
+                    const int dx = int(s * x + surface.dx);
+                    const QRect bounds(dx + st.left, dy + st.top, st.right - st.left, st.bottom - st.top);
+                    if (inside.contains(bounds)) {
+                        row.placed.push_back({dx, &st});
+                        row.top = std::min(row.top, st.top);
+                        row.bottom = std::max(row.bottom, st.bottom);
+                    } else if (bounds.intersects(clip)) {
+                        row.edges.push_back({k, x});
+                    }
+                }
+                id = int(glyphsOf.size());
+                glyphsOf.push_back(std::move(row));
+                if (wholeRows)
+                    shared.emplace(key, id);
+            }
+            const RowGlyphs &row = glyphsOf[std::size_t(id)];
+            for (const auto &[kind, x] : row.edges)
+                edges.push_back({kind, penIndex ? 0.5 : 1.0, x, y, pass.colour});
+            if (!row.placed.empty())
+                rows.push_back({dy, id});
+        }
+    }
+
+    // A device row is fixed by the glyph rows that reach it (their glyph
+    // list and the row's place in them): each different device row is
+    // composed once (ground, then glyphs) and copied.
+    const QRect &area = inside;
+    if (!area.isEmpty()) {
+        std::vector<std::vector<int>> reaching(std::size_t(area.height())); // rows by device row
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const RowGlyphs &row = glyphsOf[std::size_t(rows[k].id)];
+            for (int y = rows[k].y + row.top; y < rows[k].y + row.bottom; ++y)
+                reaching[std::size_t(y - area.top())].push_back(int(k));
+        }
+        const QRgb g0 = ground.rgb();
+        const int left = area.left(), width = area.width();
+        std::map<std::vector<int>, std::vector<QRgb>> composed;
+        std::vector<int> key;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const std::vector<int> &reach = reaching[std::size_t(y - area.top())];
+            QRgb *out = surface.row(y) + left;
+            if (reach.empty()) {
+                std::fill_n(out, width, g0);
+                continue;
+            }
+            key.clear();
+            for (int k : reach) {
+                key.push_back(rows[std::size_t(k)].id);
+                key.push_back(y - rows[std::size_t(k)].y);
+            }
+            auto it = composed.find(key);
+            if (it == composed.end()) {
+                std::vector<QRgb> line(std::size_t(width), g0);
+                for (int k : reach) {
+                    const RowGlyphs &row = glyphsOf[std::size_t(rows[std::size_t(k)].id)];
+                    const int dy = y - rows[std::size_t(k)].y;
+                    for (const Placed &p : row.placed) {
+                        for (const GlyphStamp::Run &run : p.stamp->runs) {
+                            if (run.dy == dy)
+                                std::fill(line.begin() + (p.x + run.x0 - left), line.begin() + (p.x + run.x1 - left),
+                                          row.colour);
+                        }
+                    }
+                }
+                it = composed.emplace(key, std::move(line)).first;
+            }
+            std::memcpy(out, it->second.data(), std::size_t(width) * sizeof(QRgb));
+        }
+    }
+    for (const Edge &e : edges) {
+        g.setColor(e.colour);
+        g.setPenSize(e.pen, e.pen);
+        glyph(g, e.kind, e.x, e.y);
+    }
+    // The state the grids leave: the last row's pen, the last pass's colour.
+    const GridPass &last = passes.back();
+    const int lastRow = (static_cast<int>(static_cast<double>(g.height()) + last.oy) - last.oy) / 20;
+    const double pen = (lastRow % 2 == 1 && hiDPI) ? 0.5 : 1;
+    g.setPenSize(pen, pen);
+    g.setColor(last.colour);
+    return true;
+}
+
 } // namespace
 
 void cDotFocus::drawDotFocusDetails(platform::DrawContext &g, int ox, int oy, bool hiDPI)
@@ -76,20 +332,22 @@ void cDotFocus::draw(platform::DrawContext &g)
         return;
     const int variant = (Ladjust >= 1 && Ladjust <= 10) ? Ladjust : 11;
     const Variant &v = kVariants[variant - 1];
-    g.setColor(colour(v.ground));
-    g.fillRect(0, 0, g.width(), g.height());
     const bool hiDPI = g.scaleX() > 1;
-    if (variant == kOffsetRGB) {
-        g.setColor(platform::rgb(0, 255, 0));
-        drawDotFocusDetails(g, 0, 0, hiDPI);
-        g.setColor(platform::rgb(255, 0, 0));
-        drawDotFocusDetails(g, 10, 0, hiDPI);
-        g.setColor(platform::rgb(0, 0, 255));
-        drawDotFocusDetails(g, 0, 10, hiDPI);
+    const std::vector<GridPass> passes =
+        variant == kOffsetRGB ? std::vector<GridPass>{{0, 0, platform::rgb(0, 255, 0)},
+                                                      {10, 0, platform::rgb(255, 0, 0)},
+                                                      {0, 10, platform::rgb(0, 0, 255)}}
+                              : std::vector<GridPass>{{0, 0, colour(v.glyph)}};
+    if (drawGridsDirect(g, colour(v.ground), passes, hiDPI)) {
         g.setColor(colour(v.glyph));
     } else {
+        g.setColor(colour(v.ground));
+        g.fillRect(0, 0, g.width(), g.height());
+        for (const GridPass &pass : passes) {
+            g.setColor(pass.colour);
+            drawDotFocusDetails(g, pass.ox, pass.oy, hiDPI);
+        }
         g.setColor(colour(v.glyph));
-        drawDotFocusDetails(g, 0, 0, hiDPI);
     }
     // The diamond, with the pen the last grid row left.
     const int J = static_cast<int>(0.45 * g.height());

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+
 // One line of small text tiled in staggered rows over the whole canvas, in
 // seven colours on black or black on the colour. On a canvas of scale 2 each
 // tile also carries the line at half the size below it.
@@ -32,4 +34,10 @@ public:
 
 private:
     static QColor colorAdjustLQBF(int index);
+
+    // The rows drawn through drawRow(k) (baseline k x M) and copied where
+    // the picture repeats, straight in the pixels under g; false, having
+    // drawn nothing, where that cannot give the painter's own pixels.
+    bool drawRepeated(platform::DrawContext &g, const Layout &l, const QColor &ground, const QColor &ink,
+                      const std::function<void(int)> &drawRow);
 };

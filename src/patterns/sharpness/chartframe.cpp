@@ -66,10 +66,14 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
     QImage &cache = hiDPI ? cachedHiDPI_ : cached_;
     if (cache.isNull() || cache.width() != w || cache.height() != h) {
         cache = QImage();
+        if (!hiDPI)
+            scaledCanvas_ = QImage();
         cache = makeChart(w, h, hiDPI);
         if (cache.isNull())
             return;
     }
+    if (!hiDPI && scale != 1.0 && drawScaledCanvasChart(g))
+        return;
     if (!hiDPI || scale == 1.0) {
         g.drawPicture(cache, 0, 0);
         return;
@@ -77,10 +81,43 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
     devicepicture::drawOverCanvas(g, cache, W, H);
 }
 
+bool cChartFrame::drawScaledCanvasChart(platform::DrawContext &g)
+{
+    // The chart's canvas rectangle must be whole device pixels, and the
+    // painter must scale as the kept copy was scaled: by nearest pixel,
+    // opaque, with nothing but the device scale in its transform.
+    QPainter &painter = g.painter();
+    const double scale = g.scaleX();
+    const double dw = cached_.width() * scale, dh = cached_.height() * scale;
+    if (!painter.isActive() || painter.testRenderHint(QPainter::SmoothPixmapTransform)
+        || painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0
+        || !painter.transform().isIdentity() || !isWhole(dw) || !isWhole(dh) || cached_.width() != g.width()
+        || cached_.height() != g.height())
+        return false;
+    if (scaledCanvas_.isNull() || scaledFor_ != scale) {
+        scaledCanvas_ = QImage();
+        QImage device(int(std::round(dw)), int(std::round(dh)), QImage::Format_RGB32);
+        if (device.isNull())
+            return false;
+        device.setDevicePixelRatio(scale);
+        {
+            // Every device pixel is covered: the chart is opaque and its
+            // rectangle is the whole picture.
+            platform::DrawContext d(device);
+            d.drawPicture(cached_, 0, 0);
+        }
+        scaledCanvas_ = device;
+        scaledFor_ = scale;
+    }
+    painter.drawImage(QRectF(0, 0, g.width(), g.height()), scaledCanvas_, QRectF(scaledCanvas_.rect()));
+    return true;
+}
+
 void cChartFrame::clearCache()
 {
     cached_ = QImage();
     cachedHiDPI_ = QImage();
+    scaledCanvas_ = QImage();
 }
 
 bool cChartFrame::doKeydown(const QString &key)

@@ -15,6 +15,9 @@ namespace charts { struct Chart; }
 //  - the device-size chart, trunc(W x scale) x trunc(H x scale), laid out
 //    for that size and drawn whole into (0, 0, W, H), one chart pixel per
 //    device pixel.
+// At a device scale other than 1 the canvas-size chart is also kept scaled
+// to the device, as the painter scales it (by nearest pixel), so that a
+// repaint is one device-pixel blit instead of a scaling of the whole frame.
 // A kept picture whose size is not what draw would make now (another
 // canvas size or scale without a resize) is rendered anew. A picture is
 // kept only after its render has finished.
@@ -53,8 +56,15 @@ protected:
     virtual void paintChart(charts::Chart &c, bool hiDPI) = 0;
 
 private:
+    // Draws cached_ onto g scaled by g's device scale, from the kept scaled
+    // copy when it can be used (see draw()); false when g's painter cannot
+    // take it, so that the caller draws cached_ itself.
+    bool drawScaledCanvasChart(platform::DrawContext &g);
+
     QImage cached_;
     QImage cachedHiDPI_;
+    QImage scaledCanvas_; // cached_ at the device scale scaledFor_
+    double scaledFor_ = 0;
     int renders_ = 0;
     const charts::Primitives *primitives_ = nullptr;
 };

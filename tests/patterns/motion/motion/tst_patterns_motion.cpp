@@ -19,6 +19,7 @@
 #include "projector/link/jvcsocket.h"
 #include "projector/link/linkstate.h"
 #include "straight_motion.h"
+#include "patterns/motion/adlcaption.h"
 #include "testapp.h"
 
 #include <QSignalSpy>
@@ -122,6 +123,8 @@ private slots:
     void windowSizes();
     void windowBoxHoldsItsPixels_data();
     void windowBoxHoldsItsPixels();
+    void windowMatchesFillsThroughContext_data();
+    void windowMatchesFillsThroughContext();
     void adlVariantSharedAndOutOfRange();
     // Every pattern.
     void titles_data();
@@ -889,6 +892,54 @@ void TstPatternsMotion::windowBoxHoldsItsPixels()
     QCOMPARE(countCode(img, around, geo.c), geo.Wd * geo.Hd);
     QCOMPARE(grayAt(img, w / 2, h / 2), geo.c);
     QCOMPARE(grayAt(img, w - 1, h - 1), 0);
+}
+
+void TstPatternsMotion::windowMatchesFillsThroughContext_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("ladjust");
+    for (int v : {1, 9, 40}) {
+        QTest::addRow("1920 x 1080 at 1, %d", v) << 1920 << 1080 << 1.0 << v;
+        QTest::addRow("3840 x 2160 at 1, %d", v) << 3840 << 2160 << 1.0 << v;
+        QTest::addRow("1366 x 768 at 1, %d", v) << 1366 << 768 << 1.0 << v;
+        QTest::addRow("1367 x 769 at 1.5, %d", v) << 1367 << 769 << 1.5 << v;
+        QTest::addRow("1920 x 1080 at 2, %d", v) << 1920 << 1080 << 2.0 << v;
+    }
+}
+
+void TstPatternsMotion::windowMatchesFillsThroughContext()
+{
+    // The ground and window written straight into the pixels give the very
+    // pixels of the two fills drawn one after the other through the context.
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(double, scale);
+    QFETCH(int, ladjust);
+    cADLconstantWindow p;
+    p.Ladjust = ladjust;
+    const QImage expected = render(w, h, [&](platform::DrawContext &g) {
+        // The canvas in units (1367 x 1.5 makes 2050 pixels: 1366 units).
+        const cADLconstantWindow::Geometry geo =
+            cADLconstantWindow::geometry(g.width(), g.height(), ladjust, 0.0001);
+        g.setColor(platform::gray(0));
+        g.fillRect(0, 0, g.width(), g.height());
+        g.setColor(platform::gray(geo.c));
+        g.fillRect(geo.box.x(), geo.box.y(), geo.box.width(), geo.box.height());
+        const QStringList lines = cADLconstantWindow::captions(geo);
+        const int baselines[3] = {50, 90, 120};
+        for (int i = 0; i < 3; ++i)
+            adl::drawCaption(g, lines[i], 50, baselines[i]);
+    }, scale);
+    double pen = 0;
+    const QImage got = render(w, h, [&](platform::DrawContext &g) {
+        g.setPenSize(3, 3);
+        p.draw(g, 0.0001);
+        pen = g.penWidth();
+    }, scale);
+    QCOMPARE(got, expected);
+    QCOMPARE(pen, 3.0); // the pen is left as it was
 }
 
 void TstPatternsMotion::adlVariantSharedAndOutOfRange()

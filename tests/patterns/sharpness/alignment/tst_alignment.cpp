@@ -154,6 +154,32 @@ void addDprSizes()
     }
 }
 
+// Dot focus as filling the ground and drawing every glyph and the diamond
+// through the context gives it.
+void dotFocusThroughContext(DrawContext &g, cDotFocus &d, bool offsetRGB, QRgb ground, QRgb glyph)
+{
+    const bool hiDPI = g.scaleX() > 1;
+    g.setColor(QColor::fromRgb(ground));
+    g.fillRect(0, 0, g.width(), g.height());
+    if (offsetRGB) {
+        g.setColor(QColor(0, 255, 0));
+        d.drawDotFocusDetails(g, 0, 0, hiDPI);
+        g.setColor(QColor(255, 0, 0));
+        d.drawDotFocusDetails(g, 10, 0, hiDPI);
+        g.setColor(QColor(0, 0, 255));
+        d.drawDotFocusDetails(g, 0, 10, hiDPI);
+    } else {
+        g.setColor(QColor::fromRgb(glyph));
+        d.drawDotFocusDetails(g, 0, 0, hiDPI);
+    }
+    g.setColor(QColor::fromRgb(glyph));
+    const int J = int(0.45 * g.height()), L = int(0.5 * g.width()), M = int(0.5 * g.height());
+    g.drawLine(L, M - J, L - J, M);
+    g.drawLine(L - J, M, L, M + J);
+    g.drawLine(L, M + J, L + J, M);
+    g.drawLine(L + J, M, L, M - J);
+}
+
 } // namespace
 
 class TstAlignment : public QObject
@@ -543,6 +569,62 @@ private slots:
         QCOMPARE(img.pixel(3, 1079), white);
     }
 
+    // The glyphs stamped straight into the pixels give the very pixels of
+    // the ground filled and every glyph drawn through the context.
+    void dotFocusMatchesContext_data() { addDprSizes(); }
+    void dotFocusMatchesContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        struct Case
+        {
+            int variant;
+            QRgb ground, glyph;
+        };
+        const Case cases[] = {{1, rgb(255, 255, 255), rgb(0, 0, 0)},
+                              {10, rgb(0, 0, 0), rgb(128, 128, 128)},
+                              {11, rgb(0, 0, 0), rgb(255, 255, 255)}};
+        cDotFocus d;
+        for (const Case &c : cases) {
+            d.Ladjust = c.variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            double fastPen = 0, refPen = 0;
+            paintInto(fast, [&](DrawContext &g) {
+                d.draw(g);
+                fastPen = g.penWidth();
+            });
+            paintInto(ref, [&](DrawContext &g) {
+                dotFocusThroughContext(g, d, c.variant == 10, c.ground, c.glyph);
+                refPen = g.penWidth();
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(fastPen, refPen);
+        }
+        // In a widget, at its offset in the target.
+        if (dpr == 1.0 && w == 801) {
+            ContextWidget widget;
+            widget.resize(640, 360);
+            d.Ladjust = 10;
+            QImage target(700, 420, QImage::Format_RGB32);
+            target.fill(kUntouched);
+            widget.paint = [&](DrawContext &g) { d.draw(g); };
+            widget.render(&target, QPoint(7, 13));
+            QVERIFY(widget.surface);
+            QImage expected(700, 420, QImage::Format_RGB32);
+            expected.fill(kUntouched);
+            {
+                QPainter painter(&expected);
+                painter.setClipRect(7, 13, 640, 360);
+                painter.translate(7, 13);
+                DrawContext g(painter, 640, 360);
+                dotFocusThroughContext(g, d, true, rgb(0, 0, 0), rgb(128, 128, 128));
+            }
+            COMPARE_PIXELS(target, expected);
+        }
+    }
+
     void dotFocusPens_data()
     {
         QTest::addColumn<int>("h");
@@ -695,6 +777,66 @@ private slots:
         QCOMPARE(f.name(), QStringLiteral("Fine Pixel Grid - Every Other Pixel Quad Blue"));
     }
 
+    // Straight into the device pixels or through the picture: the same pixels
+    // as the picture drawn by the painter, at every scale.
+    void finePixelGridMatchesPicture_data() { addDprSizes(); }
+    void finePixelGridMatchesPicture()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        cFinePixelGrid f;
+        for (int variant : {1, 2, 13}) {
+            f.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            paintInto(fast, [&](DrawContext &g) { f.draw(g); });
+            paintInto(ref, [&](DrawContext &g) {
+                g.drawPicture(cFinePixelGrid::picture(variant, g.width(), g.height()), 0, 0);
+            });
+            COMPARE_PIXELS(fast, ref);
+        }
+    }
+
+    // Written in row bands: the same pixels as the ground and the cells
+    // filled through the context one after the other.
+    void checkerboardMatchesContext_data() { addDprSizes(); }
+    void checkerboardMatchesContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        cCheckerboard c;
+        for (const auto &[variant, bright] : {std::pair{1, true}, std::pair{4, false}}) {
+            c.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            QColor left;
+            paintInto(fast, [&, b = bright](DrawContext &g) {
+                c.draw(g, b);
+                left = g.color();
+            });
+            QColor refLeft;
+            paintInto(ref, [&, v = variant, b = bright](DrawContext &g) {
+                const int W = g.width(), H = g.height();
+                const QColor colour = appGlobals::colorAdjustL255RGB(v);
+                const QColor black(0, 0, 0);
+                g.setColor(b ? black : colour);
+                g.fillRect(0, 0, W, H);
+                const int I = W / 4, J = H / 4;
+                if (I > 0 && J > 0) {
+                    g.setColor(b ? colour : black);
+                    for (int i = 0; i <= 4; i += 2)
+                        for (int j = 0; j <= 4; ++j)
+                            g.fillRect(((j % 2 == 0) ? i : i + 1) * I - I / 2.0, j * J - J / 2.0, I, J);
+                }
+                refLeft = g.color();
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(left, refLeft);
+        }
+    }
+
     // ---- tiled text ----------------------------------------------------------
 
     void tiledTextLayout_data()
@@ -750,6 +892,57 @@ private slots:
         const QImage low = render(800, 40, [&](DrawContext &g) { q.draw(g); });
         for (int x = 0; x < 800; ++x)
             QCOMPARE(low.pixel(x, 20), rgb(0, 0, 0));
+    }
+
+    // Rows copied where the picture repeats: the same pixels as every tile
+    // drawn through the context on the filled ground.
+    void tiledTextMatchesContext_data() { addDprSizes(); }
+    void tiledTextMatchesContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        cQuickBrownFoxPattern q;
+        for (int variant : {1, 2, 13}) {
+            q.Ladjust = variant;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            QColor fastColour, refColour;
+            double fastSize = 0, refSize = 0;
+            paintInto(fast, [&](DrawContext &g) {
+                q.draw(g);
+                fastColour = g.color();
+                fastSize = g.textSize();
+            });
+            paintInto(ref, [&, v = variant](DrawContext &g) {
+                const int W = g.width(), H = g.height();
+                const QColor c = appGlobals::colorAdjustL255RGB((v + 1) / 2), black(0, 0, 0);
+                g.setColor(v % 2 ? black : c);
+                g.fillRect(0, 0, W, H);
+                g.setColor(v % 2 ? c : black);
+                g.setPenSize(1, 1);
+                g.setTextFont(QStringLiteral("Arial"));
+                g.setTextSize(0);
+                const auto l = cQuickBrownFoxPattern::layout(W, H, g.scaleX(), g.stringWidth(q.text()));
+                bool shifted = true;
+                for (int y = l.M; l.tiles() && y <= H; y += l.M, shifted = !shifted) {
+                    for (int u = -l.T; u <= W; u += l.T) {
+                        const double x = shifted ? u + l.T / 2.0 : u;
+                        g.setTextSize(9);
+                        g.drawString(q.text(), x, y);
+                        if (l.smallCopy) {
+                            g.setTextSize(4.5);
+                            g.drawString(q.text(), x, y + 0.4 * l.M);
+                        }
+                    }
+                }
+                refColour = g.color();
+                refSize = g.textSize();
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(fastColour, refColour);
+            QCOMPARE(fastSize, refSize);
+        }
     }
 
     // ---- fractals ----------------------------------------------------------------

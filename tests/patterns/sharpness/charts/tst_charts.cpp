@@ -172,6 +172,8 @@ private slots:
     void twoCachesAtScaleOne();
     void hiDPIAtFractionalDeviceSize_data();
     void hiDPIAtFractionalDeviceSize();
+    void canvasChartScaledAsThePainterScales_data();
+    void canvasChartScaledAsThePainterScales();
     void cacheDrops_data();
     void cacheDrops();
     void titles();
@@ -319,6 +321,45 @@ void TstCharts::hiDPIAtFractionalDeviceSize()
         for (int x = 0; x < device.width(); ++x)
             uncovered += device.pixel(x, y) == QColor(255, 0, 255).rgb();
     QCOMPARE(uncovered, 0);
+}
+
+void TstCharts::canvasChartScaledAsThePainterScales_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<QSize>("points");
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("18 960 x 540 at 2") << 18 << QSize(960, 540) << 2.0;
+    QTest::newRow("20 960 x 540 at 1.5") << 20 << QSize(960, 540) << 1.5;
+    QTest::newRow("18 640 x 360 at 1.25") << 18 << QSize(640, 360) << 1.25;
+    // Not whole device pixels: drawn scaled by the painter every time.
+    QTest::newRow("20 683 x 384 at 1.25") << 20 << QSize(683, 384) << 1.25;
+}
+
+void TstCharts::canvasChartScaledAsThePainterScales()
+{
+    // The canvas-size chart at a device scale other than 1: the first paint
+    // and the repaints (from the kept device-size copy) give exactly the
+    // pixels of the kept chart scaled onto the canvas by the painter.
+    QFETCH(int, pattern);
+    QFETCH(QSize, points);
+    QFETCH(double, dpr);
+    Charts charts;
+    cChartFrame &c = charts.of(pattern);
+    const QImage first = paintOnCanvas(c, pattern, points.width(), points.height(), dpr);
+    const QImage again = paintOnCanvas(c, pattern, points.width(), points.height(), dpr);
+    QCOMPARE(c.renderCount(), 1);
+    const QImage &kept = c.cachedPicture(false);
+    QCOMPARE(kept.size(), points);
+    QImage scaled(qRound(points.width() * dpr), qRound(points.height() * dpr), QImage::Format_RGB32);
+    scaled.fill(QColor(255, 0, 255));
+    scaled.setDevicePixelRatio(dpr);
+    {
+        QPainter painter(&scaled);
+        painter.drawImage(QRectF(0, 0, points.width(), points.height()), kept, QRectF(kept.rect()));
+    }
+    scaled.setDevicePixelRatio(1);
+    QCOMPARE(checksum(first), checksum(scaled));
+    QCOMPARE(checksum(again), checksum(scaled));
 }
 
 void TstCharts::cacheDrops_data()
