@@ -91,7 +91,8 @@ bool cChartFrame::drawScaledCanvasChart(platform::DrawContext &g)
     const double dw = cached_.width() * scale, dh = cached_.height() * scale;
     if (!painter.isActive() || painter.testRenderHint(QPainter::SmoothPixmapTransform)
         || painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0
-        || !painter.transform().isIdentity() || !isWhole(dw) || !isWhole(dh) || cached_.width() != g.width()
+        || !painter.transform().isIdentity() || !devicepicture::isWhole(dw)
+        || !devicepicture::isWhole(dh) || cached_.width() != g.width()
         || cached_.height() != g.height())
         return false;
     if (scaledCanvas_.isNull() || scaledFor_ != scale) {
