@@ -4,27 +4,9 @@
 # screenshots/. Usage: scripts/screenshots.sh [display-number]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target tessivar >/dev/null
-
-NUM="${1:-93}"
-OUT=screenshots
-mkdir -p "$OUT"
+source scripts/screenshots_common.sh
+screenshots_setup 93 "${1:-}"
 rm -f "$OUT"/*.png
-export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-
-Xvfb ":$NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-APP=""
-cleanup() {
-  [ -n "$APP" ] && kill "$APP" 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=":$NUM"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # ---- alignment patterns ------------------------------------------------------
 # Hatch, shape grid, dot focus, fine pixel grid, tiled text, checkerboard and
@@ -32,33 +14,19 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # screen at scale 1, 2 and 1.5, with a window manager, in screenshots/alignment/.
 # "scripts/screenshots.sh N alignment" takes only these.
 alignmentShots() {
-  local out="$OUT/alignment" scale win wm n
+  local out="$OUT/alignment" scale n
   mkdir -p "$out"
-  rm -f "$out"/*.png
-  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; APP=""; fi
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true
-  Xvfb ":$NUM" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >/dev/null 2>&1 &
-  wm=$!
+  rm -f "$out"/*.png "$out"/*.log
+  start_screen 3840 2160
+  start_wm
   for scale in 1 2 1.5; do
-    QT_SCALE_FACTOR=$scale build/src/tessivar >"$out/app-scale-$scale.log" 2>&1 &
-    APP=$!
-    win=""
-    for _ in $(seq 100); do
-      win=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
-      [ -n "$win" ] && break
-      sleep 0.1
-    done
-    [ -n "$win" ] || { echo "the pattern window did not appear at scale $scale" >&2; exit 1; }
+    start_app "$out/app-scale-$scale.log" QT_SCALE_FACTOR=$scale || exit 1
     n=0
     # alignKey NAME WAIT KEY...: keys to the pattern window, then a shot.
     alignKey() {
       local name=$1 wait=$2
       shift 2
-      xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+      focus "$WIN"
       xdotool key --delay 150 "$@"
       sleep "$wait"
       n=$((n + 1))
@@ -88,14 +56,11 @@ alignmentShots() {
     alignKey fractal-tree-up 3 Up
     alignKey fractal-web 3 b
     alignKey fractal-web-up 3 Up
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    focus "$WIN"
     xdotool key x
-    sleep 1
-    kill "$APP" 2>/dev/null || true
-    wait "$APP" 2>/dev/null || true
-    APP=""
+    quit_app
   done
-  kill "$wm" 2>/dev/null || true
+  stop_wm
   echo "alignment screenshots in $out/"
 }
 if [ "${2:-}" = alignment ]; then
@@ -103,17 +68,9 @@ if [ "${2:-}" = alignment ]; then
   exit 0
 fi
 
-build/src/tessivar >"$OUT/app.log" 2>&1 &
-APP=$!
-WIN=""
-for _ in $(seq 100); do
-  WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
-  [ -n "$WIN" ] && break
-  sleep 0.1
-done
-[ -n "$WIN" ] || { echo "the pattern window did not appear" >&2; exit 1; }
-# No window manager runs: give the window the keyboard and the pointer.
-xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+rm -f "$OUT"/*.log
+# No window manager runs: the window gets the keyboard and the pointer.
+start_app "$OUT/app.log" || exit 1
 xdotool mousemove 900 500
 
 n=0
@@ -157,7 +114,7 @@ press previous-pattern Left
 press measure-current-pattern slash
 press adl-tool p
 press about-window question
-ABOUT=$(xdotool search --onlyvisible --name "^Tessivar$" 2>/dev/null | head -1 || true)
+ABOUT=$(wait_window "^Tessivar$")
 [ -n "$ABOUT" ] || { echo "the about window did not appear" >&2; exit 1; }
 # A key typed into the about window hides it and reaches the pattern window.
 pressTo "$ABOUT" about-hidden-then-dots d
@@ -167,35 +124,14 @@ xdotool mousemove 1900 1070
 sleep 2
 shot pointer-hidden-after-1.5s
 press quit x
-sleep 1
-if kill -0 "$APP" 2>/dev/null; then
-  echo "the application did not quit" >&2
-  exit 1
-fi
-wait "$APP" && echo "quit with exit code 0"
-APP=""
+expect_quit "first run"
 
 # ---------------------------------------------------------------- measuring tool
 # A fresh start under a window manager: "/" on the colour bars with the
 # pointer over a bar (readout), then "+", "-", "L" and space.
 measure_tool_shots() {
-  local wm=""
-  if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
-  fi
-  build/src/tessivar >"$OUT/measure-app.log" 2>&1 &
-  APP=$!
-  local win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "the pattern window did not appear (measuring tool)" >&2; exit 1; }
-  WIN=$win
-  xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  start_wm
+  start_app "$OUT/measure-app.log" || exit 1
   press measure-colour-bars c
   xdotool key --delay 120 slash
   # The pointer over the third bar of the colour bars (yellow-ish) for the readout.
@@ -209,14 +145,8 @@ measure_tool_shots() {
   press measure-luminance-histogram shift+l
   press measure-overlay-off space
   press measure-quit x
-  sleep 1
-  if kill -0 "$APP" 2>/dev/null; then
-    echo "the application did not quit (measuring tool)" >&2
-    exit 1
-  fi
-  wait "$APP" || true
-  APP=""
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  expect_quit "measuring tool"
+  stop_wm
 }
 measure_tool_shots
 
@@ -226,12 +156,10 @@ measure_tool_shots
 # over an existing file in full screen followed by a pattern key that must
 # act, and Save As cancelled with Escape in full screen (still full screen).
 pictures_and_dialogs_shots() {
-  local home wm clip geometry
+  local home clip geometry
   home=$(mktemp -d)
   mkdir -p "$home/Desktop"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" openbox >"$OUT/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  start_wm "$OUT/openbox.log" HOME="$home" XDG_CONFIG_HOME="$home/.config"
 
   # Another program offers the picture on the clipboard as image/png.
   python3 - "$home/big.png" <<'PY'
@@ -254,16 +182,7 @@ PY
   xclip -selection clipboard -t image/png -i "$home/big.png" &
   clip=$!
 
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" build/src/tessivar >"$OUT/app-wm.log" 2>&1 &
-  APP=$!
-  WIN=""
-  for _ in $(seq 100); do
-    WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || { echo "the pattern window did not appear under openbox" >&2; exit 1; }
-  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  start_app "$OUT/app-wm.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || exit 1
   xdotool mousemove 900 500
   # The window manager keeps the focus from here on: keys go to whatever has it.
   wmkey() { xdotool key --delay 150 "$@"; }
@@ -290,12 +209,7 @@ PY
   grep -q "Rejecting image" "$OUT/app-wm.log" && { echo "the pasted picture was rejected" >&2; exit 1; }
 
   wmkey question
-  ABOUT=""
-  for _ in $(seq 50); do
-    ABOUT=$(xdotool search --onlyvisible --name "^Tessivar$" 2>/dev/null | head -1 || true)
-    [ -n "$ABOUT" ] && break
-    sleep 0.1
-  done
+  ABOUT=$(wait_window "^Tessivar$")
   shot wm-about-beside-pattern-window
   [ -n "$ABOUT" ] || { echo "the about window did not appear under openbox" >&2; exit 1; }
   { xdotool getwindowgeometry "$WIN"; xdotool getwindowgeometry "$ABOUT"; } | tee "$OUT/wm-about-geometry.txt"
@@ -339,11 +253,9 @@ PY
 
   ls "$home/Desktop" | tee -a "$OUT/wm-about-geometry.txt"
   wmkey x
-  sleep 1
-  kill "$APP" 2>/dev/null || true
-  wait "$APP" 2>/dev/null || true
-  APP=""
-  kill "$clip" "$wm" 2>/dev/null || true
+  quit_app
+  stop_pid "$clip"
+  stop_wm
   rm -rf "$home"
 }
 pictures_and_dialogs_shots
@@ -361,24 +273,11 @@ echo "screenshots in $OUT/"
 # out in points, Shift+S and Shift+R at device resolution, one chart pixel per
 # screen pixel (their 1-pixel strips must stay crisp black and white lines).
 chart_screens() {
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true
-  Xvfb ":$NUM" -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  openbox >/dev/null 2>&1 &
-  local wm=$! scale
-  sleep 1
+  local scale
+  start_screen 3840 2160
+  start_wm
   for scale in 2 1.5; do
-    QT_SCALE_FACTOR=$scale build/src/tessivar >"$OUT/app-scale-$scale.log" 2>&1 &
-    APP=$!
-    WIN=""
-    for _ in $(seq 100); do
-      WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
-      [ -n "$WIN" ] && break
-      sleep 0.1
-    done
-    [ -n "$WIN" ] || { echo "the pattern window did not appear at scale $scale" >&2; exit 1; }
+    start_app "$OUT/app-scale-$scale.log" QT_SCALE_FACTOR=$scale || exit 1
     press "scale-$scale-full-screen" f
     press "scale-$scale-sharpness" s
     press "scale-$scale-sharpness-hidpi" shift+s
@@ -386,12 +285,9 @@ chart_screens() {
     press "scale-$scale-resolution-hidpi" shift+r
     xdotool windowfocus --sync "$WIN" 2>/dev/null || true
     xdotool key x
-    for _ in $(seq 30); do kill -0 "$APP" 2>/dev/null || break; sleep 0.1; done
-    kill "$APP" 2>/dev/null || true
-    wait "$APP" 2>/dev/null || true
-    APP=""
+    quit_app
   done
-  kill "$wm" 2>/dev/null || true
+  stop_wm
 }
 chart_screens
 echo "chart screenshots at scales 2 and 1.5 in $OUT/"
@@ -402,27 +298,9 @@ echo "chart screenshots at scales 2 and 1.5 in $OUT/"
 # way), then 35 from the last item of the Pattern menu, which also turns full
 # screen on.
 motion_shots() {
-  kill "$XVFB" 2>/dev/null || true
-  wait "$XVFB" 2>/dev/null || true
-  Xvfb ":$NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  local wm=""
-  if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
-  fi
-  build/src/tessivar >"$OUT/app-motion.log" 2>&1 &
-  APP=$!
-  WIN=""
-  for _ in $(seq 100); do
-    WIN=$(xdotool search --onlyvisible --name "Window" 2>/dev/null | head -1 || true)
-    [ -n "$WIN" ] && break
-    sleep 0.1
-  done
-  [ -n "$WIN" ] || { echo "the pattern window did not appear (motion)" >&2; exit 1; }
-  xdotool windowactivate --sync "$WIN" 2>/dev/null || true
+  start_screen 1920 1080
+  start_wm
+  start_app "$OUT/app-motion.log" || exit 1
   xdotool mousemove 1900 1070
   press motion-22-streak-group l
   press motion-22-streak-centre-orbit Up
@@ -452,14 +330,8 @@ motion_shots() {
   press motion-35-pixel-clean-level-10 Up
   press motion-35-windowed Escape
   press motion-quit x
-  sleep 1
-  if kill -0 "$APP" 2>/dev/null; then
-    echo "the application did not quit (motion)" >&2
-    exit 1
-  fi
-  wait "$APP" || true
-  APP=""
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  expect_quit motion
+  stop_wm
 }
 motion_shots
 echo "motion screenshots in $OUT/"

@@ -6,9 +6,10 @@
 # starts Xvfb itself:  scripts/screenshots_projector.sh [display-number]
 # Pictures: screenshots/p*.png.
 
-# projectorWindowShots OUT-FOLDER: needs DISPLAY set and build/src/tessivar built.
+# projectorWindowShots OUT-FOLDER: needs DISPLAY set, build/src/tessivar built
+# and scripts/screenshots_common.sh sourced; no window manager running.
 projectorWindowShots() {
-  local out=$1 n=0 ob="" app="" pwin="" cwin=""
+  local out=$1 n=0 cwin=""
   rm -f "$out"/p[0-9][0-9]-*.png
 
   pshot() {
@@ -20,7 +21,7 @@ projectorWindowShots() {
   pkeys() {
     local name=$1
     shift
-    xdotool windowactivate --sync "$cwin" 2>/dev/null || true
+    focus "$cwin"
     xdotool key --delay 150 "$@"
     pshot "$name"
   }
@@ -41,51 +42,31 @@ projectorWindowShots() {
   # startWithController: starts the program and opens the projector window
   # from Controller > JVC Projector Control, with the mouse (the bar's fourth menu).
   startWithController() {
-    build/src/tessivar >>"$out/app-projector.log" 2>&1 &
-    app=$!
-    pwin=""
-    for _ in $(seq 100); do
-      pwin=$(xdotool search --onlyvisible --name "^Window" 2>/dev/null | head -1 || true)
-      [ -n "$pwin" ] && break
-      sleep 0.1
-    done
-    [ -n "$pwin" ] || { echo "the pattern window did not appear" >&2; return 1; }
-    xdotool windowactivate --sync "$pwin" 2>/dev/null || xdotool windowfocus --sync "$pwin" 2>/dev/null || true
+    start_app "$out/app-projector.log" || return 1
     sleep 0.5
-    origin "$pwin"
+    origin "$WIN"
     xdotool mousemove $((WX + 172)) $((WY + 10)) click 1
     sleep 0.5
     xdotool key Down Return
-    cwin=""
-    for _ in $(seq 100); do
-      cwin=$(xdotool search --onlyvisible --name "JVC Projector Control" 2>/dev/null | head -1 || true)
-      [ -n "$cwin" ] && break
-      sleep 0.1
-    done
+    cwin=$(wait_window "JVC Projector Control")
     [ -n "$cwin" ] || { echo "the projector window did not appear" >&2; return 1; }
-  }
-  stopApp() {
-    kill "$app" 2>/dev/null || true
-    wait "$app" 2>/dev/null || true
   }
   local WX WY
   : >"$out/app-projector.log"
 
   # Without a window manager there is no title bar: the window folds to one
   # line that carries the folded title, and a click on it unfolds it.
-  startWithController || { stopApp; return 1; }
+  startWithController || { stop_app; return 1; }
   xdotool mousemove 900 600 click 1
   pshot no-wm-folded-to-a-title-line
   origin "$cwin"
   xdotool mousemove $((WX + 100)) $((WY + 8)) click 1
   pshot no-wm-unfolded-by-a-click
-  stopApp
+  stop_app
 
   # Under openbox.
-  openbox >"$out/openbox.log" 2>&1 &
-  ob=$!
-  sleep 1
-  startWithController || { stopApp; kill "$ob"; return 1; }
+  start_wm "$out/openbox.log"
+  startWithController || { stop_app; stop_wm; return 1; }
   xdotool mousemove 1900 1070
   pshot select-beside-full-screen-hatch
   pkeys select-moved-up-left-window-out-of-way u u
@@ -115,27 +96,15 @@ projectorWindowShots() {
   pshot unfolded-by-title-click
   pkeys escape-keeps-the-window-open Escape
 
-  stopApp
-  kill "$ob" 2>/dev/null || true
-  wait "$ob" 2>/dev/null || true
+  stop_app
+  stop_wm
 }
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   set -euo pipefail
   cd "$(dirname "$0")/.."
-  scripts/deps.sh
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target tessivar >/dev/null
-  NUM="${1:-94}"
-  OUT=screenshots
-  mkdir -p "$OUT"
-  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
-  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-  Xvfb ":$NUM" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB=$!
-  trap 'kill "$XVFB" 2>/dev/null || true' EXIT
-  export DISPLAY=":$NUM"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  source scripts/screenshots_common.sh
+  screenshots_setup 94 "${1:-}"
   projectorWindowShots "$OUT"
   echo "projector window screenshots in $OUT/"
 fi

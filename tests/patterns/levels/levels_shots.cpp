@@ -1,5 +1,5 @@
 // Renders every level pattern and variant to PNG files for looking at.
-//   levels_shots [folder] [width height]   (default /tmp/levels_shots 1920 1080)
+//   levels_shots [folder] [width height [scale]]   (default /tmp/levels_shots 1920 1080 1)
 
 #include "patterns/levels/cColorBars.h"
 #include "patterns/levels/cColorDecoder.h"
@@ -9,79 +9,55 @@
 #include "patterns/levels/cField.h"
 #include "patterns/levels/cSingleSteps0to255.h"
 #include "patterns/levels/cWIndowPattern.h"
+#include "patternshots.h"
 #include "platform/drawcontext.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
-#include <functional>
-
-namespace {
-QString folder;
-int W = 1920, H = 1080;
-
-void shot(const QString &name, const std::function<void(platform::DrawContext &)> &paint)
-{
-    QImage img = platform::newPicture(W, H, QColor(255, 0, 255));
-    {
-        platform::DrawContext g(img);
-        g.setTextFont(QStringLiteral("Arial"));
-        paint(g);
-    }
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!img.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    folder = args.size() > 1 ? args[1] : QStringLiteral("/tmp/levels_shots");
-    if (args.size() > 3) {
-        W = args[2].toInt();
-        H = args[3].toInt();
-    }
-    QDir().mkpath(folder);
+    const PatternShots shots(args, QStringLiteral("/tmp/levels_shots"));
 
     cWIndowPattern window;
     for (int v : {1, 2, 7, 11, 15, 25}) {
         window.Ladjust = v;
-        shot(QStringLiteral("window_%1").arg(v, 2, 10, QLatin1Char('0')), [&](auto &g) { window.draw(g, 0.5); });
+        shots.shot(QStringLiteral("window_%1").arg(v, 2, 10, QLatin1Char('0')), [&](auto &g) { window.draw(g, 0.5); });
     }
     cColorBars bars;
     for (int v = 1; v <= bars.LadjustMax; ++v) {
         bars.Ladjust = v;
         bars.colorBarPatchCounter = 2; // the next draw shows the patches
         bars.patchVisible = false;
-        shot(QStringLiteral("colorbars_flicker_%1").arg(v), [&](auto &g) { bars.draw(g, true, 0.5); });
-        shot(QStringLiteral("colorbars_split_%1").arg(v), [&](auto &g) { bars.draw(g, false, 0.5); });
+        shots.shot(QStringLiteral("colorbars_flicker_%1").arg(v), [&](auto &g) { bars.draw(g, true, 0.5); });
+        shots.shot(QStringLiteral("colorbars_split_%1").arg(v), [&](auto &g) { bars.draw(g, false, 0.5); });
     }
     cField field;
     for (int v = 1; v <= field.LadjustMax; ++v) {
         field.Ladjust = v;
-        shot(QStringLiteral("field_%1").arg(v), [&](auto &g) { field.draw(g); });
+        shots.shot(QStringLiteral("field_%1").arg(v), [&](auto &g) { field.draw(g); });
     }
     cSingleSteps0to255 steps;
     for (int v = 1; v <= steps.LadjustMax; ++v) {
         steps.Ladjust = v;
-        shot(QStringLiteral("singlesteps_%1").arg(v), [&](auto &g) { steps.draw(g); });
+        shots.shot(QStringLiteral("singlesteps_%1").arg(v), [&](auto &g) { steps.draw(g); });
     }
     cLumaStepChart luma;
     for (int v = 1; v <= luma.LadjustMax; ++v) {
         luma.Ladjust = v;
-        shot(QStringLiteral("lumachart_%1").arg(v), [&](auto &g) { luma.draw(g); });
+        shots.shot(QStringLiteral("lumachart_%1").arg(v), [&](auto &g) { luma.draw(g); });
     }
     cHorizXrampRanged ramps;
     for (int v : {1, 5}) {
         ramps.Ladjust = v;
-        shot(QStringLiteral("crossramp3_%1").arg(v), [&](auto &g) { ramps.draw(g, 0, 255, 4, 1.0, false); });
-        shot(QStringLiteral("crossramp4_%1").arg(v), [&](auto &g) { ramps.draw(g, 0, 40, 30, 0.15, true); });
-        shot(QStringLiteral("crossramp5_%1").arg(v), [&](auto &g) { ramps.draw(g, 215, 255, 30, 0.15, false); });
+        shots.shot(QStringLiteral("crossramp3_%1").arg(v), [&](auto &g) { ramps.draw(g, 0, 255, 4, 1.0, false); });
+        shots.shot(QStringLiteral("crossramp4_%1").arg(v), [&](auto &g) { ramps.draw(g, 0, 40, 30, 0.15, true); });
+        shots.shot(QStringLiteral("crossramp5_%1").arg(v), [&](auto &g) { ramps.draw(g, 215, 255, 30, 0.15, false); });
     }
     cColorDecoder decoder;
-    shot(QStringLiteral("colordecoder"), [&](auto &g) { decoder.draw(g); });
+    shots.shot(QStringLiteral("colordecoder"), [&](auto &g) { decoder.draw(g); });
     // The built-in picture when there is one, else a dark picture made here.
     if (cVerifyShadowDetail::superdark().isNull()) {
         QImage dark = platform::newPicture(1600, 900);
@@ -95,10 +71,10 @@ int main(int argc, char **argv)
         shadow.Ladjust = v;
         shadow.pictCacheModulateSuperDark = QImage();
         shadow.VSDpictMode = cVerifyShadowDetail::normal;
-        shot(QStringLiteral("shadowdetail_%1_normal").arg(v), [&](auto &g) { shadow.draw(g, 0.5); });
+        shots.shot(QStringLiteral("shadowdetail_%1_normal").arg(v), [&](auto &g) { shadow.draw(g, 0.5); });
         shadow.VSDpictMode = cVerifyShadowDetail::boosted;
-        shot(QStringLiteral("shadowdetail_%1_boosted").arg(v), [&](auto &g) { shadow.draw(g, 0.5); });
+        shots.shot(QStringLiteral("shadowdetail_%1_boosted").arg(v), [&](auto &g) { shadow.draw(g, 0.5); });
     }
-    std::printf("written to %s\n", qPrintable(folder));
+    std::printf("written to %s\n", qPrintable(shots.folder));
     return 0;
 }
