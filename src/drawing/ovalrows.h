@@ -1,0 +1,32 @@
+#pragma once
+
+// Full-canvas pictures of a ground and a few large filled ovals (the motion
+// patterns' discs and rings) written straight into the pixels, each pixel
+// once, rather than the ground first and each oval over it.
+
+#include <QColor>
+#include <QRectF>
+#include <vector>
+
+namespace platform { class DrawContext; }
+
+namespace ovalrows {
+
+struct Oval
+{
+    QRectF rect;
+    QColor color;
+};
+
+// Fills the rectangle `ground` and then the ovals in order with opaque
+// colours, giving the very pixels the context's fillRect and fillOval would
+// give (each oval's rows are the painter's own, taken from it once per
+// size and cached). Returns false, drawing nothing, where the pixels cannot
+// be reached that way; the caller then draws through the context.
+bool fillGroundAndOvals(platform::DrawContext &g, const QRectF &ground, const QColor &groundColor,
+                        const std::vector<Oval> &ovals);
+
+// How many pictures went straight to the pixels so far (tests).
+long long directFills();
+
+} // namespace ovalrows
