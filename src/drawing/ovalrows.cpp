@@ -132,8 +132,9 @@ void overlay(std::vector<Segment> &segs, std::vector<Segment> &tmp, int x0, int 
 
 long long directFills() { return gDirect.load(); }
 
-bool fillGroundAndOvals(platform::DrawContext &g, const QRectF &ground, const QColor &groundColor,
-                        const std::vector<Oval> &ovals)
+namespace {
+bool writeGroundAndOvals(platform::DrawContext &g, const QRectF &ground, const QColor &groundColor,
+                         const std::vector<Oval> &ovals)
 {
     alignment::DeviceSurface surface;
     if (!alignment::deviceSurface(g, surface) || groundColor.alpha() != 255)
@@ -187,6 +188,22 @@ bool fillGroundAndOvals(platform::DrawContext &g, const QRectF &ground, const QC
         p.setBrush(Qt::NoBrush);
     }
     return true;
+}
+
+} // namespace
+
+bool fillGroundAndOvals(platform::DrawContext &g, const QRectF &ground, const QColor &groundColor,
+                        const std::vector<Oval> &ovals, bool direct)
+{
+    if (direct && writeGroundAndOvals(g, ground, groundColor, ovals))
+        return true;
+    g.setColor(groundColor);
+    g.fillRect(ground.x(), ground.y(), ground.width(), ground.height());
+    for (const Oval &o : ovals) {
+        g.setColor(o.color);
+        g.fillOval(o.rect.x(), o.rect.y(), o.rect.width(), o.rect.height());
+    }
+    return false;
 }
 
 } // namespace ovalrows

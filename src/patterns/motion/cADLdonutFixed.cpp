@@ -59,14 +59,7 @@ void cADLdonutFixed::draw(platform::DrawContext &g, bool on, double step, double
     std::vector<ovalrows::Oval> ovals{{geo.disc, platform::gray(on ? geo.cOn : geo.cOff)}};
     if (!on)
         ovals.push_back({geo.hole, platform::gray(0)});
-    if (!allowDirect || !ovalrows::fillGroundAndOvals(g, QRectF(0, 0, w, h), platform::gray(0), ovals)) {
-        g.setColor(platform::gray(0));
-        g.fillRect(0, 0, w, h);
-        for (const ovalrows::Oval &o : ovals) {
-            g.setColor(o.color);
-            g.fillOval(o.rect.x(), o.rect.y(), o.rect.width(), o.rect.height());
-        }
-    }
+    ovalrows::fillGroundAndOvals(g, QRectF(0, 0, w, h), platform::gray(0), ovals, allowDirect);
     appGlobals::drawBlackMiniPluge(g, Trunc(w * 0.02), false, fraction);
     adl::drawCaption(g, geo.caption, 50, 100);
 }

@@ -60,14 +60,7 @@ void cADLwhiteRing::draw(platform::DrawContext &g, int level, bool on, double st
         if (!on)
             ovals.push_back({geo.hole, platform::gray(0)});
     }
-    if (!allowDirect || !ovalrows::fillGroundAndOvals(g, QRectF(0, 0, w, h), platform::gray(0), ovals)) {
-        g.setColor(platform::gray(0));
-        g.fillRect(0, 0, w, h);
-        for (const ovalrows::Oval &o : ovals) {
-            g.setColor(o.color);
-            g.fillOval(o.rect.x(), o.rect.y(), o.rect.width(), o.rect.height());
-        }
-    }
+    ovalrows::fillGroundAndOvals(g, QRectF(0, 0, w, h), platform::gray(0), ovals, allowDirect);
     appGlobals::drawBlackMiniPluge(g, Trunc(w * 0.02), false, fraction);
     adl::drawCaption(g, geo.caption, 50, 100);
 }
