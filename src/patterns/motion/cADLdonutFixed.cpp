@@ -1,6 +1,7 @@
 #include "patterns/motion/cADLdonutFixed.h"
 
 #include "drawing/constants.h"
+#include "drawing/ovalrows.h"
 #include "drawing/pluge.h"
 #include "patterns/motion/adlcaption.h"
 #include "platform/color.h"
@@ -54,15 +55,11 @@ void cADLdonutFixed::draw(platform::DrawContext &g, bool on, double step, double
     if (w <= 0 || h <= 0)
         return;
     const Geometry geo = geometry(w, h, Ladjust, step);
-    g.setColor(platform::gray(0));
-    g.fillRect(0, 0, w, h);
     // Codes above 255 (only on canvases far wider than tall) clamp to white.
-    g.setColor(platform::gray(on ? geo.cOn : geo.cOff));
-    g.fillOval(geo.disc.x(), geo.disc.y(), geo.disc.width(), geo.disc.height());
-    if (!on) {
-        g.setColor(platform::gray(0));
-        g.fillOval(geo.hole.x(), geo.hole.y(), geo.hole.width(), geo.hole.height());
-    }
+    std::vector<ovalrows::Oval> ovals{{geo.disc, platform::gray(on ? geo.cOn : geo.cOff)}};
+    if (!on)
+        ovals.push_back({geo.hole, platform::gray(0)});
+    ovalrows::fillGroundAndOvals(g, QRectF(0, 0, w, h), platform::gray(0), ovals, allowDirect);
     appGlobals::drawBlackMiniPluge(g, Trunc(w * 0.02), false, fraction);
     adl::drawCaption(g, geo.caption, 50, 100);
 }

@@ -1,6 +1,7 @@
 #include "patterns/motion/cADLwhiteRing.h"
 
 #include "drawing/constants.h"
+#include "drawing/ovalrows.h"
 #include "drawing/pluge.h"
 #include "patterns/motion/adlcaption.h"
 #include "platform/color.h"
@@ -53,17 +54,13 @@ void cADLwhiteRing::draw(platform::DrawContext &g, int level, bool on, double st
     if (w <= 0 || h <= 0)
         return;
     const Geometry geo = geometry(w, h, Ladjust, level, step);
-    g.setColor(platform::gray(0));
-    g.fillRect(0, 0, w, h);
+    std::vector<ovalrows::Oval> ovals;
     if (geo.lit) {
-        g.setColor(platform::gray(geo.level));
-        const QRectF &shape = on ? geo.on : geo.off;
-        g.fillOval(shape.x(), shape.y(), shape.width(), shape.height());
-        if (!on) {
-            g.setColor(platform::gray(0));
-            g.fillOval(geo.hole.x(), geo.hole.y(), geo.hole.width(), geo.hole.height());
-        }
+        ovals.push_back({on ? geo.on : geo.off, platform::gray(geo.level)});
+        if (!on)
+            ovals.push_back({geo.hole, platform::gray(0)});
     }
+    ovalrows::fillGroundAndOvals(g, QRectF(0, 0, w, h), platform::gray(0), ovals, allowDirect);
     appGlobals::drawBlackMiniPluge(g, Trunc(w * 0.02), false, fraction);
     adl::drawCaption(g, geo.caption, 50, 100);
 }

@@ -13,6 +13,9 @@
 class cADLwhiteRing : public cPatternMaker
 {
 public:
+    // False draws the ground and the ovals through the context, shape by
+    // shape (the tests' comparison).
+    bool allowDirect = true;
     cADLwhiteRing() : cPatternMaker(40, 40) {}
 
     using cPatternMaker::draw;

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
+#include <unordered_map>
 
 namespace alignment {
 
@@ -26,6 +29,10 @@ namespace {
 std::atomic<long long> gDirectPaints{0};
 }
 long long directPaints() { return gDirectPaints.load(); }
+namespace {
+std::atomic<long long> gGridPaints{0};
+}
+long long gridPaints() { return gGridPaints.load(); }
 void setThreadedBands(bool on) { threadedBandsFlag() = on; }
 
 // ---------------------------------------------------------------- the list
@@ -337,5 +344,212 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
     return true;
 }
 } // namespace
+
+// ---------------------------------------------------------------- the grid
+
+namespace {
+
+// One edge pair as DeviceSurface::deviceRect maps it (same arithmetic, so
+// the same rounding), clipped to [lo, hi); empty as first >= second.
+struct Span
+{
+    int a = 0, b = 0;
+    bool empty() const { return b <= a; }
+};
+
+Span mapSpan(double scale, double off, double pos, double len, int lo, int hi)
+{
+    const double v = scale * pos + off;
+    const double l = scale * len;
+    Span s{qRound(v), qRound(v + l)};
+    if (s.b <= s.a)
+        return {};
+    s.a = std::max(s.a, lo);
+    s.b = std::min(s.b, hi);
+    return s.b <= s.a ? Span{} : s;
+}
+
+} // namespace
+
+bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList &cell, const std::vector<int> &xs,
+               const std::vector<int> &ys)
+{
+    DeviceSurface surface;
+    if (!deviceSurface(g, surface) || threadedBands())
+        return false;
+    const int nr = int(cell.rects.size());
+    if (nr > 32 || cell.ovals.size() > 1 || xs.empty() || ys.empty())
+        return false;
+    const QRect &clip = surface.clip;
+    const int cl = clip.left(), cr = clip.right() + 1, ct = clip.top(), cb = clip.bottom() + 1;
+    if (clip.isEmpty()) {
+        ++gDirectPaints;
+        return true;
+    }
+    const double s = surface.scale;
+    // The ground, which every later shape must lie on.
+    const Span gx = mapSpan(s, surface.dx, ground.x, ground.w, cl, cr);
+    const Span gy = mapSpan(s, surface.dy, ground.y, ground.h, ct, cb);
+    if (ground.w <= 0 || ground.h <= 0 || gx.empty() || gy.empty())
+        return false;
+
+    const int nc = int(xs.size()), nrow = int(ys.size());
+    // Spans per column and item, per row and item (x does not depend on the
+    // row, nor y on the column).
+    std::vector<Span> colSpans(size_t(nc * nr)), rowSpans(size_t(nrow * nr));
+    for (int i = 0; i < nc; ++i)
+        for (int k = 0; k < nr; ++k) {
+            const FillRect &r = cell.rects[size_t(k)];
+            colSpans[size_t(i * nr + k)] = r.w > 0 ? mapSpan(s, surface.dx, xs[size_t(i)] + r.x, r.w, cl, cr) : Span{};
+        }
+    for (int j = 0; j < nrow; ++j)
+        for (int k = 0; k < nr; ++k) {
+            const FillRect &r = cell.rects[size_t(k)];
+            rowSpans[size_t(j * nr + k)] = r.h > 0 ? mapSpan(s, surface.dy, ys[size_t(j)] + r.y, r.h, ct, cb) : Span{};
+        }
+    // The oval: one stamp, whole-pixel placed in every cell.
+    OvalStamp stamp;
+    std::vector<int> ovalX(static_cast<size_t>(nc)), ovalY(static_cast<size_t>(nrow));
+    const bool oval = !cell.ovals.empty();
+    int runLeft = 0, runRight = 0;
+    std::vector<int> firstRun;
+    if (oval) {
+        const FillRect &o = cell.ovals.front();
+        const double w = s * o.w, h = s * o.h;
+        if (!isWhole(w) || !isWhole(h) || w > 4096 || h > 4096)
+            return false;
+        for (int i = 0; i < nc; ++i) {
+            const double x = s * (xs[size_t(i)] + o.x) + surface.dx;
+            if (!isWhole(x))
+                return false;
+            ovalX[size_t(i)] = int(x);
+        }
+        for (int j = 0; j < nrow; ++j) {
+            const double y = s * (ys[size_t(j)] + o.y) + surface.dy;
+            if (!isWhole(y))
+                return false;
+            ovalY[size_t(j)] = int(y);
+        }
+        stamp = makeStamp(int(w), int(h));
+        const int n = stamp.bottom - stamp.top;
+        firstRun.assign(size_t(std::max(n, 0)) + 1, int(stamp.runs.size()));
+        for (int k = int(stamp.runs.size()) - 1; k >= 0; --k)
+            firstRun[size_t(stamp.runs[size_t(k)].dy - stamp.top)] = k;
+        for (int r = n - 1; r >= 0; --r)
+            firstRun[size_t(r)] = std::min(firstRun[size_t(r)], firstRun[size_t(r) + 1]);
+        if (!stamp.runs.empty()) {
+            runLeft = stamp.runs.front().x0;
+            runRight = stamp.runs.front().x1;
+            for (const OvalStamp::Run &run : stamp.runs) {
+                runLeft = std::min(runLeft, run.x0);
+                runRight = std::max(runRight, run.x1);
+            }
+        }
+    }
+    const bool ovalRows = oval && !stamp.runs.empty();
+
+    // Each cell's reach; cells of neighbouring columns, and of neighbouring
+    // rows, must not meet (then the order between cells does not matter),
+    // and all must lie on the ground.
+    const auto reach = [&](int n, const std::vector<Span> &spans, const std::vector<int> &ovalAt, int o0, int o1,
+                           int lo, int hi, std::vector<Span> &out) {
+        out.assign(size_t(n), Span{});
+        for (int i = 0; i < n; ++i) {
+            Span u{INT_MAX, INT_MIN};
+            for (int k = 0; k < nr; ++k) {
+                const Span &sp = spans[size_t(i * nr + k)];
+                if (!sp.empty()) {
+                    u.a = std::min(u.a, sp.a);
+                    u.b = std::max(u.b, sp.b);
+                }
+            }
+            if (ovalRows) {
+                const int a = std::max(lo, ovalAt[size_t(i)] + o0), b = std::min(hi, ovalAt[size_t(i)] + o1);
+                if (a < b) {
+                    u.a = std::min(u.a, a);
+                    u.b = std::max(u.b, b);
+                }
+            }
+            out[size_t(i)] = u.a < u.b ? u : Span{};
+        }
+        int last = INT_MIN;
+        for (const Span &u : out) {
+            if (u.empty())
+                continue;
+            if (u.a < last)
+                return false;
+            last = u.b;
+        }
+        return true;
+    };
+    std::vector<Span> colReach, rowReach;
+    if (!reach(nc, colSpans, ovalX, runLeft, runRight, cl, cr, colReach)
+        || !reach(nrow, rowSpans, ovalY, stamp.top, stamp.bottom, ct, cb, rowReach))
+        return false;
+    for (const Span &u : colReach)
+        if (!u.empty() && (u.a < gx.a || u.b > gx.b))
+            return false;
+    for (const Span &u : rowReach)
+        if (!u.empty() && (u.a < gy.a || u.b > gy.b))
+            return false;
+
+    ++gDirectPaints;
+    ++gGridPaints;
+    // A row's pixels follow from which of the cell's rectangles reach it and
+    // which row of the oval: rows alike in both are alike in every pixel.
+    std::unordered_map<quint64, int> composed;
+    const size_t rowBytes = size_t(gx.b - gx.a) * sizeof(QRgb);
+    int j = 0;
+    for (int y = gy.a; y < gy.b; ++y) {
+        while (j < nrow && (rowReach[size_t(j)].empty() || rowReach[size_t(j)].b <= y))
+            ++j;
+        quint64 key = 0;
+        if (j < nrow && y >= rowReach[size_t(j)].a) {
+            for (int k = 0; k < nr; ++k) {
+                const Span &sp = rowSpans[size_t(j * nr + k)];
+                if (y >= sp.a && y < sp.b)
+                    key |= quint64(1) << k;
+            }
+            if (ovalRows) {
+                const int dy = y - ovalY[size_t(j)];
+                if (dy >= stamp.top && dy < stamp.bottom)
+                    key |= quint64(dy - stamp.top + 1) << 32;
+            }
+        }
+        QRgb *row = surface.row(y);
+        const auto it = composed.find(key);
+        if (it != composed.end()) {
+            std::memcpy(row + gx.a, surface.row(it->second) + gx.a, rowBytes);
+            continue;
+        }
+        composed.emplace(key, y);
+        fillRun(row + gx.a, gx.b - gx.a, ground.color);
+        if (key == 0)
+            continue;
+        for (int i = 0; i < nc; ++i) {
+            for (int k = 0; k < nr; ++k) {
+                if (!(key & (quint64(1) << k)))
+                    continue;
+                const Span &sp = colSpans[size_t(i * nr + k)];
+                if (!sp.empty())
+                    fillRun(row + sp.a, sp.b - sp.a, cell.rects[size_t(k)].color);
+            }
+        }
+        if (key >> 32) {
+            const int r = int(key >> 32) - 1;
+            const QRgb c = cell.ovals.front().color;
+            for (int i = 0; i < nc; ++i)
+                for (int k = firstRun[size_t(r)]; k < firstRun[size_t(r) + 1]; ++k) {
+                    const int x0 = std::max(cl, ovalX[size_t(i)] + stamp.runs[size_t(k)].x0);
+                    const int x1 = std::min(cr, ovalX[size_t(i)] + stamp.runs[size_t(k)].x1);
+                    if (x0 < x1)
+                        fillRun(row + x0, x1 - x0, c);
+                }
+        }
+    }
+    g.setColor(QColor::fromRgb(cell.color()));
+    g.setPenSize(cell.penWidth(), cell.penHeight());
+    return true;
+}
 
 } // namespace alignment

@@ -84,6 +84,8 @@ bool deviceSurface(platform::DrawContext &g, DeviceSurface &out);
 bool threadedBands();
 // How many lists went straight to the pixels so far (tests).
 long long directPaints();
+// How many of those were grids composed row by row (tests).
+long long gridPaints();
 void setThreadedBands(bool on);
 
 // Draws the list: its rectangles in order, then its ovals, and leaves the
@@ -91,5 +93,15 @@ void setThreadedBands(bool on);
 // false draws through the context alone (the benchmarks' and tests'
 // comparison). Returns true when the rectangles went straight to the pixels.
 bool paint(platform::DrawContext &g, const ShapeList &list, bool allowFast = true);
+
+// Draws a ground rectangle and then the same cell at every (xs[i], ys[j]),
+// row j after row j and column by column, as `paint` would draw the list of
+// all of them, straight into the pixels: each distinct row of the picture
+// is composed once and copied wherever it recurs. `cell` lists one cell's
+// shapes at (0, 0). Returns false, drawing nothing, where that cannot be
+// done exactly (the pixels out of reach, cells overlapping, an oval off
+// whole pixels); the caller then paints the whole list.
+bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList &cell, const std::vector<int> &xs,
+               const std::vector<int> &ys);
 
 } // namespace alignment

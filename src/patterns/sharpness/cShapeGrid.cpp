@@ -31,6 +31,48 @@ QColor cShapeGrid::sideColor(double fraction)
                          static_cast<int>(c3.blue() * (0.6 * fraction + 0.5)));
 }
 
+namespace {
+// One cell of the grid at (x, y), the pen and colour set for the outlines.
+void addCell(alignment::ShapeList &list, int mode, int x, int y, int E, QRgb colour, QRgb side)
+{
+    if (mode <= 3) {
+        list.drawRect(x, y, E, E);
+    } else if (mode >= 5) {
+        list.fillOval(x, y, E, E);
+    } else {
+        list.setColor(colour);
+        list.drawRect(x, y, E, E);
+        list.setColor(side);
+        const int right = x + E - 1, bottom = y + E - 1;
+        list.drawLine(x + 6, y, right - 7, y);
+        list.drawLine(x + 6, bottom - 1, right - 7, bottom - 1);
+        list.drawLine(x, y + 6, x, bottom - 6);
+        list.drawLine(right - 1, y + 6, right - 1, bottom - 6);
+    }
+}
+} // namespace
+
+bool cShapeGrid::cellStyle(QRgb &colour) const
+{
+    switch (Ladjust) {
+    case 1: case 5: colour = platform::packedRgb(255, 255, 255); return true;
+    case 2: case 6: colour = colorAdjustLEqualRGBbrightness(1).rgb(); return true;
+    case 3: case 7: colour = colorAdjustLEqualRGBbrightness(2).rgb(); return true;
+    case 4: colour = platform::packedRgb(0, 121, 0); return true;
+    default: return false; // only the ground
+    }
+}
+
+void cShapeGrid::setCellPen(alignment::ShapeList &list, QRgb colour) const
+{
+    list.setPenSize(1, 1);
+    if (Ladjust <= 3)
+        list.setPenSize(3, 3);
+    else if (Ladjust == 4)
+        list.setPenSize(2, 2);
+    list.setColor(colour);
+}
+
 void cShapeGrid::plan(alignment::ShapeList &list, int W, int H, double fraction) const
 {
     list.setColor(platform::packedRgb(0, 0, 0));
@@ -38,41 +80,17 @@ void cShapeGrid::plan(alignment::ShapeList &list, int W, int H, double fraction)
     list.setPenSize(1, 1);
 
     QRgb colour = 0;
-    switch (Ladjust) {
-    case 1: case 5: colour = platform::packedRgb(255, 255, 255); break;
-    case 2: case 6: colour = colorAdjustLEqualRGBbrightness(1).rgb(); break;
-    case 3: case 7: colour = colorAdjustLEqualRGBbrightness(2).rgb(); break;
-    case 4: colour = platform::packedRgb(0, 121, 0); break;
-    default: return; // only the ground
-    }
-    if (Ladjust <= 3)
-        list.setPenSize(3, 3);
-    else if (Ladjust == 4)
-        list.setPenSize(2, 2);
-    list.setColor(colour);
+    if (!cellStyle(colour))
+        return;
+    setCellPen(list, colour);
     const QRgb side = sideColor(fraction).rgb();
 
     // Under 77 units E is 0: the outlines vanish, the loops still end.
     const int E = squareSize(W);
     for (int j = 0; j <= 33; ++j) {
         const int y = cellY(H, E, j);
-        for (int i = 0; i <= 59; ++i) {
-            const int x = cellX(W, E, i);
-            if (Ladjust <= 3) {
-                list.drawRect(x, y, E, E);
-            } else if (Ladjust >= 5) {
-                list.fillOval(x, y, E, E);
-            } else {
-                list.setColor(colour);
-                list.drawRect(x, y, E, E);
-                list.setColor(side);
-                const int right = x + E - 1, bottom = y + E - 1;
-                list.drawLine(x + 6, y, right - 7, y);
-                list.drawLine(x + 6, bottom - 1, right - 7, bottom - 1);
-                list.drawLine(x, y + 6, x, bottom - 6);
-                list.drawLine(right - 1, y + 6, right - 1, bottom - 6);
-            }
-        }
+        for (int i = 0; i <= 59; ++i)
+            addCell(list, Ladjust, cellX(W, E, i), y, E, colour, side);
     }
 }
 
@@ -82,10 +100,28 @@ void cShapeGrid::drawThroughContext(platform::DrawContext &g, double fraction) {
 
 void cShapeGrid::drawWith(platform::DrawContext &g, double fraction, bool fast)
 {
-    if (g.width() <= 0 || g.height() <= 0)
+    const int W = g.width(), H = g.height();
+    if (W <= 0 || H <= 0)
         return;
+    QRgb colour = 0;
+    if (fast && cellStyle(colour)) {
+        // The cells are alike: one cell's shapes placed over the grid, each
+        // distinct row of pixels composed once.
+        alignment::ShapeList cell;
+        setCellPen(cell, colour);
+        const int E = squareSize(W);
+        addCell(cell, Ladjust, 0, 0, E, colour, sideColor(fraction).rgb());
+        std::vector<int> xs(60), ys(34);
+        for (int i = 0; i <= 59; ++i)
+            xs[size_t(i)] = cellX(W, E, i);
+        for (int j = 0; j <= 33; ++j)
+            ys[size_t(j)] = cellY(H, E, j);
+        const alignment::FillRect ground{0, 0, double(W), double(H), platform::packedRgb(0, 0, 0)};
+        if (alignment::paintGrid(g, ground, cell, xs, ys))
+            return;
+    }
     alignment::ShapeList list;
-    plan(list, g.width(), g.height(), fraction);
+    plan(list, W, H, fraction);
     alignment::paint(g, list, fast);
 }
 

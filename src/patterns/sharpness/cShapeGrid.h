@@ -32,4 +32,6 @@ private:
     void drawWith(platform::DrawContext &g, double fraction, bool fast);
     static QColor colorAdjustLEqualRGBbrightness(int index);
     void plan(alignment::ShapeList &list, int W, int H, double fraction) const;
+    bool cellStyle(QRgb &colour) const;
+    void setCellPen(alignment::ShapeList &list, QRgb colour) const;
 };

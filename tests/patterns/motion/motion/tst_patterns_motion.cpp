@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/appglobals.h"
 #include "app/resources.h"
+#include "drawing/ovalrows.h"
 #include "fakeprojector.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cframetimer.h"
@@ -119,6 +120,8 @@ private slots:
     void ringLitArea_data();
     void ringLitArea();
     void ringWithoutLight();
+    void discsMatchShapesThroughContext_data();
+    void discsMatchShapesThroughContext();
     void windowSizes_data();
     void windowSizes();
     void windowBoxHoldsItsPixels_data();
@@ -940,6 +943,59 @@ void TstPatternsMotion::windowMatchesFillsThroughContext()
     }, scale);
     QCOMPARE(got, expected);
     QCOMPARE(pen, 3.0); // the pen is left as it was
+}
+
+void TstPatternsMotion::discsMatchShapesThroughContext_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<double>("scale");
+    const struct
+    {
+        int w, h;
+    } sizes[] = {{1920, 1080}, {3840, 2160}, {1921, 1081}, {1280, 720}, {1366, 768},
+                 {801, 599},   {1080, 1920}, {640, 480},   {59, 40},    {2561, 1439}};
+    for (double scale : {1.0, 1.25, 1.5, 2.0})
+        for (const auto &s : sizes)
+            if (scale == 1.0 || s.w * s.h * scale * scale < 5e6)
+                QTest::addRow("%d x %d at %g", s.w, s.h, scale) << s.w << s.h << scale;
+}
+
+void TstPatternsMotion::discsMatchShapesThroughContext()
+{
+    // The ground and the discs written row by row give the very pixels of
+    // the fill and the ovals drawn one after the other through the context.
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(double, scale);
+    const long long before = ovalrows::directFills();
+    cADLdonutFixed donut;
+    cADLwhiteRing ring;
+    for (bool on : {false, true}) {
+        for (int ladjust : {1, 7}) {
+            donut.Ladjust = ladjust;
+            ring.Ladjust = ladjust;
+            const auto drawDonut = [&](platform::DrawContext &g) { donut.draw(g, on, 0.01, 0.25); };
+            const auto drawRing = [&](platform::DrawContext &g) { ring.draw(g, 255, on, 0.01, 0.25); };
+            for (const auto &draw : {std::function<void(platform::DrawContext &)>(drawDonut),
+                                     std::function<void(platform::DrawContext &)>(drawRing)}) {
+                donut.allowDirect = ring.allowDirect = true;
+                const QImage got = render(w, h, draw, scale);
+                donut.allowDirect = ring.allowDirect = false;
+                const QImage expected = render(w, h, draw, scale);
+                if (got != expected) {
+                    for (int y = 0; y < got.height(); ++y)
+                        for (int x = 0; x < got.width(); ++x)
+                            if (got.pixel(x, y) != expected.pixel(x, y))
+                                QFAIL(qPrintable(QStringLiteral("on %1, variant %2: first at %3,%4: %5 for %6")
+                                                     .arg(on).arg(ladjust).arg(x).arg(y)
+                                                     .arg(got.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16)));
+                    QFAIL("formats differ");
+                }
+            }
+        }
+    }
+    QCOMPARE(ovalrows::directFills(), before + 8);
 }
 
 void TstPatternsMotion::adlVariantSharedAndOutOfRange()

@@ -457,6 +457,59 @@ private slots:
         }
     }
 
+    // The grid composed row by row against the same shapes drawn one by one
+    // through the context, every mode and the side colour's ramp.
+    void shapeGridRowsMatchContext_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("composed"); // whether the rows of cells stay apart
+        const struct
+        {
+            int w, h;
+        } sizes[] = {{1920, 1080}, {3840, 2160}, {1921, 1081}, {1280, 720}};
+        for (double dpr : {1.0, 1.5, 2.0})
+            for (const auto &s : sizes)
+                QTest::addRow("%dx%d dpr %g", s.w, s.h, dpr) << s.w << s.h << dpr << true;
+        // Rows of cells that meet: drawn shape by shape.
+        QTest::newRow("1920x400: rows meet") << 1920 << 400 << 1.0 << false;
+    }
+    void shapeGridRowsMatchContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        QFETCH(bool, composed);
+        cShapeGrid p;
+        for (int mode = 1; mode <= 7; ++mode) {
+            const QList<double> fractions = mode == 4 ? QList<double>{0.0, 0.3, 20 / 22.0, 1.0} : QList<double>{0.3};
+            for (double fraction : fractions) {
+                p.Ladjust = mode;
+                QImage &fast = canvasIn(slotFast(), w, h, dpr);
+                QImage &ref = canvasIn(slotRef(), w, h, dpr);
+                const long long before = alignment::gridPaints();
+                paintInto(fast, [&](DrawContext &g) { p.draw(g, fraction); });
+                const bool wasComposed = alignment::gridPaints() > before;
+                // Ovals off whole pixels go to the painter (at dpr 1.5).
+                if (mode < 5 || dpr != 1.5)
+                    QCOMPARE(wasComposed, composed);
+                paintInto(ref, [&](DrawContext &g) { p.drawThroughContext(g, fraction); });
+                COMPARE_PIXELS(fast, ref);
+            }
+        }
+        // A widget's canvas at a fractional ratio: the last device column
+        // and row lie partly outside the ground and keep what was there.
+        if (dpr == 1.5 && w == 1921) {
+            for (int mode : {1, 4}) {
+                p.Ladjust = mode;
+                const QImage fast = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.draw(g, 0.5); });
+                const QImage ref = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.drawThroughContext(g, 0.5); });
+                COMPARE_PIXELS(fast, ref);
+            }
+        }
+    }
+
     void shapeGridDotsAreCircles()
     {
         cShapeGrid g;
