@@ -15,10 +15,9 @@
 // frames with a fill of a picture of the canvas's size in device pixels.
 
 #include "app/app.h"
+#include "benchapp.h"
 #include "benchcommon.h"
 #include "app/appglobals.h"
-#include "app/startup.h"
-#include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
 #include "patterns/sharpness/alignmentraster.h"
@@ -34,9 +33,7 @@
 #include "platform/randomsource.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -254,23 +251,5 @@ BENCHMARK(WindowFrame)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens":[{"name":"S1","x":0,"y":0,"width":3840,"height":2200,"logicalDpi":96,)"
-                R"("logicalBaseDpi":96,"dpr":1}]})");
-    f.close();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    startup::earlyStartup();
-    App app(argc, argv);
-    app._ApplicationAddMenuHandlers();
-    app.Event_Open();
-    appGlobals::winMain->frametimer()->stop();
-    QCoreApplication::processEvents();
-
-    const int rc = benchcommon::runBenchmarks(argc, argv);
-    app.Event_Close();
-    return rc;
+    return benchcommon::runWithApplication(argc, argv);
 }

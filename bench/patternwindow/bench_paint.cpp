@@ -8,18 +8,15 @@
 
 #include "app/app.h"
 #include "app/appglobals.h"
-#include "app/startup.h"
-#include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
 #include "patterns/sharpness/cDotFocus.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "benchapp.h"
 #include "benchcommon.h"
 
 namespace {
@@ -90,22 +87,5 @@ BENCHMARK(RenderOverhead)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmar
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens":[{"name":"S1","x":0,"y":0,"width":3840,"height":2200,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    f.close();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    startup::earlyStartup();
-    App app(argc, argv);
-    app._ApplicationAddMenuHandlers();
-    app.Event_Open();
-    appGlobals::winMain->frametimer()->stop();
-    QCoreApplication::processEvents();
-
-    const int rc = benchcommon::runBenchmarks(argc, argv);
-    app.Event_Close();
-    return rc;
+    return benchcommon::runWithApplication(argc, argv);
 }
