@@ -18,6 +18,7 @@
 #include "benchapp.h"
 #include "benchcommon.h"
 #include "app/appglobals.h"
+#include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
 #include "patterns/sharpness/alignmentraster.h"
