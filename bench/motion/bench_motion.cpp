@@ -180,6 +180,9 @@ BENCHMARK(BM_ConstantWindow)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
+    // No display is needed: the patterns draw onto pictures.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     appGlobals::gammaChr = QString(QChar(0x03B3));
     // The flash's bloop goes nowhere.

@@ -89,6 +89,9 @@ BENCHMARK(BM_OverlayComputeSelect)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
+    // No display is needed: the overlay draws onto pictures.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return benchcommon::runBenchmarks(argc, argv);
 }
