@@ -214,6 +214,164 @@ bool isWhole(double v) { return v == std::floor(v) && std::abs(v) < 1e9; }
 } // namespace
 
 namespace {
+
+// One edge pair as DeviceSurface::deviceRect maps it (same arithmetic, so
+// the same rounding), clipped to [lo, hi); empty as first >= second.
+struct Span
+{
+    int a = 0, b = 0;
+    bool empty() const { return b <= a; }
+};
+
+Span mapSpan(double scale, double off, double pos, double len, int lo, int hi)
+{
+    const double v = scale * pos + off;
+    const double l = scale * len;
+    Span s{qRound(v), qRound(v + l)};
+    if (s.b <= s.a)
+        return {};
+    s.a = std::max(s.a, lo);
+    s.b = std::min(s.b, hi);
+    return s.b <= s.a ? Span{} : s;
+}
+
+// Rows composed once and copied wherever they recur. A key names all that
+// a row's pixels follow from, so two rows of one key are alike in every
+// pixel the row's shapes cover; the first row to claim a key composes it,
+// later ones copy it over the spans those shapes cover.
+template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
+class RowCache
+{
+public:
+    explicit RowCache(Hash hash = Hash(), Equal equal = Equal()) : firsts_(64, hash, equal) {}
+    // The tag the first claimant of `key` gave, or -1 (and `tag` is kept
+    // for `key`) when this is the first.
+    int claim(const Key &key, int tag)
+    {
+        const auto [it, first] = firsts_.try_emplace(key, tag);
+        return first ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<Key, int, Hash, Equal> firsts_;
+};
+
+void copyRow(const DeviceSurface &surface, int from, int to, const Span *spans, int n)
+{
+    const QRgb *src = surface.row(from);
+    QRgb *dst = surface.row(to);
+    for (int i = 0; i < n; ++i)
+        std::memcpy(dst + spans[i].a, src + spans[i].a, size_t(spans[i].b - spans[i].a) * sizeof(QRgb));
+}
+
+} // namespace
+
+namespace {
+
+// The rectangles written row by row. Their top and bottom edges cut the
+// picture into runs of rows that the same rectangles reach, so a run's
+// rows are alike: its first row is composed and the others copy it, and a
+// run reached by the same rectangles as an earlier one copies that one's
+// row. A row is composed from the last rectangle that spans all the earlier
+// ones on, so a ground under lines is not written twice.
+void paintRows(const DeviceSurface &surface, const std::vector<DeviceFill> &fills)
+{
+    std::vector<int> edges;
+    edges.reserve(fills.size() * 2);
+    for (const DeviceFill &f : fills) {
+        edges.push_back(f.r.top());
+        edges.push_back(f.r.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const int runs = int(edges.size()) - 1;
+    if (runs <= 0)
+        return;
+    const auto runOf = [&](int y) { return int(std::lower_bound(edges.begin(), edges.end(), y) - edges.begin()); };
+
+    // The rectangles that reach each run, in drawing order: run k's are
+    // reach[start[k] .. start[k + 1]).
+    std::vector<int> start(size_t(runs) + 1, 0);
+    for (const DeviceFill &f : fills)
+        for (int k = runOf(f.r.top()), end = runOf(f.r.bottom() + 1); k < end; ++k)
+            ++start[size_t(k) + 1];
+    for (int k = 0; k < runs; ++k)
+        start[size_t(k) + 1] += start[size_t(k)];
+    std::vector<int> reach(size_t(start.back())), next(start.begin(), start.end() - 1);
+    for (int i = 0; i < int(fills.size()); ++i)
+        for (int k = runOf(fills[size_t(i)].r.top()), end = runOf(fills[size_t(i)].r.bottom() + 1); k < end; ++k)
+            reach[size_t(next[size_t(k)]++)] = i;
+
+    // A run's rectangles as the key of its rows.
+    struct Range
+    {
+        int begin, end;
+    };
+    struct RangeHash
+    {
+        const int *v;
+        size_t operator()(const Range &r) const
+        {
+            quint64 h = quint64(r.end - r.begin);
+            for (int i = r.begin; i < r.end; ++i)
+                h = (h ^ quint64(v[i])) * 0x100000001b3ull;
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    struct RangeEqual
+    {
+        const int *v;
+        bool operator()(const Range &a, const Range &b) const
+        {
+            return a.end - a.begin == b.end - b.begin && std::equal(v + a.begin, v + a.end, v + b.begin);
+        }
+    };
+    RowCache<Range, RangeHash, RangeEqual> composed(RangeHash{reach.data()}, RangeEqual{reach.data()});
+    std::vector<std::vector<Span>> covered(static_cast<size_t>(runs)); // of the runs that composed their row
+    std::vector<Span> spans;
+    for (int k = 0; k < runs; ++k) {
+        const int b = start[size_t(k)], e = start[size_t(k) + 1];
+        if (b == e)
+            continue;
+        const int y0 = edges[size_t(k)], y1 = edges[size_t(k) + 1];
+        int from = composed.claim({b, e}, k);
+        int rowsFrom = y0;
+        if (from < 0) {
+            from = k;
+            int first = b, lo = INT_MAX, hi = INT_MIN;
+            for (int i = b; i < e; ++i) {
+                const QRect &r = fills[size_t(reach[size_t(i)])].r;
+                if (r.left() <= lo && r.right() + 1 >= hi)
+                    first = i;
+                lo = std::min(lo, r.left());
+                hi = std::max(hi, r.right() + 1);
+            }
+            QRgb *row = surface.row(y0);
+            spans.clear();
+            for (int i = first; i < e; ++i) {
+                const DeviceFill &f = fills[size_t(reach[size_t(i)])];
+                fillRun(row + f.r.left(), f.r.width(), f.color);
+                spans.push_back({f.r.left(), f.r.right() + 1});
+            }
+            std::sort(spans.begin(), spans.end(), [](const Span &p, const Span &q) { return p.a < q.a; });
+            std::vector<Span> &merged = covered[size_t(k)];
+            for (const Span &sp : spans) {
+                if (!merged.empty() && sp.a <= merged.back().b)
+                    merged.back().b = std::max(merged.back().b, sp.b);
+                else
+                    merged.push_back(sp);
+            }
+            rowsFrom = y0 + 1;
+        }
+        const std::vector<Span> &over = covered[size_t(from)];
+        for (int y = rowsFrom; y < y1; ++y)
+            copyRow(surface, edges[size_t(from)], y, over.data(), int(over.size()));
+    }
+}
+
+} // namespace
+
+namespace {
 bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast);
 }
 
@@ -286,6 +444,12 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
         placed.push_back({int(x), int(y), int(std::distance(stamps.begin(), it)), o.color});
     }
 
+    // The rectangles row by row, unless the bands go to worker threads; the
+    // stamps over them in row bands.
+    const bool byRows = !threadedBands();
+    if (byRows)
+        paintRows(surface, fills);
+
     // Row bands, each with the fills and stamps that reach it, in order.
     const int rows = clip.height();
     const int bandRows = std::max(8, rows / 96);
@@ -297,7 +461,7 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
         for (int b = b0; b <= b1; ++b)
             add(b);
     };
-    for (int i = 0; i < int(fills.size()); ++i)
+    for (int i = 0; i < int(fills.size()) && !byRows; ++i)
         bandRange(fills[i].r.top(), fills[i].r.bottom() + 1, [&](int b) { fillsOf[b].push_back(i); });
     for (int i = 0; i < int(placed.size()); ++i) {
         const OvalStamp &st = stamps[placed[i].stamp];
@@ -331,9 +495,9 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
             }
         }
     };
-    if (threadedBands())
+    if (!byRows)
         appGlobals::kernels::runParallel(bands, band);
-    else
+    else if (!placed.empty())
         for (int b = 0; b < bands; ++b)
             band(b);
 
@@ -346,30 +510,6 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
 } // namespace
 
 // ---------------------------------------------------------------- the grid
-
-namespace {
-
-// One edge pair as DeviceSurface::deviceRect maps it (same arithmetic, so
-// the same rounding), clipped to [lo, hi); empty as first >= second.
-struct Span
-{
-    int a = 0, b = 0;
-    bool empty() const { return b <= a; }
-};
-
-Span mapSpan(double scale, double off, double pos, double len, int lo, int hi)
-{
-    const double v = scale * pos + off;
-    const double l = scale * len;
-    Span s{qRound(v), qRound(v + l)};
-    if (s.b <= s.a)
-        return {};
-    s.a = std::max(s.a, lo);
-    s.b = std::min(s.b, hi);
-    return s.b <= s.a ? Span{} : s;
-}
-
-} // namespace
 
 bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList &cell, const std::vector<int> &xs,
                const std::vector<int> &ys)
@@ -497,8 +637,7 @@ bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList
     ++gGridPaints;
     // A row's pixels follow from which of the cell's rectangles reach it and
     // which row of the oval: rows alike in both are alike in every pixel.
-    std::unordered_map<quint64, int> composed;
-    const size_t rowBytes = size_t(gx.b - gx.a) * sizeof(QRgb);
+    RowCache<quint64> composed;
     int j = 0;
     for (int y = gy.a; y < gy.b; ++y) {
         while (j < nrow && (rowReach[size_t(j)].empty() || rowReach[size_t(j)].b <= y))
@@ -517,12 +656,10 @@ bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList
             }
         }
         QRgb *row = surface.row(y);
-        const auto it = composed.find(key);
-        if (it != composed.end()) {
-            std::memcpy(row + gx.a, surface.row(it->second) + gx.a, rowBytes);
+        if (const int from = composed.claim(key, y); from >= 0) {
+            copyRow(surface, from, y, &gx, 1);
             continue;
         }
-        composed.emplace(key, y);
         fillRun(row + gx.a, gx.b - gx.a, ground.color);
         if (key == 0)
             continue;
