@@ -6,11 +6,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <unordered_map>
 
 namespace alignment {
@@ -287,79 +289,133 @@ void paintRows(const DeviceSurface &surface, const std::vector<DeviceFill> &fill
     const int runs = int(edges.size()) - 1;
     if (runs <= 0)
         return;
+    const int n = int(fills.size());
     const auto runOf = [&](int y) { return int(std::lower_bound(edges.begin(), edges.end(), y) - edges.begin()); };
 
-    // The rectangles that reach each run, in drawing order: run k's are
-    // reach[start[k] .. start[k + 1]).
-    std::vector<int> start(size_t(runs) + 1, 0);
-    for (const DeviceFill &f : fills)
-        for (int k = runOf(f.r.top()), end = runOf(f.r.bottom() + 1); k < end; ++k)
-            ++start[size_t(k) + 1];
-    for (int k = 0; k < runs; ++k)
-        start[size_t(k) + 1] += start[size_t(k)];
-    std::vector<int> reach(size_t(start.back())), next(start.begin(), start.end() - 1);
-    for (int i = 0; i < int(fills.size()); ++i)
-        for (int k = runOf(fills[size_t(i)].r.top()), end = runOf(fills[size_t(i)].r.bottom() + 1); k < end; ++k)
-            reach[size_t(next[size_t(k)]++)] = i;
+    // The rectangles that start and that end at each run (counting sort):
+    // run k's are starting[startAt[k] .. startAt[k + 1]), and likewise.
+    std::vector<int> firstRun(static_cast<size_t>(n)), endRun(static_cast<size_t>(n));
+    std::vector<int> startAt(size_t(runs) + 2, 0), endAt(size_t(runs) + 2, 0);
+    for (int i = 0; i < n; ++i) {
+        firstRun[size_t(i)] = runOf(fills[size_t(i)].r.top());
+        endRun[size_t(i)] = runOf(fills[size_t(i)].r.bottom() + 1);
+        ++startAt[size_t(firstRun[size_t(i)]) + 1];
+        ++endAt[size_t(endRun[size_t(i)]) + 1];
+    }
+    for (int k = 0; k <= runs; ++k) {
+        startAt[size_t(k) + 1] += startAt[size_t(k)];
+        endAt[size_t(k) + 1] += endAt[size_t(k)];
+    }
+    std::vector<int> starting(static_cast<size_t>(n)), ending(static_cast<size_t>(n));
+    {
+        std::vector<int> s(startAt.begin(), startAt.end() - 1), e(endAt.begin(), endAt.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            starting[size_t(s[size_t(firstRun[size_t(i)])]++)] = i;
+            ending[size_t(e[size_t(endRun[size_t(i)])]++)] = i;
+        }
+    }
 
-    // A run's rectangles as the key of its rows.
-    struct Range
+    // A run is keyed by the set of rectangles that reach it, held as a sum
+    // of one random number per rectangle (updated at each edge), how many
+    // there are, and the first run at which one of them ends. Runs j < k
+    // have the same set exactly when they have as many and none of j's has
+    // ended by k (rectangles reach unbroken runs), so a clash of sums never
+    // joins two different sets.
+    std::vector<quint64> sum(static_cast<size_t>(runs));
+    std::vector<int> count(static_cast<size_t>(runs)), firstEnd(static_cast<size_t>(runs));
+    struct SetHash
     {
-        int begin, end;
+        const quint64 *sum;
+        size_t operator()(int k) const { return size_t(sum[k]); }
     };
-    struct RangeHash
+    struct SetEqual
     {
-        const int *v;
-        size_t operator()(const Range &r) const
+        const int *count, *firstEnd;
+        bool operator()(int j, int k) const
         {
-            quint64 h = quint64(r.end - r.begin);
-            for (int i = r.begin; i < r.end; ++i)
-                h = (h ^ quint64(v[i])) * 0x100000001b3ull;
-            return size_t(h ^ (h >> 29));
+            return count[j] == count[k] && firstEnd[std::min(j, k)] > std::max(j, k);
         }
     };
-    struct RangeEqual
-    {
-        const int *v;
-        bool operator()(const Range &a, const Range &b) const
-        {
-            return a.end - a.begin == b.end - b.begin && std::equal(v + a.begin, v + a.end, v + b.begin);
-        }
+    RowCache<int, SetHash, SetEqual> composed(SetHash{sum.data()}, SetEqual{count.data(), firstEnd.data()});
+    const auto token = [](int i) {
+        quint64 z = quint64(i) + 0x9e3779b97f4a7c15ull; // splitmix64
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
     };
-    RowCache<Range, RangeHash, RangeEqual> composed(RangeHash{reach.data()}, RangeEqual{reach.data()});
+
+    std::vector<quint64> active(size_t(n + 63) / 64, 0);
+    std::vector<int> ends; // a min-heap of the reaching rectangles' end runs (stale ones dropped lazily)
     std::vector<std::vector<Span>> covered(static_cast<size_t>(runs)); // of the runs that composed their row
+    std::vector<int> reach;
     std::vector<Span> spans;
+    quint64 h = 0;
+    int m = 0;
     for (int k = 0; k < runs; ++k) {
-        const int b = start[size_t(k)], e = start[size_t(k) + 1];
-        if (b == e)
+        for (int p = endAt[size_t(k)]; p < endAt[size_t(k) + 1]; ++p) {
+            const int i = ending[size_t(p)];
+            active[size_t(i) / 64] &= ~(quint64(1) << (i % 64));
+            h -= token(i);
+            --m;
+        }
+        for (int p = startAt[size_t(k)]; p < startAt[size_t(k) + 1]; ++p) {
+            const int i = starting[size_t(p)];
+            active[size_t(i) / 64] |= quint64(1) << (i % 64);
+            h += token(i);
+            ++m;
+            ends.push_back(endRun[size_t(i)]);
+            std::push_heap(ends.begin(), ends.end(), std::greater<int>());
+        }
+        while (!ends.empty() && ends.front() <= k) {
+            std::pop_heap(ends.begin(), ends.end(), std::greater<int>());
+            ends.pop_back();
+        }
+        sum[size_t(k)] = h;
+        count[size_t(k)] = m;
+        firstEnd[size_t(k)] = ends.empty() ? INT_MAX : ends.front();
+        if (m == 0)
             continue;
+
         const int y0 = edges[size_t(k)], y1 = edges[size_t(k) + 1];
-        int from = composed.claim({b, e}, k);
+        int from = composed.claim(k, k);
         int rowsFrom = y0;
         if (from < 0) {
             from = k;
-            int first = b, lo = INT_MAX, hi = INT_MIN;
-            for (int i = b; i < e; ++i) {
-                const QRect &r = fills[size_t(reach[size_t(i)])].r;
-                if (r.left() <= lo && r.right() + 1 >= hi)
-                    first = i;
-                lo = std::min(lo, r.left());
-                hi = std::max(hi, r.right() + 1);
+            reach.clear();
+            for (size_t w = 0; w < active.size(); ++w)
+                for (quint64 bits = active[w]; bits; bits &= bits - 1)
+                    reach.push_back(int(w * 64) + std::countr_zero(bits));
+            int first = 0, lo = INT_MAX, hi = INT_MIN;
+            for (int r = 0; r < int(reach.size()); ++r) {
+                const QRect &d = fills[size_t(reach[size_t(r)])].r;
+                if (d.left() <= lo && d.right() + 1 >= hi)
+                    first = r;
+                lo = std::min(lo, d.left());
+                hi = std::max(hi, d.right() + 1);
             }
             QRgb *row = surface.row(y0);
+            const QRect &under = fills[size_t(reach[size_t(first)])].r;
+            bool within = true;
             spans.clear();
-            for (int i = first; i < e; ++i) {
-                const DeviceFill &f = fills[size_t(reach[size_t(i)])];
+            for (int r = first; r < int(reach.size()); ++r) {
+                const DeviceFill &f = fills[size_t(reach[size_t(r)])];
                 fillRun(row + f.r.left(), f.r.width(), f.color);
                 spans.push_back({f.r.left(), f.r.right() + 1});
+                within = within && f.r.left() >= under.left() && f.r.right() <= under.right();
             }
-            std::sort(spans.begin(), spans.end(), [](const Span &p, const Span &q) { return p.a < q.a; });
+            // What the row covers, to copy: the lowest rectangle's span when
+            // the others lie inside it.
             std::vector<Span> &merged = covered[size_t(k)];
-            for (const Span &sp : spans) {
-                if (!merged.empty() && sp.a <= merged.back().b)
-                    merged.back().b = std::max(merged.back().b, sp.b);
-                else
-                    merged.push_back(sp);
+            if (within) {
+                merged.push_back(spans.front());
+            } else {
+                std::sort(spans.begin(), spans.end(), [](const Span &p, const Span &q) { return p.a < q.a; });
+                for (const Span &sp : spans) {
+                    if (!merged.empty() && sp.a <= merged.back().b)
+                        merged.back().b = std::max(merged.back().b, sp.b);
+                    else
+                        merged.push_back(sp);
+                }
             }
             rowsFrom = y0 + 1;
         }
