@@ -343,6 +343,159 @@ private slots:
         }
     }
 
+    // The hatch written row by row against the same lines drawn one by one
+    // through the context, with its bands on worker threads and without.
+    void hatchRowsMatchContext_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("threaded");
+        const struct
+        {
+            int w, h;
+        } sizes[] = {{1920, 1080}, {3840, 2160}, {1921, 1081}, {1366, 768}, {801, 599}, {59, 40}};
+        for (double dpr : {1.0, 1.5, 2.0})
+            for (const auto &s : sizes)
+                if (dpr == 1 || s.w != 3840)
+                    QTest::addRow("%dx%d dpr %g", s.w, s.h, dpr) << s.w << s.h << dpr << false;
+        QTest::newRow("1921x1081 dpr 2 threaded") << 1921 << 1081 << 2.0 << true;
+        QTest::newRow("801x599 dpr 1.5 threaded") << 801 << 599 << 1.5 << true;
+    }
+    void hatchRowsMatchContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        QFETCH(bool, threaded);
+        alignment::setThreadedBands(threaded);
+        const auto restore = qScopeGuard([] { alignment::setThreadedBands(false); });
+        cHatch p;
+        for (int variant : {1, 2, 3, 4, 8, 15, 16}) {
+            p.Ladjust = variant;
+            const double fraction = variant == 3 ? 21 / 22.0 : 7 / 22.0;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            const long long before = alignment::directPaints();
+            paintInto(fast, [&](DrawContext &g) { p.draw(g, fraction); });
+            QCOMPARE(alignment::directPaints(), before + 1);
+            paintInto(ref, [&](DrawContext &g) { p.drawThroughContext(g, fraction); });
+            COMPARE_PIXELS(fast, ref);
+        }
+        // A widget's canvas at a fractional ratio, moved and clipped as a
+        // widget's paint is.
+        if (dpr == 1.5 && !threaded && w == 1921) {
+            for (int variant : {2, 16}) {
+                p.Ladjust = variant;
+                const QImage fast = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.draw(g, 0.5); });
+                const QImage ref = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.drawThroughContext(g, 0.5); });
+                COMPARE_PIXELS(fast, ref);
+            }
+        }
+    }
+
+    // Small fill lists written row by row against the same fills drawn
+    // through the context: what a row covers and what it leaves, rows that
+    // recur after others, a fill that hides those under it, ovals on top.
+    void fillListRowsMatchContext_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<double>("dpr");
+        const char *names[] = {"ground and lines",     "two grounds with a gap",   "a wider fill over a narrower",
+                               "a fill beside the ground", "rows with nothing between", "off the canvas",
+                               "ovals over the rows",  "half units"};
+        for (int shape = 0; shape < int(std::size(names)); ++shape)
+            for (double dpr : {1.0, 1.5, 2.0})
+                QTest::addRow("%s, dpr %g", names[shape], dpr) << shape << dpr;
+    }
+    void fillListRowsMatchContext()
+    {
+        QFETCH(int, shape);
+        QFETCH(double, dpr);
+        const QRgb red = rgb(200, 0, 0), green = rgb(0, 180, 0), blue = rgb(0, 0, 220), grey = rgb(90, 90, 90);
+        alignment::ShapeList list;
+        const auto fill = [&](QRgb c, double x, double y, double w, double h) {
+            list.setColor(c);
+            list.fillRect(x, y, w, h);
+        };
+        switch (shape) {
+        case 0: // a ground, lines across it both ways, and a frame
+            fill(grey, 0, 0, 61, 47);
+            list.setPenSize(1, 1);
+            list.setColor(red);
+            for (int y : {5, 9, 20, 33})
+                list.drawLine(0, y, 60, y);
+            list.setColor(green);
+            for (int x : {3, 17, 30, 44})
+                list.drawLine(x, 0, x, 46);
+            list.setColor(blue);
+            list.drawLine(0, 9, 60, 9); // a line drawn twice, the second time over the verticals
+            list.drawRect(2, 2, 50, 40);
+            break;
+        case 1: // the gap between the grounds keeps what was there
+            fill(grey, 2, 3, 20, 30);
+            fill(blue, 30, 3, 20, 30);
+            fill(red, 5, 10, 40, 2); // across the gap
+            fill(green, 8, 20, 3, 3);
+            break;
+        case 2: // the wide fill hides the narrow one on its rows only
+            fill(red, 10, 5, 10, 30);
+            fill(green, 5, 12, 30, 4);
+            fill(blue, 12, 14, 2, 10);
+            fill(green, 5, 26, 30, 4);
+            break;
+        case 3: // a later fill reaching past the one under it
+            fill(grey, 10, 0, 30, 40);
+            fill(red, 35, 10, 20, 5);
+            fill(blue, 0, 12, 12, 8);
+            fill(green, 20, 30, 3, 3);
+            break;
+        case 4: // runs with no fill at all between runs alike
+            fill(red, 0, 2, 50, 3);
+            fill(red, 0, 15, 50, 3);
+            fill(blue, 10, 0, 2, 40);
+            fill(red, 0, 30, 50, 3);
+            break;
+        case 5: // fills reaching past every edge
+            fill(grey, -5, -7, 80, 70);
+            fill(red, -3, 10, 100, 2);
+            fill(blue, 40, -10, 3, 100);
+            break;
+        case 6: // rows under ovals, whole and half units
+            fill(grey, 0, 0, 60, 45);
+            fill(red, 0, 10, 60, 6);
+            list.setColor(green);
+            list.fillOval(4, 4, 20, 20);
+            list.setColor(blue);
+            list.fillOval(30.5, 8, 11, 15);
+            break;
+        case 7: // edges on half units round as the painter rounds them
+            fill(grey, 0.5, 0.5, 50.5, 40);
+            fill(red, 3.25, 7.5, 30, 0.5);
+            fill(blue, 10.5, 2, 0.5, 30.25);
+            fill(green, 20.75, 9.5, 7.5, 7.5);
+            break;
+        }
+        // What lies under the fills differs from pixel to pixel, so that a
+        // copied row that reaches past its fills shows.
+        const auto underlay = [](QImage &img) -> QImage & {
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    img.setPixel(x, y, qRgb(x, y, 7));
+            return img;
+        };
+        QImage &fast = underlay(canvasIn(slotFast(), 64, 48, dpr));
+        QImage &ref = underlay(canvasIn(slotRef(), 64, 48, dpr));
+        bool direct = false;
+        paintInto(fast, [&](DrawContext &g) { direct = alignment::paint(g, list); });
+        QVERIFY(direct);
+        paintInto(ref, [&](DrawContext &g) { alignment::paint(g, list, false); });
+        COMPARE_PIXELS(fast, ref);
+        // The corner no fill reaches keeps what was there.
+        if (shape != 5)
+            QCOMPARE(fast.pixel(fast.width() - 1, fast.height() - 1), qRgb(fast.width() - 1, fast.height() - 1, 7));
+    }
+
     void hatchNamesAndAlignment()
     {
         cHatch h;
