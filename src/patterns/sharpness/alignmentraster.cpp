@@ -396,19 +396,22 @@ void paintRows(const DeviceSurface &surface, const std::vector<DeviceFill> &fill
             QRgb *row = surface.row(y0);
             const QRect &under = fills[size_t(reach[size_t(first)])].r;
             bool within = true;
-            spans.clear();
             for (int r = first; r < int(reach.size()); ++r) {
                 const DeviceFill &f = fills[size_t(reach[size_t(r)])];
                 fillRun(row + f.r.left(), f.r.width(), f.color);
-                spans.push_back({f.r.left(), f.r.right() + 1});
                 within = within && f.r.left() >= under.left() && f.r.right() <= under.right();
             }
             // What the row covers, to copy: the lowest rectangle's span when
             // the others lie inside it.
             std::vector<Span> &merged = covered[size_t(k)];
             if (within) {
-                merged.push_back(spans.front());
+                merged.push_back({under.left(), under.right() + 1});
             } else {
+                spans.clear();
+                for (int r = first; r < int(reach.size()); ++r) {
+                    const QRect &d = fills[size_t(reach[size_t(r)])].r;
+                    spans.push_back({d.left(), d.right() + 1});
+                }
                 std::sort(spans.begin(), spans.end(), [](const Span &p, const Span &q) { return p.a < q.a; });
                 for (const Span &sp : spans) {
                     if (!merged.empty() && sp.a <= merged.back().b)
