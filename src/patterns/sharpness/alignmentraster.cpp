@@ -6,8 +6,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -213,10 +213,6 @@ inline void fillRun(QRgb *p, int n, QRgb c)
 
 bool isWhole(double v) { return v == std::floor(v) && std::abs(v) < 1e9; }
 
-} // namespace
-
-namespace {
-
 // One edge pair as DeviceSurface::deviceRect maps it (same arithmetic, so
 // the same rounding), clipped to [lo, hi); empty as first >= second.
 struct Span
@@ -265,10 +261,6 @@ void copyRow(const DeviceSurface &surface, int from, int to, const Span *spans, 
     for (int i = 0; i < n; ++i)
         std::memcpy(dst + spans[i].a, src + spans[i].a, size_t(spans[i].b - spans[i].a) * sizeof(QRgb));
 }
-
-} // namespace
-
-namespace {
 
 // The rectangles written row by row. Their top and bottom edges cut the
 // picture into runs of rows that the same rectangles reach, so a run's
