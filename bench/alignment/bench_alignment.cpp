@@ -107,7 +107,10 @@ void frameArgs(benchmark::internal::Benchmark *b, std::initializer_list<int> var
     }
     b->Iterations(kFrames)->Unit(benchmark::kMillisecond)->UseManualTime();
 }
-BENCHMARK(HatchFast)->Apply([](auto *b) { frameArgs(b, {1, 2, 3, 4, 8, 16}); });
+BENCHMARK(HatchFast)->Apply([](auto *b) {
+    frameArgs(b, {1, 2, 3, 4, 8, 16});
+    b->Args({3840, 2160, 15, 2}); // a 2560 x 1440 canvas at scale 1.5: two-pixel lines and marks
+});
 BENCHMARK(HatchFastThreaded)->Apply([](auto *b) { frameArgs(b, {2}); });
 BENCHMARK(HatchThroughContext)->Apply([](auto *b) { frameArgs(b, {1, 2}); });
 BENCHMARK(ShapeGridFast)->Apply([](auto *b) { frameArgs(b, {1, 2, 3, 4, 5, 6, 7}); });

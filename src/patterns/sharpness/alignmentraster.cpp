@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <unordered_map>
 
 namespace alignment {
@@ -211,6 +213,213 @@ inline void fillRun(QRgb *p, int n, QRgb c)
 
 bool isWhole(double v) { return v == std::floor(v) && std::abs(v) < 1e9; }
 
+// One edge pair as DeviceSurface::deviceRect maps it (same arithmetic, so
+// the same rounding), clipped to [lo, hi); empty as first >= second.
+struct Span
+{
+    int a = 0, b = 0;
+    bool empty() const { return b <= a; }
+};
+
+Span mapSpan(double scale, double off, double pos, double len, int lo, int hi)
+{
+    const double v = scale * pos + off;
+    const double l = scale * len;
+    Span s{qRound(v), qRound(v + l)};
+    if (s.b <= s.a)
+        return {};
+    s.a = std::max(s.a, lo);
+    s.b = std::min(s.b, hi);
+    return s.b <= s.a ? Span{} : s;
+}
+
+// Rows composed once and copied wherever they recur. A key names all that
+// a row's pixels follow from, so two rows of one key are alike in every
+// pixel the row's shapes cover; the first row to claim a key composes it,
+// later ones copy it over the spans those shapes cover.
+template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
+class RowCache
+{
+public:
+    explicit RowCache(Hash hash = Hash(), Equal equal = Equal()) : firsts_(64, hash, equal) {}
+    // The tag the first claimant of `key` gave, or -1 (and `tag` is kept
+    // for `key`) when this is the first.
+    int claim(const Key &key, int tag)
+    {
+        const auto [it, first] = firsts_.try_emplace(key, tag);
+        return first ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<Key, int, Hash, Equal> firsts_;
+};
+
+void copyRow(const DeviceSurface &surface, int from, int to, const Span *spans, int n)
+{
+    const QRgb *src = surface.row(from);
+    QRgb *dst = surface.row(to);
+    for (int i = 0; i < n; ++i)
+        std::memcpy(dst + spans[i].a, src + spans[i].a, size_t(spans[i].b - spans[i].a) * sizeof(QRgb));
+}
+
+// The rectangles written row by row. Their top and bottom edges cut the
+// picture into runs of rows that the same rectangles reach, so a run's
+// rows are alike: its first row is composed and the others copy it, and a
+// run reached by the same rectangles as an earlier one copies that one's
+// row. A row is composed from the last rectangle that spans all the earlier
+// ones on, so a ground under lines is not written twice.
+void paintRows(const DeviceSurface &surface, const std::vector<DeviceFill> &fills)
+{
+    std::vector<int> edges;
+    edges.reserve(fills.size() * 2);
+    for (const DeviceFill &f : fills) {
+        edges.push_back(f.r.top());
+        edges.push_back(f.r.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const int runs = int(edges.size()) - 1;
+    if (runs <= 0)
+        return;
+    const int n = int(fills.size());
+    const auto runOf = [&](int y) { return int(std::lower_bound(edges.begin(), edges.end(), y) - edges.begin()); };
+
+    // The rectangles that start and that end at each run (counting sort):
+    // run k's are starting[startAt[k] .. startAt[k + 1]), and likewise.
+    std::vector<int> firstRun(static_cast<size_t>(n)), endRun(static_cast<size_t>(n));
+    std::vector<int> startAt(size_t(runs) + 2, 0), endAt(size_t(runs) + 2, 0);
+    for (int i = 0; i < n; ++i) {
+        firstRun[size_t(i)] = runOf(fills[size_t(i)].r.top());
+        endRun[size_t(i)] = runOf(fills[size_t(i)].r.bottom() + 1);
+        ++startAt[size_t(firstRun[size_t(i)]) + 1];
+        ++endAt[size_t(endRun[size_t(i)]) + 1];
+    }
+    for (int k = 0; k <= runs; ++k) {
+        startAt[size_t(k) + 1] += startAt[size_t(k)];
+        endAt[size_t(k) + 1] += endAt[size_t(k)];
+    }
+    std::vector<int> starting(static_cast<size_t>(n)), ending(static_cast<size_t>(n));
+    {
+        std::vector<int> s(startAt.begin(), startAt.end() - 1), e(endAt.begin(), endAt.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            starting[size_t(s[size_t(firstRun[size_t(i)])]++)] = i;
+            ending[size_t(e[size_t(endRun[size_t(i)])]++)] = i;
+        }
+    }
+
+    // A run is keyed by the set of rectangles that reach it, held as a sum
+    // of one random number per rectangle (updated at each edge), how many
+    // there are, and the first run at which one of them ends. Runs j < k
+    // have the same set exactly when they have as many and none of j's has
+    // ended by k (rectangles reach unbroken runs), so a clash of sums never
+    // joins two different sets.
+    std::vector<quint64> sum(static_cast<size_t>(runs));
+    std::vector<int> count(static_cast<size_t>(runs)), firstEnd(static_cast<size_t>(runs));
+    struct SetHash
+    {
+        const quint64 *sum;
+        size_t operator()(int k) const { return size_t(sum[k]); }
+    };
+    struct SetEqual
+    {
+        const int *count, *firstEnd;
+        bool operator()(int j, int k) const
+        {
+            return count[j] == count[k] && firstEnd[std::min(j, k)] > std::max(j, k);
+        }
+    };
+    RowCache<int, SetHash, SetEqual> composed(SetHash{sum.data()}, SetEqual{count.data(), firstEnd.data()});
+    const auto token = [](int i) {
+        quint64 z = quint64(i) + 0x9e3779b97f4a7c15ull; // splitmix64
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    };
+
+    std::vector<quint64> active(size_t(n + 63) / 64, 0);
+    std::vector<int> ends; // a min-heap of the reaching rectangles' end runs (stale ones dropped lazily)
+    std::vector<std::vector<Span>> covered(static_cast<size_t>(runs)); // of the runs that composed their row
+    std::vector<int> reach;
+    std::vector<Span> spans;
+    quint64 h = 0;
+    int m = 0;
+    for (int k = 0; k < runs; ++k) {
+        for (int p = endAt[size_t(k)]; p < endAt[size_t(k) + 1]; ++p) {
+            const int i = ending[size_t(p)];
+            active[size_t(i) / 64] &= ~(quint64(1) << (i % 64));
+            h -= token(i);
+            --m;
+        }
+        for (int p = startAt[size_t(k)]; p < startAt[size_t(k) + 1]; ++p) {
+            const int i = starting[size_t(p)];
+            active[size_t(i) / 64] |= quint64(1) << (i % 64);
+            h += token(i);
+            ++m;
+            ends.push_back(endRun[size_t(i)]);
+            std::push_heap(ends.begin(), ends.end(), std::greater<int>());
+        }
+        while (!ends.empty() && ends.front() <= k) {
+            std::pop_heap(ends.begin(), ends.end(), std::greater<int>());
+            ends.pop_back();
+        }
+        sum[size_t(k)] = h;
+        count[size_t(k)] = m;
+        firstEnd[size_t(k)] = ends.empty() ? INT_MAX : ends.front();
+        if (m == 0)
+            continue;
+
+        const int y0 = edges[size_t(k)], y1 = edges[size_t(k) + 1];
+        int from = composed.claim(k, k);
+        int rowsFrom = y0;
+        if (from < 0) {
+            from = k;
+            reach.clear();
+            for (size_t w = 0; w < active.size(); ++w)
+                for (quint64 bits = active[w]; bits; bits &= bits - 1)
+                    reach.push_back(int(w * 64) + std::countr_zero(bits));
+            int first = 0, lo = INT_MAX, hi = INT_MIN;
+            for (int r = 0; r < int(reach.size()); ++r) {
+                const QRect &d = fills[size_t(reach[size_t(r)])].r;
+                if (d.left() <= lo && d.right() + 1 >= hi)
+                    first = r;
+                lo = std::min(lo, d.left());
+                hi = std::max(hi, d.right() + 1);
+            }
+            QRgb *row = surface.row(y0);
+            const QRect &under = fills[size_t(reach[size_t(first)])].r;
+            bool within = true;
+            for (int r = first; r < int(reach.size()); ++r) {
+                const DeviceFill &f = fills[size_t(reach[size_t(r)])];
+                fillRun(row + f.r.left(), f.r.width(), f.color);
+                within = within && f.r.left() >= under.left() && f.r.right() <= under.right();
+            }
+            // What the row covers, to copy: the lowest rectangle's span when
+            // the others lie inside it.
+            std::vector<Span> &merged = covered[size_t(k)];
+            if (within) {
+                merged.push_back({under.left(), under.right() + 1});
+            } else {
+                spans.clear();
+                for (int r = first; r < int(reach.size()); ++r) {
+                    const QRect &d = fills[size_t(reach[size_t(r)])].r;
+                    spans.push_back({d.left(), d.right() + 1});
+                }
+                std::sort(spans.begin(), spans.end(), [](const Span &p, const Span &q) { return p.a < q.a; });
+                for (const Span &sp : spans) {
+                    if (!merged.empty() && sp.a <= merged.back().b)
+                        merged.back().b = std::max(merged.back().b, sp.b);
+                    else
+                        merged.push_back(sp);
+                }
+            }
+            rowsFrom = y0 + 1;
+        }
+        const std::vector<Span> &over = covered[size_t(from)];
+        for (int y = rowsFrom; y < y1; ++y)
+            copyRow(surface, edges[size_t(from)], y, over.data(), int(over.size()));
+    }
+}
+
 } // namespace
 
 namespace {
@@ -286,6 +495,12 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
         placed.push_back({int(x), int(y), int(std::distance(stamps.begin(), it)), o.color});
     }
 
+    // The rectangles row by row, unless the bands go to worker threads; the
+    // stamps over them in row bands.
+    const bool byRows = !threadedBands();
+    if (byRows)
+        paintRows(surface, fills);
+
     // Row bands, each with the fills and stamps that reach it, in order.
     const int rows = clip.height();
     const int bandRows = std::max(8, rows / 96);
@@ -297,7 +512,7 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
         for (int b = b0; b <= b1; ++b)
             add(b);
     };
-    for (int i = 0; i < int(fills.size()); ++i)
+    for (int i = 0; i < int(fills.size()) && !byRows; ++i)
         bandRange(fills[i].r.top(), fills[i].r.bottom() + 1, [&](int b) { fillsOf[b].push_back(i); });
     for (int i = 0; i < int(placed.size()); ++i) {
         const OvalStamp &st = stamps[placed[i].stamp];
@@ -331,9 +546,9 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
             }
         }
     };
-    if (threadedBands())
+    if (!byRows)
         appGlobals::kernels::runParallel(bands, band);
-    else
+    else if (!placed.empty())
         for (int b = 0; b < bands; ++b)
             band(b);
 
@@ -346,30 +561,6 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
 } // namespace
 
 // ---------------------------------------------------------------- the grid
-
-namespace {
-
-// One edge pair as DeviceSurface::deviceRect maps it (same arithmetic, so
-// the same rounding), clipped to [lo, hi); empty as first >= second.
-struct Span
-{
-    int a = 0, b = 0;
-    bool empty() const { return b <= a; }
-};
-
-Span mapSpan(double scale, double off, double pos, double len, int lo, int hi)
-{
-    const double v = scale * pos + off;
-    const double l = scale * len;
-    Span s{qRound(v), qRound(v + l)};
-    if (s.b <= s.a)
-        return {};
-    s.a = std::max(s.a, lo);
-    s.b = std::min(s.b, hi);
-    return s.b <= s.a ? Span{} : s;
-}
-
-} // namespace
 
 bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList &cell, const std::vector<int> &xs,
                const std::vector<int> &ys)
@@ -497,8 +688,7 @@ bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList
     ++gGridPaints;
     // A row's pixels follow from which of the cell's rectangles reach it and
     // which row of the oval: rows alike in both are alike in every pixel.
-    std::unordered_map<quint64, int> composed;
-    const size_t rowBytes = size_t(gx.b - gx.a) * sizeof(QRgb);
+    RowCache<quint64> composed;
     int j = 0;
     for (int y = gy.a; y < gy.b; ++y) {
         while (j < nrow && (rowReach[size_t(j)].empty() || rowReach[size_t(j)].b <= y))
@@ -517,12 +707,10 @@ bool paintGrid(platform::DrawContext &g, const FillRect &ground, const ShapeList
             }
         }
         QRgb *row = surface.row(y);
-        const auto it = composed.find(key);
-        if (it != composed.end()) {
-            std::memcpy(row + gx.a, surface.row(it->second) + gx.a, rowBytes);
+        if (const int from = composed.claim(key, y); from >= 0) {
+            copyRow(surface, from, y, &gx, 1);
             continue;
         }
-        composed.emplace(key, y);
         fillRun(row + gx.a, gx.b - gx.a, ground.color);
         if (key == 0)
             continue;

@@ -5,9 +5,10 @@
 // draws as filled rectangles and filled ovals in drawing units, in drawing
 // order, exactly as the drawing context would draw its lines and outlines
 // (decomposed into filled rectangles). The list is then either written
-// straight into the pixels under the context, in row bands on several
-// threads, giving the very pixels the painter would give, or handed to the
-// context call by call where its pixels cannot be reached.
+// straight into the pixels under the context, giving the very pixels the
+// painter would give: row by row, each distinct row composed once and
+// copied wherever it recurs (or in row bands on worker threads); or handed
+// to the context call by call where its pixels cannot be reached.
 
 #include <QRect>
 #include <QRgb>

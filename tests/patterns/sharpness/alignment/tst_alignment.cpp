@@ -117,6 +117,60 @@ QString firstDifference(const QImage &a, const QImage &b)
 
 QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
 
+// An animated pattern's fast draw against its draw through the context,
+// each as a widget's paint gives it at a fractional ratio: the last device
+// column and row lie partly outside the ground and keep what was there.
+template <class P>
+void compareAsWidget(P &p, std::initializer_list<int> variants, int w, int h, double dpr)
+{
+    for (int variant : variants) {
+        p.Ladjust = variant;
+        const QImage fast = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.draw(g, 0.5); });
+        const QImage ref = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.drawThroughContext(g, 0.5); });
+        COMPARE_PIXELS(fast, ref);
+    }
+}
+
+// Fill lists on a 64 x 48 canvas, step by step: 'f' fills, 'r' outlines
+// and 'l' draws a line (x1, y1, x2, y2) with a 1-unit pen, 'o' fills an oval.
+struct FillStep
+{
+    char kind;
+    QRgb color;
+    double x, y, w, h;
+};
+struct FillList
+{
+    const char *name;
+    bool coversCorner;
+    std::vector<FillStep> steps;
+};
+constexpr QRgb kRed = 0xffc80000u, kGreen = 0xff00b400u, kBlue = 0xff0000dcu, kGrey = 0xff5a5a5au;
+const FillList kFillLists[] = {
+    {"ground and lines", false,
+     {{'f', kGrey, 0, 0, 61, 47},    {'l', kRed, 0, 5, 60, 5},     {'l', kRed, 0, 9, 60, 9},
+      {'l', kRed, 0, 20, 60, 20},    {'l', kRed, 0, 33, 60, 33},   {'l', kGreen, 3, 0, 3, 46},
+      {'l', kGreen, 17, 0, 17, 46},  {'l', kGreen, 30, 0, 30, 46}, {'l', kGreen, 44, 0, 44, 46},
+      {'l', kBlue, 0, 9, 60, 9}, // drawn twice, the second time over the verticals
+      {'r', kBlue, 2, 2, 50, 40}}},
+    {"two grounds with a gap", false, // the gap keeps what was there
+     {{'f', kGrey, 2, 3, 20, 30}, {'f', kBlue, 30, 3, 20, 30}, {'f', kRed, 5, 10, 40, 2}, {'f', kGreen, 8, 20, 3, 3}}},
+    {"a wider fill over a narrower", false, // hiding it on its rows only
+     {{'f', kRed, 10, 5, 10, 30}, {'f', kGreen, 5, 12, 30, 4}, {'f', kBlue, 12, 14, 2, 10}, {'f', kGreen, 5, 26, 30, 4}}},
+    {"a fill beside the ground", false,
+     {{'f', kGrey, 10, 0, 30, 40}, {'f', kRed, 35, 10, 20, 5}, {'f', kBlue, 0, 12, 12, 8}, {'f', kGreen, 20, 30, 3, 3}}},
+    {"rows with nothing between", false, // and runs alike on either side of others
+     {{'f', kRed, 0, 2, 50, 3}, {'f', kRed, 0, 15, 50, 3}, {'f', kBlue, 10, 0, 2, 40}, {'f', kRed, 0, 30, 50, 3}}},
+    {"off the canvas", true, {{'f', kGrey, -5, -7, 80, 70}, {'f', kRed, -3, 10, 100, 2}, {'f', kBlue, 40, -10, 3, 100}}},
+    {"ovals over the rows", false, // whole and half units
+     {{'f', kGrey, 0, 0, 60, 45}, {'f', kRed, 0, 10, 60, 6}, {'o', kGreen, 4, 4, 20, 20}, {'o', kBlue, 30.5, 8, 11, 15}}},
+    {"half units", false, // edges rounded as the painter rounds them
+     {{'f', kGrey, 0.5, 0.5, 50.5, 40},
+      {'f', kRed, 3.25, 7.5, 30, 0.5},
+      {'f', kBlue, 10.5, 2, 0.5, 30.25},
+      {'f', kGreen, 20.75, 9.5, 7.5, 7.5}}},
+};
+
 // A widget that paints through the drawing context, for painting with the
 // offset and clip of a real widget paint.
 class ContextWidget : public QWidget
@@ -343,6 +397,95 @@ private slots:
         }
     }
 
+    // The hatch written row by row against the same lines drawn one by one
+    // through the context, with its bands on worker threads and without.
+    void hatchRowsMatchContext_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("threaded");
+        const struct
+        {
+            int w, h;
+        } sizes[] = {{1920, 1080}, {3840, 2160}, {1921, 1081}, {1366, 768}, {801, 599}, {59, 40}};
+        for (double dpr : {1.0, 1.5, 2.0})
+            for (const auto &s : sizes)
+                if (dpr == 1 || s.w != 3840)
+                    QTest::addRow("%dx%d dpr %g", s.w, s.h, dpr) << s.w << s.h << dpr << false;
+        QTest::newRow("1921x1081 dpr 2 threaded") << 1921 << 1081 << 2.0 << true;
+        QTest::newRow("801x599 dpr 1.5 threaded") << 801 << 599 << 1.5 << true;
+    }
+    void hatchRowsMatchContext()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        QFETCH(bool, threaded);
+        alignment::setThreadedBands(threaded);
+        const auto restore = qScopeGuard([] { alignment::setThreadedBands(false); });
+        cHatch p;
+        for (int variant : {1, 2, 3, 4, 8, 15, 16}) {
+            p.Ladjust = variant;
+            const double fraction = variant == 3 ? 21 / 22.0 : 7 / 22.0;
+            QImage &fast = canvasIn(slotFast(), w, h, dpr);
+            QImage &ref = canvasIn(slotRef(), w, h, dpr);
+            const long long before = alignment::directPaints();
+            paintInto(fast, [&](DrawContext &g) { p.draw(g, fraction); });
+            QCOMPARE(alignment::directPaints(), before + 1);
+            paintInto(ref, [&](DrawContext &g) { p.drawThroughContext(g, fraction); });
+            COMPARE_PIXELS(fast, ref);
+        }
+        if (dpr == 1.5 && !threaded && w == 1921)
+            compareAsWidget(p, {2, 16}, w, h, dpr);
+    }
+
+    // Small fill lists written row by row against the same fills drawn
+    // through the context: what a row covers and what it leaves, rows that
+    // recur after others, a fill that hides those under it, ovals on top.
+    void fillListRowsMatchContext_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<double>("dpr");
+        for (int list = 0; list < int(std::size(kFillLists)); ++list)
+            for (double dpr : {1.0, 1.5, 2.0})
+                QTest::addRow("%s, dpr %g", kFillLists[list].name, dpr) << list << dpr;
+    }
+    void fillListRowsMatchContext()
+    {
+        QFETCH(int, list);
+        QFETCH(double, dpr);
+        alignment::ShapeList shapes;
+        shapes.setPenSize(1, 1);
+        for (const FillStep &step : kFillLists[list].steps) {
+            shapes.setColor(step.color);
+            switch (step.kind) {
+            case 'f': shapes.fillRect(step.x, step.y, step.w, step.h); break;
+            case 'r': shapes.drawRect(step.x, step.y, step.w, step.h); break;
+            case 'l': shapes.drawLine(step.x, step.y, step.w, step.h); break;
+            case 'o': shapes.fillOval(step.x, step.y, step.w, step.h); break;
+            }
+        }
+        // What lies under the fills differs from pixel to pixel, so that a
+        // copied row that reaches past its fills shows.
+        const auto underlay = [](QImage &img) -> QImage & {
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    img.setPixel(x, y, qRgb(x, y, 7));
+            return img;
+        };
+        QImage &fast = underlay(canvasIn(slotFast(), 64, 48, dpr));
+        QImage &ref = underlay(canvasIn(slotRef(), 64, 48, dpr));
+        bool direct = false;
+        paintInto(fast, [&](DrawContext &g) { direct = alignment::paint(g, shapes); });
+        QVERIFY(direct);
+        paintInto(ref, [&](DrawContext &g) { alignment::paint(g, shapes, false); });
+        COMPARE_PIXELS(fast, ref);
+        // The corner no fill reaches keeps what was there.
+        if (!kFillLists[list].coversCorner)
+            QCOMPARE(fast.pixel(fast.width() - 1, fast.height() - 1), qRgb(fast.width() - 1, fast.height() - 1, 7));
+    }
+
     void hatchNamesAndAlignment()
     {
         cHatch h;
@@ -498,16 +641,8 @@ private slots:
                 COMPARE_PIXELS(fast, ref);
             }
         }
-        // A widget's canvas at a fractional ratio: the last device column
-        // and row lie partly outside the ground and keep what was there.
-        if (dpr == 1.5 && w == 1921) {
-            for (int mode : {1, 4}) {
-                p.Ladjust = mode;
-                const QImage fast = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.draw(g, 0.5); });
-                const QImage ref = paintAsWidget(w, h, dpr, [&](DrawContext &g) { p.drawThroughContext(g, 0.5); });
-                COMPARE_PIXELS(fast, ref);
-            }
-        }
+        if (dpr == 1.5 && w == 1921)
+            compareAsWidget(p, {1, 4}, w, h, dpr);
     }
 
     void shapeGridDotsAreCircles()
