@@ -9,7 +9,9 @@
 // "PaintPattern/<identifier>": whole frames of the level patterns as the
 // window paints them (the pattern's drawing included), each followed by a
 // plain fill of a frame of the canvas' device size, timed apart, so the
-// summary gives each frame's ratio to that fill. Run under QT_SCALE_FACTOR=2
+// summary gives each frame's ratio to that fill. "PaintPatternOnPainter/…"
+// paints the same frames always through a painter on the canvas, as the
+// window did before it drew on its backing store. Run under QT_SCALE_FACTOR=2
 // (with --benchmark_filter=/1920/1080) for a 1920 x 1080 canvas on a
 // 3840 x 2160 device frame.
 
@@ -84,7 +86,7 @@ constexpr appGlobals::patName kLevelPatterns[] = {
     appGlobals::field,            appGlobals::colorDecoderCheck,
 };
 
-void paintPattern(benchmark::State &state, std::int64_t pattern)
+void paintPattern(benchmark::State &state, std::int64_t pattern, bool direct)
 {
     const int w = int(state.range(0));
     const int h = int(state.range(1));
@@ -97,22 +99,28 @@ void paintPattern(benchmark::State &state, std::int64_t pattern)
     const double dpr = win->mainCanvas()->devicePixelRatioF();
     QImage floorFrame = platform::newPicture(int(w * dpr), int(h * dpr));
     benchcommon::PairedFloor paired(floorFrame);
+    win->mainCanvas()->setDirectPaintAllowed(direct);
     for (auto _ : state)
         paired.frame(state, [&] { win->repaintCanvasNow(); });
     paired.report(state);
     state.counters["dpr"] = dpr;
+    state.counters["direct"] = win->mainCanvas()->lastPaintWasDirect();
+    win->mainCanvas()->setDirectPaintAllowed(true);
 }
 
 void registerLevelPatterns()
 {
-    for (const appGlobals::patName id : kLevelPatterns) {
-        const auto *row = patternregistry::find(id);
-        const std::string name = std::string("PaintPattern/") + (row ? row->member : "?");
-        benchmark::RegisterBenchmark(name.c_str(), [id](benchmark::State &s) { paintPattern(s, id); })
-            ->Args({1920, 1080})
-            ->Args({3840, 2160})
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
+    for (const bool direct : {true, false}) {
+        for (const appGlobals::patName id : kLevelPatterns) {
+            const auto *row = patternregistry::find(id);
+            const std::string name =
+                std::string(direct ? "PaintPattern/" : "PaintPatternOnPainter/") + (row ? row->member : "?");
+            benchmark::RegisterBenchmark(name.c_str(), [id, direct](benchmark::State &s) { paintPattern(s, id, direct); })
+                ->Args({1920, 1080})
+                ->Args({3840, 2160})
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+        }
     }
 }
 
