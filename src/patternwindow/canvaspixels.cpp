@@ -1,27 +1,16 @@
 #include "patternwindow/canvaspixels.h"
 
 #include "drawing/kernels_support.h"
+#include "platform/numeric.h"
 
 #include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
-#include <cmath>
 
 namespace canvaspixels {
-namespace {
 
-// v as a whole number when it is one.
-bool wholeNumber(double v, int &out)
-{
-    const double r = std::round(v);
-    if (std::abs(v - r) > 1e-9 || std::abs(r) > 1e9)
-        return false;
-    out = static_cast<int>(r);
-    return true;
-}
-
-} // namespace
+using platform::wholeNumber;
 
 QImage backingStorePicture(QPainter &painter, const QWidget &widget)
 {

@@ -1,6 +1,7 @@
 #include "platform/drawcontext.h"
 
 #include "platform/color.h"
+#include "platform/numeric.h"
 #include "platform/vectorstate.h"
 
 #include <QFontMetricsF>
@@ -16,15 +17,6 @@
 
 namespace platform {
 namespace {
-
-bool wholeNumber(double v, int &out)
-{
-    const double r = std::round(v);
-    if (std::abs(v - r) > 1e-9 || std::abs(r) > 1e9)
-        return false;
-    out = static_cast<int>(r);
-    return true;
-}
 
 // out[2i] = out[2i + 1] = in[i] for i < n.
 void doublePixels(QRgb *out, const QRgb *in, int n)
