@@ -5,14 +5,26 @@
 // that draws nothing, at 1920 x 1080 and 3840 x 2160 canvases, on the
 // offscreen platform. "PaintNoPattern" is an identifier without a pattern,
 // whose paint is one black fill of the canvas.
+//
+// "PaintPattern/<identifier>": whole frames of the level patterns as the
+// window paints them (the pattern's drawing included), each followed by a
+// plain fill of a frame of the canvas' device size, timed apart, so the
+// summary gives each frame's ratio to that fill. "PaintPatternOnPainter/…"
+// paints the same frames always through a painter on the canvas, as the
+// window did before it drew on its backing store. Run under QT_SCALE_FACTOR=2
+// (with --benchmark_filter=/1920/1080) for a 1920 x 1080 canvas on a
+// 3840 x 2160 device frame.
 
 #include "app/app.h"
 #include "app/appglobals.h"
 #include "patternwindow/cwindmain.h"
 #include "patterns/sharpness/cDotFocus.h"
+#include "patternwindow/patternregistry.h"
+#include "platform/drawcontext.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QMenuBar>
 #include <benchmark/benchmark.h>
 
@@ -66,6 +78,52 @@ BENCHMARK(PaintOverhead)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark
 void PaintNoPattern(benchmark::State &state) { paint(state, 36); }
 BENCHMARK(PaintNoPattern)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The level patterns, as the window paints them.
+constexpr appGlobals::patName kLevelPatterns[] = {
+    appGlobals::window,           appGlobals::colorbarsFlicker,      appGlobals::splitColorbars,
+    appGlobals::crossRamp0to255,  appGlobals::crossRampShallow0to40, appGlobals::crossRampShallow215to255,
+    appGlobals::verifyShadowDetail, appGlobals::lumaStepChart,       appGlobals::stepsSingle0to255,
+    appGlobals::field,            appGlobals::colorDecoderCheck,
+};
+
+void paintPattern(benchmark::State &state, std::int64_t pattern, bool direct)
+{
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    prepare(w, h, pattern);
+    cWindMain *win = appGlobals::winMain;
+    if (win->mainCanvas()->width() != w || win->mainCanvas()->height() != h) {
+        state.SkipWithError("canvas could not take the size");
+        return;
+    }
+    const double dpr = win->mainCanvas()->devicePixelRatioF();
+    QImage floorFrame = platform::newPicture(int(w * dpr), int(h * dpr));
+    benchcommon::PairedFloor paired(floorFrame);
+    win->mainCanvas()->setDirectPaintAllowed(direct);
+    for (auto _ : state)
+        paired.frame(state, [&] { win->repaintCanvasNow(); });
+    paired.report(state);
+    state.counters["dpr"] = dpr;
+    state.counters["direct"] = win->mainCanvas()->lastPaintWasDirect();
+    win->mainCanvas()->setDirectPaintAllowed(true);
+}
+
+void registerLevelPatterns()
+{
+    for (const bool direct : {true, false}) {
+        for (const appGlobals::patName id : kLevelPatterns) {
+            const auto *row = patternregistry::find(id);
+            const std::string name =
+                std::string(direct ? "PaintPattern/" : "PaintPatternOnPainter/") + (row ? row->member : "?");
+            benchmark::RegisterBenchmark(name.c_str(), [id, direct](benchmark::State &s) { paintPattern(s, id, direct); })
+                ->Args({1920, 1080})
+                ->Args({3840, 2160})
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+        }
+    }
+}
+
 // The off-screen render of "/", Copy and Save As, without the pattern's
 // drawing: a new picture (allocated and filled) and the dispatch.
 void RenderOverhead(benchmark::State &state)
@@ -87,5 +145,6 @@ BENCHMARK(RenderOverhead)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmar
 
 int main(int argc, char **argv)
 {
+    registerLevelPatterns();
     return benchcommon::runWithApplication(argc, argv);
 }

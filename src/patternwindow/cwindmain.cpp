@@ -6,6 +6,7 @@
 #include "app/mainmenubar.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
+#include "patternwindow/canvaspixels.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/patternregistry.h"
 #include "projector/link/zoneoverlay.h"
@@ -36,9 +37,21 @@ cMainCanvas::cMainCanvas(cWindMain *owner) : QWidget(owner), owner_(owner)
 void cMainCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    platform::DrawContext g(painter, width(), height(), devicePixelRatioF());
-    owner_->mainCanvas_Paint(g);
-    painter.end();
+    // When this paint lands on the window's backing store and covers the
+    // whole canvas, the frame is drawn on the store's pixels as on a
+    // picture: patterns that write pixels do so in place, instead of
+    // composing the frame off-screen and copying it through the painter.
+    QImage store = directPaintAllowed_ ? canvaspixels::backingStorePicture(painter, *this) : QImage();
+    lastPaintWasDirect_ = !store.isNull();
+    if (lastPaintWasDirect_) {
+        painter.end();
+        platform::DrawContext g(store);
+        owner_->mainCanvas_Paint(g);
+    } else {
+        platform::DrawContext g(painter, width(), height(), devicePixelRatioF());
+        owner_->mainCanvas_Paint(g);
+        painter.end();
+    }
     emit owner_->framePainted();
 }
 

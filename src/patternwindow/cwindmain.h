@@ -29,6 +29,13 @@ class cMainCanvas : public QWidget
 public:
     explicit cMainCanvas(cWindMain *owner);
 
+    // Whether a paint may draw straight on the window's backing store (see
+    // canvaspixels::backingStorePicture) when it can; on by default. Off,
+    // every paint goes through a painter on the canvas.
+    void setDirectPaintAllowed(bool on) { directPaintAllowed_ = on; }
+    // Whether the last paint drew straight on the backing store.
+    bool lastPaintWasDirect() const { return lastPaintWasDirect_; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -38,6 +45,8 @@ protected:
 
 private:
     cWindMain *owner_;
+    bool directPaintAllowed_ = true;
+    bool lastPaintWasDirect_ = false;
 };
 
 class cWindMain : public QMainWindow

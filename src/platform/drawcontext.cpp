@@ -1,13 +1,117 @@
 #include "platform/drawcontext.h"
 
 #include "platform/color.h"
+#include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
+namespace {
+
+// out[2i] = out[2i + 1] = in[i] for i < n.
+void doublePixels(QRgb *out, const QRgb *in, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i + 4), _mm_unpackhi_epi32(v, v));
+    }
+#endif
+    for (; i < n; ++i)
+        out[2 * i] = out[2 * i + 1] = in[i];
+}
+
+} // namespace
+
+bool drawScaledByWholePixels(QPainter &painter, const QImage &pict, double x, double y)
+{
+    if (pict.format() != QImage::Format_RGB32 || painter.hasClipping() || painter.opacity() != 1.0
+        || painter.testRenderHint(QPainter::SmoothPixmapTransform))
+        return false;
+    const auto mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return false;
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto *target = static_cast<QImage *>(device);
+    const QImage::Format f = target->format();
+    if (target->isNull() || !target->isDetached() || target->constBits() == pict.constBits()
+        || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QTransform t = painter.deviceTransform();
+    int k = 0, dx = 0, dy = 0;
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !wholeNumber(t.m11(), k) || k < 2 || k > 16
+        || !wholeNumber(t.dx(), dx) || !wholeNumber(t.dy(), dy))
+        return false;
+    int X0 = 0, Y0 = 0;
+    if (!wholeNumber(x * k + dx, X0) || !wholeNumber(y * k + dy, Y0))
+        return false;
+    // The device pixels written: the picture's k-fold rectangle, within the
+    // target and the paint's region (a widget's update region).
+    QRect clip = target->rect();
+    const QRegion region = engine->systemClip();
+    if (!region.isEmpty()) {
+        if (region.rectCount() != 1)
+            return false;
+        clip &= region.boundingRect();
+    }
+    const QRect r = QRect(X0, Y0, pict.width() * k, pict.height() * k) & clip;
+    if (r.isEmpty())
+        return true;
+    clearUpperVectorState();
+    uchar *bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    const qsizetype bytes = qsizetype(r.width()) * 4;
+    for (int Y = r.top(); Y <= r.bottom(); ++Y) {
+        uchar *row = bits + Y * stride + qsizetype(r.left()) * 4;
+        if (Y > r.top() && (Y - Y0) % k != 0) {
+            std::memcpy(row, row - stride, bytes);
+            continue;
+        }
+        auto *out = reinterpret_cast<QRgb *>(row);
+        const auto *in = reinterpret_cast<const QRgb *>(pict.constScanLine((Y - Y0) / k));
+        // A first part block, whole blocks, a last part block. Each pixel is
+        // copied as the painter copies it, top byte and all.
+        int X = r.left();
+        const int end = r.right() + 1;
+        int sx = (X - X0) / k;
+        if (const int lead = (X - X0) % k) {
+            const int n = std::min(k - lead, end - X);
+            std::fill_n(out, n, in[sx++]);
+            out += n;
+            X += n;
+        }
+        const int blocks = (end - X) / k;
+        if (k == 2) {
+            doublePixels(out, in + sx, blocks);
+        } else {
+            for (int b = 0; b < blocks; ++b)
+                std::fill_n(out + qsizetype(b) * k, k, in[sx + b]);
+        }
+        out += qsizetype(blocks) * k;
+        X += blocks * k;
+        sx += blocks;
+        if (X < end)
+            std::fill_n(out, end - X, in[sx]);
+    }
+    return true;
+}
 
 QImage newPicture(int w, int h, QColor fill)
 {
@@ -256,6 +360,8 @@ double DrawContext::textHeight() const
 void DrawContext::drawPicture(const QImage &pict, double x, double y)
 {
     if (!painter_->isActive() || pict.isNull())
+        return;
+    if (scale_ >= 2.0 && drawScaledByWholePixels(*painter_, pict, x, y))
         return;
     painter_->drawImage(QRectF(x, y, pict.width(), pict.height()), pict, QRectF(pict.rect()));
 }

@@ -17,6 +17,19 @@ QImage newPicture(int w, int h, QColor fill = Qt::black);
 inline QRgb *pictureRow(QImage &p, int y) { return reinterpret_cast<QRgb *>(p.scanLine(y)); }
 inline const QRgb *pictureRow(const QImage &p, int y) { return reinterpret_cast<const QRgb *>(p.constScanLine(y)); }
 
+// Draws a 32-bit picture without alpha (RGB32) at its own size with its
+// top-left at (x, y) through `painter`, when the painter's transform is a
+// whole device scale k >= 2 (a device pixel ratio of 2) and a move by whole
+// device pixels onto a 32-bit picture, and (x, y) lands on a whole device
+// pixel: each picture pixel becomes the k x k block of device pixels that the
+// painter's nearest-pixel scaling gives, written row by row, within the
+// target and the paint's region. It returns false, drawing nothing, where
+// the painter would do more than copy (clip, opacity, smoothing, another
+// composition) or the picture or target is of another kind. A frame composed
+// at one pixel per unit goes to a display at scale 2 this way several times
+// faster than through the painter's own scaling, with the same pixels.
+bool drawScaledByWholePixels(QPainter &painter, const QImage &pict, double x, double y);
+
 // The drawing context every pattern and primitive draws through. It works
 // on a widget's paint event (over the widget's QPainter) and on an
 // off-screen QImage alike, and keeps the toolkit's conventions:

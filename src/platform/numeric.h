@@ -14,6 +14,16 @@ inline int RoundInt(double x) { return static_cast<int>(std::round(x)); }
 // Turns a double into an integer by dropping the fraction (toward zero).
 inline int Trunc(double x) { return static_cast<int>(x); }
 
+// v as an int when it is a whole number (within 1e-9) that an int holds.
+inline bool wholeNumber(double v, int &out)
+{
+    const double r = std::round(v);
+    if (std::abs(v - r) > 1e-9 || std::abs(r) > 1e9)
+        return false;
+    out = static_cast<int>(r);
+    return true;
+}
+
 // Rounds x to the nearest integer; an odd result moves one step toward zero
 // (3 gives 2, -3 gives -2, 1 and -1 give 0).
 std::int64_t even(double x);

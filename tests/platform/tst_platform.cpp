@@ -1,3 +1,4 @@
+#include <QPainter>
 #include <QtTest>
 
 #include "patterns/patternmaker.h"
@@ -12,6 +13,20 @@ using namespace platform;
 
 namespace {
 int grayAt(const QImage &img, int x, int y) { return qRed(img.pixel(x, y)); }
+
+// A picture whose every pixel differs from its neighbours, with one pixel
+// whose unused top byte is not 0xff (as a kernel writing raw values may leave).
+QImage patchwork(int w, int h)
+{
+    QImage p(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(p.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgb(x * 7 + y, y * 11 + x * 3, (x ^ y) * 5);
+    }
+    reinterpret_cast<QRgb *>(p.scanLine(h / 2))[w / 2] = 0x00123456u;
+    return p;
+}
 }
 
 class TstPlatform : public QObject
@@ -169,6 +184,80 @@ private slots:
         DrawContext h(hidpi);
         QCOMPARE(h.width(), 4);
         QVERIFY(!h.image());
+    }
+
+    // A picture drawn at its own size on a device at a whole scale writes
+    // the same pixels as the painter's own scaling, where it applies (an
+    // unclipped painter, a whole device scale, a whole device position)
+    // and falls back to the painter elsewhere.
+    void pictureAtWholeDeviceScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<bool>("clip");
+        QTest::addColumn<bool>("direct");
+        const int rgb = QImage::Format_RGB32, pm = QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("2 at origin") << 2.0 << rgb << QPointF(0, 0) << false << true;
+        QTest::newRow("2 inside") << 2.0 << rgb << QPointF(5, 3) << false << true;
+        QTest::newRow("2 at a half unit") << 2.0 << rgb << QPointF(4.5, 2.5) << false << true;
+        QTest::newRow("2 past the top left") << 2.0 << rgb << QPointF(-7.5, -4) << false << true;
+        QTest::newRow("2 past the bottom right") << 2.0 << rgb << QPointF(30, 20.5) << false << true;
+        QTest::newRow("2 wholly outside") << 2.0 << rgb << QPointF(60, 0) << false << true;
+        QTest::newRow("2 on premultiplied") << 2.0 << pm << QPointF(3, 1) << false << true;
+        QTest::newRow("2 past the right at a half unit") << 2.0 << rgb << QPointF(30.5, 1) << false << true;
+        QTest::newRow("3 at a third") << 3.0 << rgb << QPointF(1.0 / 3, 2) << false << true;
+        QTest::newRow("3 past the left and right") << 3.0 << rgb << QPointF(-4.0 / 3, 0) << false << true;
+        QTest::newRow("3 past the right at two thirds") << 3.0 << rgb << QPointF(40 + 2.0 / 3, -2.0 / 3) << false << true;
+        QTest::newRow("2 at a quarter unit") << 2.0 << rgb << QPointF(0.25, 0) << false << false;
+        QTest::newRow("2 clipped") << 2.0 << rgb << QPointF(2, 2) << true << false;
+        QTest::newRow("1.5") << 1.5 << rgb << QPointF(2, 2) << false << false;
+        QTest::newRow("1") << 1.0 << rgb << QPointF(2, 2) << false << false;
+    }
+    void pictureAtWholeDeviceScale()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, format);
+        QFETCH(QPointF, at);
+        QFETCH(bool, clip);
+        QFETCH(bool, direct);
+        const QImage pict = patchwork(37, 23);
+        QImage ground(int(50 * scale), int(30 * scale), QImage::Format(format));
+        ground.fill(qRgb(200, 10, 90));
+        ground.setDevicePixelRatio(scale);
+        QImage expected = ground.copy();
+        QImage drawn = ground.copy();
+        {
+            QPainter p(&expected);
+            if (clip)
+                p.setClipRect(QRectF(1.5, 2, 20, 15));
+            p.drawImage(QRectF(at, QSizeF(pict.size())), pict, QRectF(pict.rect()));
+        }
+        {
+            QPainter p(&drawn);
+            if (clip)
+                p.setClipRect(QRectF(1.5, 2, 20, 15));
+            QCOMPARE(drawScaledByWholePixels(p, pict, at.x(), at.y()), direct);
+            if (!direct)
+                p.drawImage(QRectF(at, QSizeF(pict.size())), pict, QRectF(pict.rect()));
+        }
+        for (int y = 0; y < expected.height(); ++y) {
+            const auto *e = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+            const auto *d = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x) {
+                if (e[x] != d[x])
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 against %4").arg(x).arg(y)
+                                         .arg(d[x], 8, 16, QLatin1Char('0')).arg(e[x], 8, 16, QLatin1Char('0'))));
+            }
+        }
+        // Through the drawing context alike.
+        QImage viaContext = ground.copy();
+        {
+            DrawContext g(viaContext);
+            g.drawPicture(pict, at.x(), at.y());
+        }
+        if (!clip)
+            QVERIFY(viaContext == expected);
     }
 
     void contextOnNullPictureIsHarmless()

@@ -1,0 +1,331 @@
+// The pattern window's paint straight onto its backing store: every pattern
+// shows the same pixels as when it is painted through a painter on the
+// canvas, at device scales 1, 1.5 and 2 (the last two in a copy of this
+// program started with QT_SCALE_FACTOR set, since the scale is fixed when
+// the application starts; there the painter path stays); partial updates
+// and grab() keep painting through the painter and stay right. The pixels
+// are read from the window's backing store, which is what the window shows.
+
+#include "app/appglobals.h"
+#include "patternwindow/cframetimer.h"
+#include "patternwindow/allpatterns.h"
+#include "patternwindow/cwindmain.h"
+#include "patternwindow/patternregistry.h"
+#include "platform/randomsource.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
+#include "testapp.h"
+
+#include <QBackingStore>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// How the canvas lies in the window.
+enum class Layout {
+    menuBar,    // below the menu bar: moved on the backing store
+    fullCanvas, // the whole window, 800 x 600
+    oddCanvas,  // the whole window, 801 x 601
+};
+
+const QColor kPoison(255, 0, 255);
+
+// The first pixel where two pictures differ, or an empty text.
+QString difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    QPoint first;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(r));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(r));
+        for (int c = 0; c < x.width(); ++c) {
+            if (p[c] != q[c] && count++ == 0)
+                first = QPoint(c, r);
+        }
+    }
+    if (count == 0)
+        return QString();
+    return QStringLiteral("%1 pixels differ, the first at (%2, %3): %4 against %5")
+        .arg(count)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(x.pixel(first), 8, 16, QLatin1Char('0'))
+        .arg(y.pixel(first), 8, 16, QLatin1Char('0'));
+}
+
+// The pixel clean's last colour, which the pattern keeps to itself.
+struct LevelFlashState : cLevelFlash
+{
+    static QColor cLevelFlash::*prior() { return &LevelFlashState::priorColor_; }
+};
+
+// Patterns that change with every draw (the colour bars' blinking patch,
+// the pixel clean's alternating colour): the function returned puts their
+// state back as it is now, so that each paint compared starts alike.
+std::function<void()> drawStateOf(int pattern)
+{
+    switch (pattern) {
+    case appGlobals::colorbarsFlicker:
+    case appGlobals::splitColorbars: {
+        cColorBars *p = appGlobals::patColorBars;
+        return [p, counter = p->colorBarPatchCounter, visible = p->patchVisible] {
+            p->colorBarPatchCounter = counter;
+            p->patchVisible = visible;
+        };
+    }
+    case appGlobals::pixelCleanLCD: {
+        cPixelCleanLCD *p = appGlobals::patPixelCleanLCD;
+        return [p, prior = p->*LevelFlashState::prior()] { p->*LevelFlashState::prior() = prior; };
+    }
+    default:
+        return [] {};
+    }
+}
+
+} // namespace
+
+class TstWindowPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void everyPattern_data();
+    void everyPattern();
+    void partialUpdate();
+    void grabPaintsThroughThePainter_data();
+    void grabPaintsThroughThePainter();
+    void otherScales_data();
+    void otherScales();
+
+private:
+    cWindMain *win() const { return appGlobals::winMain; }
+    cMainCanvas *canvas() const { return appGlobals::winMain->mainCanvas(); }
+    double scale() const { return canvas()->devicePixelRatioF(); }
+    void arrange(Layout layout);
+    QImage *store() const;
+    QRect canvasOnStore() const;
+    void poison();
+    QImage paint(bool direct);
+};
+
+void TstWindowPaint::initTestCase()
+{
+    App::instance()->Event_Open();
+    QVERIFY(QTest::qWaitForWindowExposed(win()));
+    // Animated patterns keep their frame between the two paints compared.
+    win()->frametimer()->stop();
+    QVERIFY(store());
+}
+
+void TstWindowPaint::cleanupTestCase() { App::instance()->Event_Close(); }
+
+void TstWindowPaint::arrange(Layout layout)
+{
+    const bool bar = layout == Layout::menuBar;
+    const QSize size = layout == Layout::oddCanvas ? QSize(801, 601) : QSize(800, 600);
+    if (win()->menuBar()->isVisible() != bar || win()->size() != size) {
+        win()->menuBar()->setVisible(bar);
+        win()->resize(size);
+    }
+    QTRY_COMPARE(win()->size(), size);
+    if (!bar)
+        QTRY_COMPARE(canvas()->size(), size);
+    QCoreApplication::processEvents();
+}
+
+// The backing store's picture: the pixels the window shows.
+QImage *TstWindowPaint::store() const
+{
+    QPaintDevice *device = win()->backingStore() ? win()->backingStore()->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<QImage *>(device) : nullptr;
+}
+
+// The device pixels that lie wholly within the canvas.
+QRect TstWindowPaint::canvasOnStore() const
+{
+    const QPoint o = canvas()->mapTo(win(), QPoint(0, 0));
+    const double s = scale();
+    const int left = int(std::ceil(o.x() * s)), top = int(std::ceil(o.y() * s));
+    return QRect(QPoint(left, top),
+                 QPoint(int(std::floor((o.x() + canvas()->width()) * s)) - 1,
+                        int(std::floor((o.y() + canvas()->height()) * s)) - 1));
+}
+
+// Marks the canvas' pixels on the store, so that a paint that leaves any
+// of them alone shows.
+void TstWindowPaint::poison()
+{
+    QPainter p(store());
+    p.resetTransform();
+    p.fillRect(QRectF(canvasOnStore()).translated(0, 0), kPoison);
+}
+
+// The whole window as shown after one paint of the canvas by either path.
+QImage TstWindowPaint::paint(bool direct)
+{
+    poison();
+    canvas()->setDirectPaintAllowed(direct);
+    platform::setRandomSeed(19);
+    win()->repaintCanvasNow();
+    canvas()->setDirectPaintAllowed(true);
+    return store()->copy();
+}
+
+void TstWindowPaint::everyPattern_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("overlay");
+    const std::pair<const char *, Layout> layouts[] = {
+        {"menu bar", Layout::menuBar}, {"full", Layout::fullCanvas}, {"odd size", Layout::oddCanvas}};
+    for (const auto &[layoutName, layout] : layouts) {
+        for (const patternregistry::Entry &row : patternregistry::table())
+            QTest::addRow("%s %s", layoutName, row.member) << int(row.id) << int(layout) << false;
+        // The projector window's zone overlay, drawn over the pattern.
+        QTest::addRow("%s overlay on window", layoutName) << int(appGlobals::window) << int(layout) << true;
+        QTest::addRow("%s overlay on luma chart", layoutName) << int(appGlobals::lumaStepChart) << int(layout) << true;
+    }
+    // An identifier without a pattern: the canvas is painted black.
+    QTest::addRow("no pattern") << 36 << int(Layout::menuBar) << false;
+}
+
+void TstWindowPaint::everyPattern()
+{
+    QFETCH(int, pattern);
+    QFETCH(int, layout);
+    QFETCH(bool, overlay);
+    arrange(Layout(layout));
+    win()->setPattern(pattern);
+    auto *projector = appGlobals::winJVCprojectorControl;
+    projector->setVisible(overlay);
+    const auto hide = qScopeGuard([projector] { projector->hide(); });
+
+    const auto restoreState = drawStateOf(pattern);
+    const QImage before = paint(false);
+    QVERIFY(!canvas()->lastPaintWasDirect());
+    restoreState();
+    const QImage after = paint(true);
+    // At one device pixel per unit the frame is drawn on the store.
+    QCOMPARE(canvas()->lastPaintWasDirect(), scale() == 1.0);
+    const QString diff = difference(before, after);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // Nothing of the poison is left: the paint covered the canvas.
+    const QRect c = canvasOnStore();
+    QVERIFY(after.pixelColor(c.topLeft()) != kPoison || before.pixelColor(c.topLeft()) == kPoison);
+}
+
+void TstWindowPaint::partialUpdate()
+{
+    // The cross ramp, then the grey window painted whole; then a part of
+    // the canvas painted again with the ramp as the current pattern: only
+    // that part may show it.
+    arrange(Layout::fullCanvas);
+    win()->setPattern(appGlobals::crossRamp0to255);
+    QImage bars = paint(false);
+    win()->setPattern(appGlobals::window);
+    const QImage grey = paint(true);
+    QCOMPARE(canvas()->lastPaintWasDirect(), scale() == 1.0);
+    QVERIFY(!difference(bars, grey).isEmpty());
+
+    win()->currentPattern = appGlobals::crossRamp0to255;
+    const QRect part(100, 200, 300, 150);
+    canvas()->repaint(part);
+    QVERIFY(!canvas()->lastPaintWasDirect());
+    const double s = scale();
+    const QRect onStore(int(part.x() * s), int(part.y() * s), int(part.width() * s), int(part.height() * s));
+    // Put together pixel for pixel.
+    QImage expected = grey;
+    expected.setDevicePixelRatio(1);
+    bars.setDevicePixelRatio(1);
+    {
+        QPainter p(&expected);
+        p.drawImage(onStore.topLeft(), bars, onStore);
+    }
+    const QString diff = difference(store()->copy(), expected);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+}
+
+void TstWindowPaint::grabPaintsThroughThePainter_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<int>("layout");
+    const std::pair<const char *, Layout> layouts[] = {{"menu bar", Layout::menuBar}, {"full", Layout::fullCanvas}};
+    for (const auto &[layoutName, layout] : layouts) {
+        QTest::addRow("%s grey window", layoutName) << int(appGlobals::window) << int(layout);
+        QTest::addRow("%s luma chart", layoutName) << int(appGlobals::lumaStepChart) << int(layout);
+        QTest::addRow("%s fine pixel grid", layoutName) << int(appGlobals::finePixelGrid) << int(layout);
+    }
+}
+
+void TstWindowPaint::grabPaintsThroughThePainter()
+{
+    // grab() paints the canvas into a picture of its own: the store is left
+    // alone and the picture shows what the window shows.
+    QFETCH(int, pattern);
+    QFETCH(int, layout);
+    arrange(Layout(layout));
+    win()->setPattern(pattern);
+    const QImage shown = paint(true);
+    QCOMPARE(canvas()->lastPaintWasDirect(), scale() == 1.0);
+    QImage grabbed = canvas()->grab().toImage();
+    QVERIFY(!canvas()->lastPaintWasDirect());
+    QString diff = difference(store()->copy(), shown);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // Where the canvas lies on whole device pixels, the grabbed picture is
+    // that part of the window.
+    const QRect c = canvasOnStore();
+    if (grabbed.size() == c.size()) {
+        diff = difference(grabbed, shown.copy(c));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    } else {
+        QVERIFY(scale() != std::round(scale()));
+    }
+}
+
+void TstWindowPaint::otherScales_data()
+{
+    QTest::addColumn<QString>("factor");
+    QTest::newRow("1.5") << QStringLiteral("1.5");
+    QTest::newRow("2") << QStringLiteral("2");
+}
+
+void TstWindowPaint::otherScales()
+{
+    if (scale() != 1.0)
+        QSKIP("runs from the program at scale 1");
+    QFETCH(QString, factor);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("everyPattern"), QStringLiteral("partialUpdate"),
+                 QStringLiteral("grabPaintsThroughThePainter")});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForFinished(300000));
+    const QByteArray out = child.readAll();
+    QByteArrayList failures;
+    const QByteArrayList lines = out.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith("FAIL!"))
+            failures << lines[i] + (i + 1 < lines.size() ? "\n" + lines[i + 1] : QByteArray());
+    }
+    QVERIFY2(failures.isEmpty(), failures.join('\n').constData());
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, out.right(3000).constData());
+    QVERIFY2(out.contains("Totals:"), out.right(3000).constData());
+}
+
+TESSIVAR_APP_TEST_MAIN_SIZED(TstWindowPaint, 1920, 1280, 1)
+#include "tst_windowpaint.moc"
