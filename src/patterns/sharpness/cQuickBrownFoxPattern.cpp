@@ -4,6 +4,8 @@
 #include "platform/color.h"
 #include "patterns/sharpness/alignmentraster.h"
 #include "platform/drawcontext.h"
+#include "platform/vectorstate.h"
+#include "patterns/sharpness/periodicrows.h"
 
 #include <QPainter>
 
@@ -46,12 +48,15 @@ void cQuickBrownFoxPattern::draw(platform::DrawContext &g)
     // The tile width follows the text at the default size, not at 9.
     g.setTextSize(0);
     const Layout l = layout(W, H, g.scaleX(), g.stringWidth(text()));
-    // Row k (baseline k x M, k from 1) of tiles, staggered on odd rows.
-    const auto drawRow = [&](int k) {
+    // Row k (baseline k x M, k from 1) of tiles, staggered on odd rows; the
+    // tiles from x = xLimit on are left out.
+    const auto drawRow = [&](int k, double xLimit) {
         const bool shifted = k % 2 == 1;
         const int y = k * l.M;
         for (int u = -l.T; u <= W; u += l.T) {
             const double x = shifted ? u + l.T / 2.0 : u;
+            if (x >= xLimit)
+                break;
             g.setTextSize(9);
             g.drawString(text(), x, y);
             if (l.smallCopy) {
@@ -69,18 +74,18 @@ void cQuickBrownFoxPattern::draw(platform::DrawContext &g)
     if (!l.tiles())
         return;
     for (int k = 1; k * l.M <= H; ++k)
-        drawRow(k);
+        drawRow(k, HUGE_VAL);
 }
 
 bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout &l, const QColor &ground,
-                                         const QColor &ink, const std::function<void(int)> &drawRow)
+                                         const QColor &ink, const std::function<void(int, double)> &drawRow)
 {
     // Where every row's text lies between the baselines around it, the
-    // picture from baseline 2 on repeats every two rows: the rows that hold
-    // whole text are drawn up to baseline 4, the rest is copied two row
-    // pitches down, and the rows after the last baseline are drawn again.
-    // Each part is drawn through the painter clipped to its rows, so every
-    // pixel is the painter's own.
+    // picture from baseline 1 on repeats every two rows: the rows down to
+    // baseline 3 are drawn, the rest is copied from two row pitches up, and
+    // the rows after the last baseline (the last row's text alone reaches
+    // them) are drawn again. Each part is drawn through the painter clipped
+    // to its rows, so every pixel is the painter's own.
     const int W = g.width(), H = g.height();
     const int rows = H / l.M;
     if (rows < 6)
@@ -104,24 +109,62 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
         return false;
 
     QPainter &painter = g.painter();
-    const auto drawPart = [&](int top, int bottom, int firstRow, int lastRow) {
+    // The rows [top, bottom) of the canvas's columns [0, right), with the
+    // text rows firstRow to lastRow.
+    const auto drawPart = [&](int top, int bottom, int firstRow, int lastRow, int right) {
         painter.save();
-        painter.setClipRect(QRectF(0, top, W, bottom - top));
+        painter.setClipRect(QRectF(0, top, right, bottom - top));
         g.setColor(ground);
-        g.fillRect(0, top, W, bottom - top);
+        g.fillRect(0, top, right, bottom - top);
         g.setColor(ink);
         for (int k = firstRow; k <= lastRow; ++k)
-            drawRow(k);
+            drawRow(k, right < W ? right + l.T / 2.0 : HUGE_VAL);
         painter.restore();
     };
-    // Baselines 1 to 4 whole; from baseline 4 to the last the rows two pitches up.
-    drawPart(0, 4 * l.M, 1, 4);
+    const int top = canvas.top(), left = canvas.left(), width = canvas.width();
     const int pitch2 = int(2 * s * l.M);
-    const std::size_t bytes = std::size_t(canvas.width()) * sizeof(QRgb);
-    for (int y = canvas.top() + int(4 * s * l.M); y < canvas.top() + int(s * rows * l.M); ++y)
-        std::memcpy(surface.row(y) + canvas.left(), surface.row(y - pitch2) + canvas.left(), bytes);
-    // Below the last baseline: its text and the ground.
-    drawPart(rows * l.M, H, rows - 1, rows);
+    const int bandTop = top + int(3 * s * l.M), bandBottom = top + int(s * rows * l.M);
+    const auto copyBand = [&] {
+        const std::size_t bytes = std::size_t(width) * sizeof(QRgb);
+        for (int y = bandTop; y < bandBottom; ++y)
+            std::memcpy(surface.row(y) + left, surface.row(y - pitch2) + left, bytes);
+    };
+
+    // Along a row the tiles repeat every T units. Where that is a whole
+    // number of pixels the painter draws every tile alike, so two tile
+    // pitches from the left are enough: the parts are drawn that wide, the
+    // second pitch is checked against the first, and each row is laid down
+    // from its first pitch.
+    const int period = int(s * l.T);
+    if (whole(s * l.T) && period > 0 && 3 * l.T <= W) {
+        drawPart(0, 3 * l.M, 1, 3, 2 * l.T);
+        drawPart(rows * l.M, H, rows, rows, 2 * l.T);
+        platform::clearUpperVectorState();
+        const auto periodic = [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const QRgb *row = surface.row(y) + left;
+                if (std::memcmp(row, row + period, std::size_t(period) * sizeof(QRgb)) != 0)
+                    return false;
+            }
+            return true;
+        };
+        const int tailTop = top + int(s * rows * l.M);
+        if (periodic(top, bandTop) && periodic(tailTop, top + canvas.height())) {
+            for (int y = top; y < bandTop; ++y)
+                periodicrows::extend(surface.row(y) + left, width, period);
+            for (int y = bandTop; y < bandBottom; ++y) {
+                QRgb *row = surface.row(y) + left;
+                periodicrows::copy(row, surface.row(y - pitch2) + left, period);
+                periodicrows::extend(row, width, period);
+            }
+            for (int y = tailTop; y < top + canvas.height(); ++y)
+                periodicrows::extend(surface.row(y) + left, width, period);
+            return true;
+        }
+    }
+    drawPart(0, 3 * l.M, 1, 3, W);
+    copyBand();
+    drawPart(rows * l.M, H, rows, rows, W);
     return true;
 }
 
