@@ -150,15 +150,23 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
         };
         const int tailTop = top + int(s * rows * l.M);
         if (periodic(top, bandTop) && periodic(tailTop, top + canvas.height())) {
-            for (int y = top; y < bandTop; ++y)
-                periodicrows::extend(surface.row(y) + left, width, period);
-            for (int y = bandTop; y < bandBottom; ++y) {
+            // Each drawn row from its own first pitch; the copied rows from
+            // the first pitch of the row two row pitches up, whose tiles are
+            // kept for them.
+            std::vector<periodicrows::Tile> band(static_cast<std::size_t>(pitch2));
+            const auto layFromStart = [&](int y) {
                 QRgb *row = surface.row(y) + left;
-                periodicrows::copy(row, surface.row(y - pitch2) + left, period);
-                periodicrows::extend(row, width, period);
-            }
+                periodicrows::Tile tile(row, period);
+                tile.write(row + period, width - period);
+                if (y >= bandTop - pitch2 && y < bandTop)
+                    band[std::size_t(y - (bandTop - pitch2))] = std::move(tile);
+            };
+            for (int y = top; y < bandTop; ++y)
+                layFromStart(y);
+            for (int y = bandTop; y < bandBottom; ++y)
+                band[std::size_t((y - bandTop) % pitch2)].write(surface.row(y) + left, width);
             for (int y = tailTop; y < top + canvas.height(); ++y)
-                periodicrows::extend(surface.row(y) + left, width, period);
+                layFromStart(y);
             return true;
         }
     }

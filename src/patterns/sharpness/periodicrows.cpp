@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <immintrin.h>
 
 namespace periodicrows {
@@ -14,6 +15,13 @@ bool haveAvx2()
 {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
+}
+
+// Pixels from p to the next 32-byte boundary.
+int toBoundary(const QRgb *p)
+{
+    const int misaligned = int((reinterpret_cast<quintptr>(p) & 31u) / sizeof(QRgb));
+    return misaligned ? 8 - misaligned : 0;
 }
 
 __attribute__((target("avx2"))) void copyAvx2(QRgb *dst, const QRgb *src, int n)
@@ -32,7 +40,8 @@ __attribute__((target("avx2"))) void copyAvx2(QRgb *dst, const QRgb *src, int n)
 __attribute__((target("avx2"))) void fillAvx2(QRgb *dst, int n, QRgb colour)
 {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-    int i = 0;
+    int i = std::min(n, toBoundary(dst));
+    std::fill_n(dst, i, colour);
     for (; i + 16 <= n; i += 16) {
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), c);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), c);
@@ -41,8 +50,7 @@ __attribute__((target("avx2"))) void fillAvx2(QRgb *dst, int n, QRgb colour)
         dst[i] = colour;
 }
 
-// Stretches of this many pixels or more; the C library copies pieces of
-// this size with vector moves from the first-level cache.
+// Stretches of this many pixels or more, copied from the first-level cache.
 constexpr int kStretch = 480;
 } // namespace
 
@@ -52,7 +60,12 @@ Tile::Tile(const QRgb *pixels, int period) : period_(period)
         period_ = 0;
         return;
     }
-    const int copies = std::max(1, (kStretch + period - 1) / period);
+    // Each stretch is whole periods and whole 32-byte units, so that once
+    // the first store is on a unit boundary every later one is too (a
+    // store across two cache lines costs about two).
+    const int unit = std::lcm(period, 8);
+    stretch_ = unit * std::max(1, (kStretch + unit - 1) / unit);
+    const int copies = stretch_ / period + 1; // a stretch from any phase
     pixels_.resize(std::size_t(copies) * std::size_t(period));
     for (int k = 0; k < copies; ++k)
         std::memcpy(pixels_.data() + std::size_t(k) * std::size_t(period), pixels, std::size_t(period) * sizeof(QRgb));
@@ -62,17 +75,15 @@ void Tile::write(QRgb *dst, int n, int phase) const
 {
     if (n <= 0 || period_ <= 0)
         return;
-    const int len = int(pixels_.size());
     int at = phase % period_;
     if (at < 0)
         at += period_;
-    while (n > 0) {
-        const int m = std::min(n, len - at);
-        copy(dst, pixels_.data() + at, m);
-        dst += m;
-        n -= m;
-        at = 0;
-    }
+    const int lead = std::min(n, toBoundary(dst));
+    for (int i = 0; i < lead; ++i)
+        dst[i] = pixels_[std::size_t((at + i) % period_)];
+    at = (at + lead) % period_;
+    for (int done = lead; done < n; done += stretch_)
+        copy(dst + done, pixels_.data() + at, std::min(stretch_, n - done));
 }
 
 void copy(QRgb *dst, const QRgb *src, int n)
@@ -93,20 +104,6 @@ void fill(QRgb *dst, int n, QRgb colour)
         fillAvx2(dst, n, colour);
     else
         appGlobals::kernels::fillPixels(dst, n, colour);
-}
-
-void extend(QRgb *row, int n, int period)
-{
-    if (period <= 0)
-        return;
-    // row[0, done) repeats with the period and done is a whole number of
-    // periods: copying its start to `done` keeps both true.
-    const int most = std::max(period, kStretch / period * period);
-    for (int done = period; done < n;) {
-        const int m = std::min({done, most, n - done});
-        copy(row + done, row, m);
-        done += m;
-    }
 }
 
 } // namespace periodicrows

@@ -12,7 +12,7 @@
 namespace periodicrows {
 
 // One period of a row, kept repeated to a few hundred pixels so that the
-// writes go in long stretches.
+// writes go in long stretches, each starting on a whole vector unit.
 class Tile
 {
 public:
@@ -26,8 +26,10 @@ public:
     void write(QRgb *dst, int n, int phase = 0) const;
 
 private:
-    std::vector<QRgb> pixels_; // whole periods
+    std::vector<QRgb> pixels_; // whole periods, a stretch and one more
     int period_ = 0;
+    int stretch_ = 0; // pixels written from the buffer at a time
+
 };
 
 // Copies n pixels (not overlapping) and fills n pixels with one colour,
@@ -35,9 +37,5 @@ private:
 // they keep pace with the toolkit's own fill.
 void copy(QRgb *dst, const QRgb *src, int n);
 void fill(QRgb *dst, int n, QRgb colour);
-
-// row[x] = row[x - period] for period <= x < n: the first period repeated
-// over the rest of the row.
-void extend(QRgb *row, int n, int period);
 
 } // namespace periodicrows
