@@ -9,9 +9,16 @@
 
 #include <QPainter>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
+
+namespace {
+std::atomic<long long> gTiledPaints{0};
+}
+
+long long cQuickBrownFoxPattern::tiledPaints() { return gTiledPaints.load(); }
 
 QColor cQuickBrownFoxPattern::colorAdjustLQBF(int index)
 {
@@ -167,6 +174,7 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
                 band[std::size_t((y - bandTop) % pitch2)].write(surface.row(y) + left, width);
             for (int y = tailTop; y < top + canvas.height(); ++y)
                 layFromStart(y);
+            ++gTiledPaints;
             return true;
         }
     }

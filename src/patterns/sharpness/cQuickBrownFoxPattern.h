@@ -32,6 +32,10 @@ public:
     };
     static Layout layout(int W, int H, double scaleX, double measured);
 
+    // How many pictures so far were laid down from one tile pitch of their
+    // rows (tests).
+    static long long tiledPaints();
+
 private:
     static QColor colorAdjustLQBF(int index);
 
