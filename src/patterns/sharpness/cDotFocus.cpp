@@ -155,12 +155,23 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
         return false;
     const QRect groundRect = surface.deviceRect({0, 0, double(g.width()), double(g.height()), ground.rgb()});
 
-    // Stamps by kind and pen (1, or 0.5 on odd rows with hiDPI).
+    // Stamps by kind and pen (1, or 0.5 on odd rows with hiDPI), kept for
+    // the last scale drawn at.
+    thread_local double stampScale = 0;
+    thread_local GlyphStamp cached[2][3];
+    if (stampScale != s) {
+        stampScale = 0;
+        for (int k = 0; k < 3; ++k) {
+            cached[0][k] = makeStamp(k, 1, s);
+            cached[1][k] = makeStamp(k, 0.5, s);
+        }
+        stampScale = s;
+    }
     GlyphStamp stamps[2][3];
     for (int k = 0; k < 3; ++k) {
-        stamps[0][k] = makeStamp(k, 1, s);
+        stamps[0][k] = cached[0][k];
         if (hiDPI)
-            stamps[1][k] = makeStamp(k, 0.5, s);
+            stamps[1][k] = cached[1][k];
         if (!stamps[0][k].valid || !stamps[1][k].valid)
             return false;
     }
@@ -341,10 +352,12 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
         {
             std::size_t operator()(const std::vector<int> &v) const
             {
-                std::size_t h = v.size();
-                for (int x : v)
-                    h = h * 1000003u ^ std::size_t(unsigned(x));
-                return h;
+                quint64 h = v.size();
+                for (int x : v) {
+                    h = (h ^ quint64(unsigned(x))) * 0x9e3779b97f4a7c15ull;
+                    h ^= h >> 31;
+                }
+                return std::size_t(h);
             }
         };
         std::unordered_map<std::vector<int>, Composed, KeyHash> composed;
