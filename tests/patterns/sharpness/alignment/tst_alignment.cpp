@@ -181,6 +181,36 @@ void dotFocusThroughContext(DrawContext &g, cDotFocus &d, bool offsetRGB, QRgb g
     g.drawLine(L + J, M, L, M - J);
 }
 
+// A pattern painted by a widget of `size` at `at` in a target picture of
+// `targetSize` (with the offset and clip of a real widget paint), and the
+// picture expected there: `reference` drawn through a context clipped and
+// moved to the same place. `surface` tells whether the widget's paint could
+// reach the pixels.
+struct WidgetPaint
+{
+    QImage painted, expected;
+    bool surface = false;
+};
+WidgetPaint paintInWidget(QSize size, QSize targetSize, QPoint at, const Paint &paint, const Paint &reference)
+{
+    WidgetPaint out;
+    ContextWidget widget;
+    widget.resize(size);
+    out.painted = QImage(targetSize, QImage::Format_RGB32);
+    out.painted.fill(kUntouched);
+    widget.paint = paint;
+    widget.render(&out.painted, at);
+    out.surface = widget.surface;
+    out.expected = QImage(targetSize, QImage::Format_RGB32);
+    out.expected.fill(kUntouched);
+    QPainter painter(&out.expected);
+    painter.setClipRect(QRect(at, size));
+    painter.translate(at);
+    DrawContext g(painter, size.width(), size.height());
+    reference(g);
+    return out;
+}
+
 // The tiled text as filling the ground and drawing every tile through the
 // context gives it.
 void tiledTextThroughContext(DrawContext &g, int variant)
@@ -756,24 +786,13 @@ private slots:
         }
         // In a widget, at its offset in the target.
         if (dpr == 1.0 && w == 801) {
-            ContextWidget widget;
-            widget.resize(640, 360);
             d.Ladjust = 10;
-            QImage target(700, 420, QImage::Format_RGB32);
-            target.fill(kUntouched);
-            widget.paint = [&](DrawContext &g) { d.draw(g); };
-            widget.render(&target, QPoint(7, 13));
-            QVERIFY(widget.surface);
-            QImage expected(700, 420, QImage::Format_RGB32);
-            expected.fill(kUntouched);
-            {
-                QPainter painter(&expected);
-                painter.setClipRect(7, 13, 640, 360);
-                painter.translate(7, 13);
-                DrawContext g(painter, 640, 360);
-                dotFocusThroughContext(g, d, true, rgb(0, 0, 0), rgb(128, 128, 128));
-            }
-            COMPARE_PIXELS(target, expected);
+            const WidgetPaint p = paintInWidget({640, 360}, {700, 420}, {7, 13}, [&](DrawContext &g) { d.draw(g); },
+                                                [&](DrawContext &g) {
+                                                    dotFocusThroughContext(g, d, true, rgb(0, 0, 0), rgb(128, 128, 128));
+                                                });
+            QVERIFY(p.surface);
+            COMPARE_PIXELS(p.painted, p.expected);
         }
     }
 
@@ -1087,25 +1106,12 @@ private slots:
     {
         cQuickBrownFoxPattern q;
         q.Ladjust = 5;
-        ContextWidget widget;
-        widget.resize(900, 500);
-        QImage target(960, 540, QImage::Format_RGB32);
-        target.fill(kUntouched);
-        widget.paint = [&](DrawContext &g) { q.draw(g); };
         const long long tiledBefore = cQuickBrownFoxPattern::tiledPaints();
-        widget.render(&target, QPoint(11, 17));
-        QVERIFY(widget.surface);
+        const WidgetPaint p = paintInWidget({900, 500}, {960, 540}, {11, 17}, [&](DrawContext &g) { q.draw(g); },
+                                            [](DrawContext &g) { tiledTextThroughContext(g, 5); });
+        QVERIFY(p.surface);
         QCOMPARE(cQuickBrownFoxPattern::tiledPaints(), tiledBefore + 1);
-        QImage expected(960, 540, QImage::Format_RGB32);
-        expected.fill(kUntouched);
-        {
-            QPainter painter(&expected);
-            painter.setClipRect(11, 17, 900, 500);
-            painter.translate(11, 17);
-            DrawContext g(painter, 900, 500);
-            tiledTextThroughContext(g, 5);
-        }
-        COMPARE_PIXELS(target, expected);
+        COMPARE_PIXELS(p.painted, p.expected);
     }
 
     // ---- fractals ----------------------------------------------------------------
