@@ -133,12 +133,12 @@ GlyphStamp makeStamp(int kind, double pen, double scale)
     return st;
 }
 
-// The ground and the glyph grids written row band by row band into the
-// pixels under g, each pixel once from memory's point of view: the same
-// pixels as filling the ground and drawing every glyph through the context
-// (the glyphs are drawn once each into a scratch picture and stamped, which
-// gives the painter's own pixels wherever a glyph's origin falls on a whole
-// device pixel). Glyphs that reach past the pixels are drawn through the
+// The ground and the glyph grids written row by row into the pixels under
+// g, each pixel once: the same pixels as filling the ground and drawing
+// every glyph through the context (the glyphs are drawn once each into a
+// scratch picture and stamped, which gives the painter's own pixels
+// wherever a glyph's origin falls on a whole device pixel; each different
+// row is composed once and laid down from a repeating period). Glyphs that reach past the pixels are drawn through the
 // context afterwards (glyphs never overlap). Leaves g's pen as the last grid
 // row set it and its colour as the last pass's. False, having drawn
 // nothing, where the pixels cannot be written so.
