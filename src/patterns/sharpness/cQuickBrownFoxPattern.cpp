@@ -56,14 +56,16 @@ void cQuickBrownFoxPattern::draw(platform::DrawContext &g)
     g.setTextSize(0);
     const Layout l = layout(W, H, g.scaleX(), g.stringWidth(text()));
     // Row k (baseline k x M, k from 1) of tiles, staggered on odd rows; the
-    // tiles from x = xLimit on are left out.
-    const auto drawRow = [&](int k, double xLimit) {
+    // tiles at x <= xFrom and from x = xLimit on are left out.
+    const auto drawRow = [&](int k, double xFrom, double xLimit) {
         const bool shifted = k % 2 == 1;
         const int y = k * l.M;
         for (int u = -l.T; u <= W; u += l.T) {
             const double x = shifted ? u + l.T / 2.0 : u;
             if (x >= xLimit)
                 break;
+            if (x <= xFrom)
+                continue;
             g.setTextSize(9);
             g.drawString(text(), x, y);
             if (l.smallCopy) {
@@ -81,11 +83,11 @@ void cQuickBrownFoxPattern::draw(platform::DrawContext &g)
     if (!l.tiles())
         return;
     for (int k = 1; k * l.M <= H; ++k)
-        drawRow(k, HUGE_VAL);
+        drawRow(k, -HUGE_VAL, HUGE_VAL);
 }
 
 bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout &l, const QColor &ground,
-                                         const QColor &ink, const std::function<void(int, double)> &drawRow)
+                                         const QColor &ink, const std::function<void(int, double, double)> &drawRow)
 {
     // Where every row's text lies between the baselines around it, the
     // picture from baseline 1 on repeats every two rows: the rows down to
@@ -109,6 +111,7 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
         return false;
     g.setTextSize(9);
     const double ascent = g.textAscent(), descent = g.textHeight() - g.textAscent();
+    const double textWidth = g.stringWidth(text());
     g.setTextSize(4.5);
     const double smallDescent = g.textHeight() - g.textAscent();
     g.setTextSize(0);
@@ -125,7 +128,7 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
         g.fillRect(0, top, right, bottom - top);
         g.setColor(ink);
         for (int k = firstRow; k <= lastRow; ++k)
-            drawRow(k, right < W ? right + l.T / 2.0 : HUGE_VAL);
+            drawRow(k, right < W ? -(textWidth + 2) : -HUGE_VAL, right < W ? right : HUGE_VAL);
         painter.restore();
     };
     const int top = canvas.top(), left = canvas.left(), width = canvas.width();
@@ -139,8 +142,10 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
 
     // Along a row the tiles repeat every T units. Where that is a whole
     // number of pixels the painter draws every tile alike, so two tile
-    // pitches from the left are enough: the parts are drawn that wide, the
-    // second pitch is checked against the first, and each row is laid down
+    // pitches from the left are enough: the parts are drawn that wide, with
+    // the tiles that start in them and those of the left that reach the
+    // canvas, the second pitch is checked against the first (a tile left
+    // out that did reach in would show there), and each row is laid down
     // from its first pitch.
     const int period = int(s * l.T);
     if (whole(s * l.T) && period > 0 && 3 * l.T <= W) {

@@ -39,10 +39,10 @@ public:
 private:
     static QColor colorAdjustLQBF(int index);
 
-    // The rows drawn through drawRow(k, xLimit) (baseline k x M, the tiles
-    // left of xLimit) and copied where the picture repeats, straight in the
-    // pixels under g; false, having drawn nothing, where that cannot give
-    // the painter's own pixels.
+    // The rows drawn through drawRow(k, xFrom, xLimit) (baseline k x M, the
+    // tiles with xFrom < x < xLimit) and copied where the picture repeats,
+    // straight in the pixels under g; false, having drawn nothing, where
+    // that cannot give the painter's own pixels.
     bool drawRepeated(platform::DrawContext &g, const Layout &l, const QColor &ground, const QColor &ink,
-                      const std::function<void(int, double)> &drawRow);
+                      const std::function<void(int, double, double)> &drawRow);
 };
