@@ -204,7 +204,10 @@ void stillArgs(benchmark::internal::Benchmark *b, int variant)
     b->Args({1920, 1080, 10, variant})->Args({3840, 2160, 10, variant})->Args({3840, 2160, 20, variant});
     b->Unit(benchmark::kMillisecond)->UseManualTime();
 }
-BENCHMARK(DotFocus)->Apply([](auto *b) { stillArgs(b, 10); });
+BENCHMARK(DotFocus)->Apply([](auto *b) {
+    stillArgs(b, 10); // Offset RGB: three grids
+    stillArgs(b, 11); // white on black: one
+});
 BENCHMARK(Checkerboard)->Apply([](auto *b) { stillArgs(b, 1); });
 BENCHMARK(FinePixelGrid)->Apply([](auto *b) { stillArgs(b, 1); });
 BENCHMARK(TiledText)->Apply([](auto *b) { stillArgs(b, 2); });

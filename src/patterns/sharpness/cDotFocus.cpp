@@ -1,8 +1,11 @@
 #include "patterns/sharpness/cDotFocus.h"
 
+#include "drawing/kernels_support.h"
 #include "patterns/sharpness/alignmentraster.h"
+#include "patterns/sharpness/periodicrows.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
+#include "platform/vectorstate.h"
 
 #include <QPainter>
 
@@ -11,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numeric>
+#include <unordered_map>
 #include <tuple>
 #include <vector>
 
@@ -128,12 +133,12 @@ GlyphStamp makeStamp(int kind, double pen, double scale)
     return st;
 }
 
-// The ground and the glyph grids written row band by row band into the
-// pixels under g, each pixel once from memory's point of view: the same
-// pixels as filling the ground and drawing every glyph through the context
-// (the glyphs are drawn once each into a scratch picture and stamped, which
-// gives the painter's own pixels wherever a glyph's origin falls on a whole
-// device pixel). Glyphs that reach past the pixels are drawn through the
+// The ground and the glyph grids written row by row into the pixels under
+// g, each pixel once: the same pixels as filling the ground and drawing
+// every glyph through the context (the glyphs are drawn once each into a
+// scratch picture and stamped, which gives the painter's own pixels
+// wherever a glyph's origin falls on a whole device pixel; each different
+// row is composed once and laid down from a repeating period). Glyphs that reach past the pixels are drawn through the
 // context afterwards (glyphs never overlap). Leaves g's pen as the last grid
 // row set it and its colour as the last pass's. False, having drawn
 // nothing, where the pixels cannot be written so.
@@ -150,15 +155,39 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
         return false;
     const QRect groundRect = surface.deviceRect({0, 0, double(g.width()), double(g.height()), ground.rgb()});
 
-    // Stamps by kind and pen (1, or 0.5 on odd rows with hiDPI).
+    // Stamps by kind and pen (1, or 0.5 on odd rows with hiDPI), kept for
+    // the last scale drawn at.
+    thread_local double stampScale = 0;
+    thread_local GlyphStamp cached[2][3];
+    if (stampScale != s) {
+        stampScale = 0;
+        for (int k = 0; k < 3; ++k) {
+            cached[0][k] = makeStamp(k, 1, s);
+            cached[1][k] = makeStamp(k, 0.5, s);
+        }
+        stampScale = s;
+    }
     GlyphStamp stamps[2][3];
     for (int k = 0; k < 3; ++k) {
-        stamps[0][k] = makeStamp(k, 1, s);
+        stamps[0][k] = cached[0][k];
         if (hiDPI)
-            stamps[1][k] = makeStamp(k, 0.5, s);
+            stamps[1][k] = cached[1][k];
         if (!stamps[0][k].valid || !stamps[1][k].valid)
             return false;
     }
+
+    // Glyph columns are 20 units apart and the kinds repeat every three:
+    // away from the ends a row of glyphs repeats every `period` pixels.
+    const int pitch = int(20 * s), period = 3 * pitch;
+    int reachLeft = 0, reachRight = 0; // the farthest any glyph reaches from its origin
+    for (const auto &byPen : stamps)
+        for (const GlyphStamp &st : byPen)
+            if (!st.runs.empty()) {
+                reachLeft = std::min(reachLeft, st.left);
+                reachRight = std::max(reachRight, st.right);
+            }
+    if (reachRight > pitch || -reachLeft > pitch)
+        return false;
 
     struct Placed
     {
@@ -172,14 +201,18 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
         int x, y; // units
         QColor colour;
     };
-    // A glyph row's stamped glyphs and the glyphs it leaves to the context
-    // (kind, column in units).
+    // A glyph row's stamped glyphs (by column) and the glyphs it leaves to
+    // the context (kind, column in units).
     struct RowGlyphs
     {
         std::vector<Placed> placed;
         std::vector<std::pair<int, int>> edges;
         int top = INT_MAX, bottom = INT_MIN; // device rows reached, relative to the origin
         QRgb colour = 0;
+        // Device columns [repeatFrom, repeatTo) meet only glyphs of columns
+        // whose every kind lies within the pixels' columns: there the row
+        // repeats every period.
+        int repeatFrom = 0, repeatTo = 0;
     };
     struct Row
     {
@@ -199,6 +232,13 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
         const int xEnd = static_cast<int>(static_cast<double>(g.width()) + pass.ox);
         const int yEnd = static_cast<int>(static_cast<double>(g.height()) + pass.oy);
         const int perRow = (xEnd - pass.ox) / 20 + 1;
+        const int x0 = int(s * pass.ox + surface.dx);
+        // The first and last column whose glyphs of every kind lie within the columns of the pixels.
+        int first = 0, last = perRow - 1;
+        while (first <= last && x0 + first * pitch + reachLeft < inside.left())
+            ++first;
+        while (last >= first && x0 + last * pitch + reachRight > inside.right() + 1)
+            --last;
         int i = 0;
         int r = 0;
         for (int y = pass.oy; y <= yEnd; y += 20, ++r) {
@@ -222,6 +262,8 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
             if (id < 0) {
                 RowGlyphs row;
                 row.colour = pass.colour.rgb();
+                row.repeatFrom = x0 + (first + 1) * pitch;
+                row.repeatTo = x0 + (last - 1) * pitch;
                 int k = i0;
                 for (int x = pass.ox; x <= xEnd; x += 20, k = (k + 1) % 3) {
                     const GlyphStamp &st = stamps[penIndex][k];
@@ -249,49 +291,117 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
     }
 
     // A device row is fixed by the glyph rows that reach it (their glyph
-    // list and the row's place in them): each different device row is
-    // composed once (ground, then glyphs) and copied.
+    // list and the row's place in them). Each different device row is
+    // composed once, as its two ends and one period of the part between
+    // that repeats, and laid down from those wherever it recurs.
     const QRect &area = inside;
     if (!area.isEmpty()) {
-        std::vector<std::vector<int>> reaching(std::size_t(area.height())); // rows by device row
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            const RowGlyphs &row = glyphsOf[std::size_t(rows[k].id)];
-            for (int y = rows[k].y + row.top; y < rows[k].y + row.bottom; ++y)
-                reaching[std::size_t(y - area.top())].push_back(int(k));
+        platform::clearUpperVectorState();
+        // The glyph rows reaching each device row, in drawing order: device
+        // row y's are reachList[reachStart[y - top], reachStart[y - top + 1]).
+        std::vector<int> reachStart(std::size_t(area.height()) + 1, 0), reachList;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                const RowGlyphs &row = glyphsOf[std::size_t(rows[k].id)];
+                for (int y = rows[k].y + row.top; y < rows[k].y + row.bottom; ++y) {
+                    const std::size_t at = std::size_t(y - area.top());
+                    if (pass == 0)
+                        ++reachStart[at + 1];
+                    else
+                        reachList[std::size_t(reachStart[at]++)] = int(k);
+                }
+            }
+            if (pass == 0) {
+                std::partial_sum(reachStart.begin(), reachStart.end(), reachStart.begin());
+                reachList.resize(std::size_t(reachStart.back()));
+            } else {
+                // Filling moved each start to the next row's: move them back.
+                std::copy_backward(reachStart.begin(), reachStart.end() - 1, reachStart.end());
+                reachStart.front() = 0;
+            }
         }
         const QRgb g0 = ground.rgb();
-        const int left = area.left(), width = area.width();
-        std::map<std::vector<int>, std::vector<QRgb>> composed;
+        const int left = area.left(), right = area.right() + 1;
+        // The pixels [u, v) of the device row that the glyph rows `reach`
+        // (pairs of glyph list and row within it) give.
+        const auto compose = [&](const std::vector<int> &key, int u, int v, QRgb *out) {
+            appGlobals::kernels::fillPixels(out, v - u, g0);
+            for (std::size_t n = 0; n < key.size(); n += 2) {
+                const RowGlyphs &row = glyphsOf[std::size_t(key[n])];
+                const int dy = key[n + 1];
+                auto p = std::lower_bound(row.placed.begin(), row.placed.end(), u - reachRight,
+                                          [](const Placed &a, int x) { return a.x < x; });
+                for (; p != row.placed.end() && p->x + reachLeft < v; ++p) {
+                    for (const GlyphStamp::Run &run : p->stamp->runs) {
+                        if (run.dy != dy)
+                            continue;
+                        const int a = std::max(u, p->x + run.x0), b = std::min(v, p->x + run.x1);
+                        if (a < b)
+                            std::fill(out + (a - u), out + (b - u), row.colour);
+                    }
+                }
+            }
+        };
+        struct Composed
+        {
+            int from = 0, to = 0; // the repeating part [from, to)
+            std::vector<QRgb> head, tail;
+            periodicrows::Tile tile;
+        };
+        struct KeyHash
+        {
+            std::size_t operator()(const std::vector<int> &v) const
+            {
+                quint64 h = v.size();
+                for (int x : v) {
+                    h = (h ^ quint64(unsigned(x))) * 0x9e3779b97f4a7c15ull;
+                    h ^= h >> 31;
+                }
+                return std::size_t(h);
+            }
+        };
+        std::unordered_map<std::vector<int>, Composed, KeyHash> composed;
         std::vector<int> key;
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            const std::vector<int> &reach = reaching[std::size_t(y - area.top())];
-            QRgb *out = surface.row(y) + left;
-            if (reach.empty()) {
-                std::fill_n(out, width, g0);
+            const std::size_t at = std::size_t(y - area.top());
+            const auto reachBegin = reachList.begin() + reachStart[at], reachEnd = reachList.begin() + reachStart[at + 1];
+            QRgb *out = surface.row(y);
+            if (reachBegin == reachEnd) {
+                periodicrows::fill(out + left, right - left, g0);
                 continue;
             }
             key.clear();
-            for (int k : reach) {
-                key.push_back(rows[std::size_t(k)].id);
-                key.push_back(y - rows[std::size_t(k)].y);
+            for (auto k = reachBegin; k != reachEnd; ++k) {
+                key.push_back(rows[std::size_t(*k)].id);
+                key.push_back(y - rows[std::size_t(*k)].y);
             }
             auto it = composed.find(key);
             if (it == composed.end()) {
-                std::vector<QRgb> line(std::size_t(width), g0);
-                for (int k : reach) {
-                    const RowGlyphs &row = glyphsOf[std::size_t(rows[std::size_t(k)].id)];
-                    const int dy = y - rows[std::size_t(k)].y;
-                    for (const Placed &p : row.placed) {
-                        for (const GlyphStamp::Run &run : p.stamp->runs) {
-                            if (run.dy == dy)
-                                std::fill(line.begin() + (p.x + run.x0 - left), line.begin() + (p.x + run.x1 - left),
-                                          row.colour);
-                        }
-                    }
+                Composed c;
+                c.from = left;
+                c.to = right;
+                for (std::size_t n = 0; n < key.size(); n += 2) {
+                    const RowGlyphs &row = glyphsOf[std::size_t(key[n])];
+                    c.from = std::max(c.from, row.repeatFrom);
+                    c.to = std::min(c.to, row.repeatTo);
                 }
-                it = composed.emplace(key, std::move(line)).first;
+                if (c.to - c.from < period)
+                    c.from = c.to = right;
+                c.head.resize(std::size_t(c.from - left));
+                compose(key, left, c.from, c.head.data());
+                c.tail.resize(std::size_t(right - c.to));
+                compose(key, c.to, right, c.tail.data());
+                if (c.from < c.to) {
+                    std::vector<QRgb> one(static_cast<std::size_t>(period));
+                    compose(key, c.from, c.from + period, one.data());
+                    c.tile = periodicrows::Tile(one.data(), period);
+                }
+                it = composed.emplace(key, std::move(c)).first;
             }
-            std::memcpy(out, it->second.data(), std::size_t(width) * sizeof(QRgb));
+            const Composed &c = it->second;
+            periodicrows::copy(out + left, c.head.data(), int(c.head.size()));
+            c.tile.write(out + c.from, c.to - c.from);
+            periodicrows::copy(out + c.to, c.tail.data(), int(c.tail.size()));
         }
     }
     for (const Edge &e : edges) {

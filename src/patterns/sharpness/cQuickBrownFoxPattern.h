@@ -32,12 +32,17 @@ public:
     };
     static Layout layout(int W, int H, double scaleX, double measured);
 
+    // How many pictures so far were laid down from one tile pitch of their
+    // rows (tests).
+    static long long tiledPaints();
+
 private:
     static QColor colorAdjustLQBF(int index);
 
-    // The rows drawn through drawRow(k) (baseline k x M) and copied where
-    // the picture repeats, straight in the pixels under g; false, having
-    // drawn nothing, where that cannot give the painter's own pixels.
+    // The rows drawn through drawRow(k, xFrom, xLimit) (baseline k x M, the
+    // tiles with xFrom < x < xLimit) and copied where the picture repeats,
+    // straight in the pixels under g; false, having drawn nothing, where
+    // that cannot give the painter's own pixels.
     bool drawRepeated(platform::DrawContext &g, const Layout &l, const QColor &ground, const QColor &ink,
-                      const std::function<void(int)> &drawRow);
+                      const std::function<void(int, double, double)> &drawRow);
 };

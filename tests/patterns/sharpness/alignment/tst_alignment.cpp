@@ -18,6 +18,7 @@
 #include "patterns/sharpness/cHatch.h"
 #include "patterns/sharpness/cQuickBrownFoxPattern.h"
 #include "patterns/sharpness/cShapeGrid.h"
+#include "patterns/sharpness/periodicrows.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
 #include "platform/color.h"
@@ -232,6 +233,80 @@ void dotFocusThroughContext(DrawContext &g, cDotFocus &d, bool offsetRGB, QRgb g
     g.drawLine(L - J, M, L, M + J);
     g.drawLine(L, M + J, L + J, M);
     g.drawLine(L + J, M, L, M - J);
+}
+
+// A pattern painted by a widget of `size` at `at` in a target picture of
+// `targetSize` (with the offset and clip of a real widget paint), and the
+// picture expected there: `reference` drawn through a context clipped and
+// moved to the same place. `surface` tells whether the widget's paint could
+// reach the pixels.
+struct WidgetPaint
+{
+    QImage painted, expected;
+    bool surface = false;
+};
+WidgetPaint paintInWidget(QSize size, QSize targetSize, QPoint at, const Paint &paint, const Paint &reference)
+{
+    WidgetPaint out;
+    ContextWidget widget;
+    widget.resize(size);
+    out.painted = QImage(targetSize, QImage::Format_RGB32);
+    out.painted.fill(kUntouched);
+    widget.paint = paint;
+    widget.render(&out.painted, at);
+    out.surface = widget.surface;
+    out.expected = QImage(targetSize, QImage::Format_RGB32);
+    out.expected.fill(kUntouched);
+    QPainter painter(&out.expected);
+    painter.setClipRect(QRect(at, size));
+    painter.translate(at);
+    DrawContext g(painter, size.width(), size.height());
+    reference(g);
+    return out;
+}
+
+// The tiled text as filling the ground and drawing every tile through the
+// context gives it.
+void tiledTextThroughContext(DrawContext &g, int variant)
+{
+    const int W = g.width(), H = g.height();
+    const QString text = cQuickBrownFoxPattern::text();
+    const QColor c = appGlobals::colorAdjustL255RGB((variant + 1) / 2), black(0, 0, 0);
+    g.setColor(variant % 2 ? black : c);
+    g.fillRect(0, 0, W, H);
+    g.setColor(variant % 2 ? c : black);
+    g.setPenSize(1, 1);
+    g.setTextFont(QStringLiteral("Arial"));
+    g.setTextSize(0);
+    const auto l = cQuickBrownFoxPattern::layout(W, H, g.scaleX(), g.stringWidth(text));
+    bool shifted = true;
+    for (int y = l.M; l.tiles() && y <= H; y += l.M, shifted = !shifted) {
+        for (int u = -l.T; u <= W; u += l.T) {
+            const double x = shifted ? u + l.T / 2.0 : u;
+            g.setTextSize(9);
+            g.drawString(text, x, y);
+            if (l.smallCopy) {
+                g.setTextSize(4.5);
+                g.drawString(text, x, y + 0.4 * l.M);
+            }
+        }
+    }
+}
+
+// The shared sizes and some more at 1.5 and 2 (a tile pitch of a whole and
+// of a half pixel), canvases too narrow for three tile pitches or too low
+// for the rows to repeat, and a last row pitch cut short.
+void addTiledSizes()
+{
+    addDprSizes();
+    const struct
+    {
+        int w, h;
+        double dpr;
+    } more[] = {{1000, 700, 1.5}, {1003, 701, 1.5}, {2560, 1440, 1.5}, {1283, 1001, 2.0},
+                {500, 600, 1.0},  {300, 700, 2.0},  {700, 400, 1.0},   {1999, 1124, 1.0}, {1280, 800, 2.0}};
+    for (const auto &m : more)
+        QTest::addRow("%dx%d dpr %g", m.w, m.h, m.dpr) << m.w << m.h << m.dpr;
 }
 
 } // namespace
@@ -727,6 +802,60 @@ private slots:
         }
     }
 
+    // ---- row tiles -------------------------------------------------------------
+
+    // A tile lays down exactly its period from the phase on, whatever the
+    // period (against the 8-pixel vector unit), the start's alignment, the
+    // length (shorter than the lead to the first unit, or than one stretch)
+    // and the phase (beyond the period, negative), and nothing outside.
+    void rowTileWrites_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("period 1") << 1 << 100 << 0 << 1;
+        QTest::newRow("period 7, unaligned") << 7 << 1000 << 3 << 3;
+        QTest::newRow("period 8, aligned") << 8 << 1000 << 0 << 0;
+        QTest::newRow("dot grid 60") << 60 << 3840 << 0 << 5;
+        QTest::newRow("text 220 from its first pitch") << 220 << 3620 << 0 << 0;
+        QTest::newRow("odd 333, long unit") << 333 << 5000 << 332 << 7;
+        QTest::newRow("phase past the period") << 60 << 500 << 130 << 2;
+        QTest::newRow("negative phase") << 60 << 500 << -7 << 1;
+        QTest::newRow("shorter than the lead") << 60 << 3 << 5 << 1;
+        QTest::newRow("nothing") << 60 << 0 << 0 << 1;
+        QTest::newRow("longer period than row") << 5000 << 1200 << 17 << 6;
+    }
+    void rowTileWrites()
+    {
+        QFETCH(int, period);
+        QFETCH(int, n);
+        QFETCH(int, phase);
+        QFETCH(int, offset);
+        std::vector<QRgb> pixels(static_cast<std::size_t>(period));
+        for (int i = 0; i < period; ++i)
+            pixels[std::size_t(i)] = qRgb(i % 251, i / 251, 7);
+        const periodicrows::Tile tile(pixels.data(), period);
+        const QRgb guard = kUntouched;
+        std::vector<QRgb> row(std::size_t(n + offset + 16), guard);
+        tile.write(row.data() + offset, n, phase);
+        for (int i = 0; i < int(row.size()); ++i) {
+            const int x = i - offset;
+            const QRgb want = x >= 0 && x < n ? pixels[std::size_t(((phase + x) % period + period) % period)] : guard;
+            if (row[std::size_t(i)] != want)
+                QFAIL(qPrintable(QStringLiteral("pixel %1 of %2").arg(x).arg(n)));
+        }
+        // Copy and fill likewise stay within their pixels.
+        std::vector<QRgb> copied(row.size(), guard), filled(row.size(), guard);
+        periodicrows::copy(copied.data() + offset, row.data() + offset, n);
+        periodicrows::fill(filled.data() + offset, n, qRgb(9, 8, 7));
+        for (int i = 0; i < int(row.size()); ++i) {
+            const bool in = i >= offset && i < offset + n;
+            QCOMPARE(copied[std::size_t(i)], in ? row[std::size_t(i)] : guard);
+            QCOMPARE(filled[std::size_t(i)], in ? qRgb(9, 8, 7) : guard);
+        }
+    }
+
     // ---- dot focus -----------------------------------------------------------
 
     void dotFocusGrid()
@@ -759,7 +888,7 @@ private slots:
 
     // The glyphs stamped straight into the pixels give the very pixels of
     // the ground filled and every glyph drawn through the context.
-    void dotFocusMatchesContext_data() { addDprSizes(); }
+    void dotFocusMatchesContext_data() { addTiledSizes(); }
     void dotFocusMatchesContext()
     {
         QFETCH(int, w);
@@ -792,24 +921,13 @@ private slots:
         }
         // In a widget, at its offset in the target.
         if (dpr == 1.0 && w == 801) {
-            ContextWidget widget;
-            widget.resize(640, 360);
             d.Ladjust = 10;
-            QImage target(700, 420, QImage::Format_RGB32);
-            target.fill(kUntouched);
-            widget.paint = [&](DrawContext &g) { d.draw(g); };
-            widget.render(&target, QPoint(7, 13));
-            QVERIFY(widget.surface);
-            QImage expected(700, 420, QImage::Format_RGB32);
-            expected.fill(kUntouched);
-            {
-                QPainter painter(&expected);
-                painter.setClipRect(7, 13, 640, 360);
-                painter.translate(7, 13);
-                DrawContext g(painter, 640, 360);
-                dotFocusThroughContext(g, d, true, rgb(0, 0, 0), rgb(128, 128, 128));
-            }
-            COMPARE_PIXELS(target, expected);
+            const WidgetPaint p = paintInWidget({640, 360}, {700, 420}, {7, 13}, [&](DrawContext &g) { d.draw(g); },
+                                                [&](DrawContext &g) {
+                                                    dotFocusThroughContext(g, d, true, rgb(0, 0, 0), rgb(128, 128, 128));
+                                                });
+            QVERIFY(p.surface);
+            COMPARE_PIXELS(p.painted, p.expected);
         }
     }
 
@@ -1084,13 +1202,14 @@ private slots:
 
     // Rows copied where the picture repeats: the same pixels as every tile
     // drawn through the context on the filled ground.
-    void tiledTextMatchesContext_data() { addDprSizes(); }
+    void tiledTextMatchesContext_data() { addTiledSizes(); }
     void tiledTextMatchesContext()
     {
         QFETCH(int, w);
         QFETCH(int, h);
         QFETCH(double, dpr);
         cQuickBrownFoxPattern q;
+        const long long tiledBefore = cQuickBrownFoxPattern::tiledPaints();
         for (int variant : {1, 2, 13}) {
             q.Ladjust = variant;
             QImage &fast = canvasIn(slotFast(), w, h, dpr);
@@ -1103,27 +1222,7 @@ private slots:
                 fastSize = g.textSize();
             });
             paintInto(ref, [&, v = variant](DrawContext &g) {
-                const int W = g.width(), H = g.height();
-                const QColor c = appGlobals::colorAdjustL255RGB((v + 1) / 2), black(0, 0, 0);
-                g.setColor(v % 2 ? black : c);
-                g.fillRect(0, 0, W, H);
-                g.setColor(v % 2 ? c : black);
-                g.setPenSize(1, 1);
-                g.setTextFont(QStringLiteral("Arial"));
-                g.setTextSize(0);
-                const auto l = cQuickBrownFoxPattern::layout(W, H, g.scaleX(), g.stringWidth(q.text()));
-                bool shifted = true;
-                for (int y = l.M; l.tiles() && y <= H; y += l.M, shifted = !shifted) {
-                    for (int u = -l.T; u <= W; u += l.T) {
-                        const double x = shifted ? u + l.T / 2.0 : u;
-                        g.setTextSize(9);
-                        g.drawString(q.text(), x, y);
-                        if (l.smallCopy) {
-                            g.setTextSize(4.5);
-                            g.drawString(q.text(), x, y + 0.4 * l.M);
-                        }
-                    }
-                }
+                tiledTextThroughContext(g, v);
                 refColour = g.color();
                 refSize = g.textSize();
             });
@@ -1131,6 +1230,23 @@ private slots:
             QCOMPARE(fastColour, refColour);
             QCOMPARE(fastSize, refSize);
         }
+        // The reference sizes at scales 1 and 2 take the row tiles.
+        if (dpr != 1.5 && ((w == 1920 && h == 1080) || (w == 3840 && h == 2160)))
+            QCOMPARE(cQuickBrownFoxPattern::tiledPaints(), tiledBefore + 3);
+    }
+
+    // In a widget, at its offset in the target and clipped to it, the rows
+    // are laid down the same.
+    void tiledTextInWidget()
+    {
+        cQuickBrownFoxPattern q;
+        q.Ladjust = 5;
+        const long long tiledBefore = cQuickBrownFoxPattern::tiledPaints();
+        const WidgetPaint p = paintInWidget({900, 500}, {960, 540}, {11, 17}, [&](DrawContext &g) { q.draw(g); },
+                                            [](DrawContext &g) { tiledTextThroughContext(g, 5); });
+        QVERIFY(p.surface);
+        QCOMPARE(cQuickBrownFoxPattern::tiledPaints(), tiledBefore + 1);
+        COMPARE_PIXELS(p.painted, p.expected);
     }
 
     // ---- fractals ----------------------------------------------------------------
