@@ -1,5 +1,6 @@
 #include "platform/drawcontext.h"
 
+#include "drawing/kernels_support.h"
 #include "platform/color.h"
 
 #include <QFontMetricsF>
@@ -257,7 +258,9 @@ void DrawContext::drawPicture(const QImage &pict, double x, double y)
 {
     if (!painter_->isActive() || pict.isNull())
         return;
-    painter_->drawImage(QRectF(x, y, pict.width(), pict.height()), pict, QRectF(pict.rect()));
+    const QRectF target(x, y, pict.width(), pict.height());
+    if (!appGlobals::kernels::copyPictureToDevice(*painter_, pict, target))
+        painter_->drawImage(target, pict, QRectF(pict.rect()));
 }
 
 void DrawContext::drawPicture(const QImage &pict, double dx, double dy, double dw, double dh,
