@@ -192,9 +192,6 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
     const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0)
         return false;
-    // Under a scale, a smoothed draw may filter even a one-to-one mapping.
-    if (t.type() > QTransform::TxTranslate && painter.testRenderHint(QPainter::SmoothPixmapTransform))
-        return false;
     const QRectF d = t.mapRect(target);
     constexpr double kFar = 1 << 30;
     if (!wholeNumber(d.x()) || !wholeNumber(d.y()) || !wholeNumber(d.width()) || !wholeNumber(d.height())

@@ -80,9 +80,9 @@ void setCopyThreads(int threads);
 // (premultiplied) picture or a window's backing store; a transform that
 // only scales evenly and moves, and takes `target` to whole device pixels
 // of the picture's own size; no clipping but the one rectangle the toolkit
-// sets for a window; full opacity; source-over or source composition; no
-// smoothing hint under a scale. Parts of the picture off the device are
-// left out. Returns false, having drawn nothing, in every other case.
+// sets for a window; full opacity; source-over or source composition (a
+// smoothing hint changes nothing on a one-to-one mapping). Parts of the
+// picture off the device are left out. Returns false, having drawn nothing, in every other case.
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target);
 // How many pictures copyPictureToDevice has copied in this process (tests
 // check that a path takes the copy).

@@ -173,8 +173,9 @@ private slots:
     }
 
     // The copy onto a device against drawImage, bit for bit, at every scale
-    // and offset: where the target lands on whole device pixels of the
-    // picture's size it copies, elsewhere it declines and drawImage draws.
+    // and offset, with and without smoothing: where the target lands on
+    // whole device pixels of the picture's size it copies, elsewhere it
+    // declines and drawImage draws.
     void copyMatchesDrawImage_data()
     {
         QTest::addColumn<int>("format");
@@ -239,19 +240,23 @@ private slots:
         const QImage picture = noise(pictureSize.width(), pictureSize.height(), 3);
         const QImage base = device(deviceSize.width(), deviceSize.height(), QImage::Format(format), dpr);
         const QRectF target(at, QSizeF(picture.width() / units, picture.height() / units));
+        const Setup smoothing = [](QPainter &p) { p.setRenderHint(QPainter::SmoothPixmapTransform); };
         for (int threads : {1, 3}) {
-            setCopyThreads(threads);
-            QImage fast, reference;
-            bool copied = false;
-            drawBoth(base, picture, target, {}, fast, reference, copied);
-            QCOMPARE(copied, copies);
-            COMPARE_PIXELS(fast, reference);
+            for (const Setup &setup : {Setup(), smoothing}) {
+                setCopyThreads(threads);
+                QImage fast, reference;
+                bool copied = false;
+                drawBoth(base, picture, target, setup, fast, reference, copied);
+                QCOMPARE(copied, copies);
+                COMPARE_PIXELS(fast, reference);
+            }
         }
     }
 
     // Painter states under which the copy would not give drawImage's pixels:
     // it declines, and drawImage (drawn after it) matches. A smoothing hint
-    // without a scale changes nothing, so that copy stays.
+    // changes nothing where each picture pixel lands on one device pixel, so
+    // that copy stays.
     void declinesWhatItCannotCopy_data()
     {
         QTest::addColumn<double>("dpr");
@@ -267,7 +272,10 @@ private slots:
         }) << false << true;
         QTest::newRow("smoothing at scale 2") << 2.0 << Setup([](QPainter &p) {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
-        }) << false << false;
+        }) << false << true;
+        QTest::newRow("smoothing at scale 1.5") << 1.5 << Setup([](QPainter &p) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+        }) << false << true;
         QTest::newRow("clip") << 1.0 << Setup([](QPainter &p) { p.setClipRect(10, 10, 50, 50); }) << false << false;
         QTest::newRow("opacity") << 1.0 << Setup([](QPainter &p) { p.setOpacity(0.5); }) << false << false;
         QTest::newRow("multiply") << 1.0 << Setup([](QPainter &p) {
