@@ -91,7 +91,15 @@ public:
 
 private:
     const QImage *shownPicture();
-    void drawPicture(platform::DrawContext &g, const QImage &shown, int W, int H, double scale);
+    // What the canvas shows of `shown` (scaled by `scale` units per picture
+    // pixel) at `ratio` device pixels per unit: the picture itself when it
+    // is one pixel per device pixel at the canvas width, else its copy
+    // scaled once to the canvas's pixels; null when there is none.
+    const QImage *viewPicture(const QImage &shown, int W, int H, double scale, double ratio);
+    // The view at the top left, one view pixel per device pixel.
+    void drawView(platform::DrawContext &g, const QImage &view);
+    // The whole canvas rows (units, from the top) the view covers.
+    static int rowsUnderView(const QImage &view, int W, int H, double ratio);
     void drawFigures(platform::DrawContext &g);
     void drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY);
 
