@@ -382,10 +382,27 @@ void cADLtool::drawHistogram(platform::DrawContext &g, bool lumaMode)
         // 600 units stand for 10 % of the pixels; a taller bar stops at the
         // canvas height.
         const double bar = std::min(std::round(counter / P * 600), double(H));
-        g.drawLine(25 + 2 * v, H - 20, 25 + 2 * v, H - bar - 20);
+        drawBar(g, 25 + 2 * v, H - bar - 20, H - 20);
     }
     g.setTransparency(0);
     g.setPenWidth(1);
+}
+
+void cADLtool::drawBar(platform::DrawContext &g, double x, double top, double bottom)
+{
+    // The rectangle of drawLine(x, bottom, x, top) with the context's pen.
+    const double w = g.penWidth();
+    const double h = bottom - top + g.penHeight();
+    if (w <= 0 || h <= 0 || g.penHeight() <= 0)
+        return;
+    // The toolkit's raster engine hands every translucent fill taller than
+    // about 96 device rows to its thread pool in 64-row pieces, and waking
+    // the pool costs about 0.4 ms here: thirty times the pixels of a
+    // two-pixel bar. Pieces of 40 units stay on this thread; their shared
+    // edges round alike, so they tile the bar exactly.
+    constexpr double kPiece = 40;
+    for (double y = 0; y < h; y += kPiece)
+        g.fillRect(x, top + y, w, std::min(kPiece, h - y));
 }
 
 // ---------------------------------------------------------------- keys

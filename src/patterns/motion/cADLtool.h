@@ -41,6 +41,9 @@ public:
 
     // The histogram frame, its scales, label and bars (luma or luminance).
     void drawHistogram(platform::DrawContext &g, bool lumaMode);
+    // One histogram bar: the pixels of g.drawLine(x, bottom, x, top) with
+    // the context's pen and colour (top <= bottom), drawn in short pieces.
+    static void drawBar(platform::DrawContext &g, double x, double top, double bottom);
 
     // Y', Y'^2.2, Y'^2.4 and the BT.1886 output of one colour.
     static void convertColorToLuminance(const QColor &c, double &luma, double &luminance22,

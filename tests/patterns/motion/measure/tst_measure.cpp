@@ -180,6 +180,8 @@ private slots:
     void failedMeasurementMeasuresAgain();
     void croppedColumn();
     void histogramBarHeight();
+    void barInPiecesMatchesOneLine_data();
+    void barInPiecesMatchesOneLine();
     void readoutOutsideThePicture();
     void viewModesAndCaches();
     void viewAtTwoPixelsPerUnit();
@@ -779,6 +781,43 @@ void TstMeasure::histogramBarHeight()
     QCOMPARE(view.pixel(281, H - 20 - 310), qRgb(0, 0, 0));
     // The black pixels (code 0, 95 % of the picture) run past the frame and stop at the top.
     QVERIFY(qRed(view.pixel(25, 3)) > 150);
+}
+
+void TstMeasure::barInPiecesMatchesOneLine_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("height"); // units
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        for (double height : {0.0, 1.0, 39.0, 40.0, 41.0, 95.0, 96.0, 1500.0})
+            QTest::addRow("scale %.1f, %g units", ratio, height) << ratio << height;
+    }
+}
+
+// A histogram bar drawn in pieces gives the very pixels of the one
+// translucent line it replaces, on a ground of varied pixels and at scales
+// where the pieces' edges round.
+void TstMeasure::barInPiecesMatchesOneLine()
+{
+    QFETCH(double, ratio);
+    QFETCH(double, height);
+    const QImage ground = randomPicture(int(40 * ratio), int(1600 * ratio), 3);
+    QImage images[2];
+    for (int i = 0; i < 2; ++i) {
+        images[i] = ground.copy();
+        images[i].setDevicePixelRatio(ratio);
+        QPainter painter(&images[i]);
+        platform::DrawContext g(painter, 40, 1600, ratio);
+        g.setPenSize(2, 1);
+        g.setColor(platform::rgb(255, 255, 0));
+        g.setTransparency(25);
+        const double bottom = 1560, top = bottom - height;
+        if (i == 0)
+            cADLtool::drawBar(g, 19, top, bottom);
+        else
+            g.drawLine(19, bottom, 19, top);
+    }
+    QVERIFY(images[0] == images[1]);
+    QVERIFY(images[0] != ground);
 }
 
 void TstMeasure::readoutOutsideThePicture()
