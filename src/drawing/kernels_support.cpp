@@ -175,11 +175,9 @@ void copyPixelBlock(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype
         threads);
 }
 
-bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target)
+bool rasterTarget(QPainter &painter, RasterTarget &out)
 {
-    if (picture.isNull() || picture.format() != QImage::Format_RGB32 || !painter.isActive())
-        return false;
-    if (painter.hasClipping() || painter.opacity() != 1.0)
+    if (!painter.isActive() || painter.hasClipping() || painter.opacity() != 1.0)
         return false;
     const auto mode = painter.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
@@ -190,14 +188,39 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
     QPaintDevice *device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return false;
-    auto *frame = static_cast<QImage *>(device);
-    // Writing a shared frame's pixels would change its other copies too.
-    if (!isDirectFormat(frame->format()) || !frame->isDetached() || frame->constBits() == picture.constBits())
+    auto *image = static_cast<QImage *>(device);
+    // Writing a shared picture's pixels would change its other copies too.
+    if (!image->isDetached() || !isDirectFormat(image->format()))
         return false;
     const QTransform t = painter.deviceTransform();
     if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0)
         return false;
-    const QRectF d = t.mapRect(target);
+    QRect clip = image->rect();
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        clip &= system.boundingRect();
+    }
+    out.image = image;
+    out.scale = t.m11();
+    out.dx = t.dx();
+    out.dy = t.dy();
+    out.clip = clip;
+    return true;
+}
+
+bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32)
+        return false;
+    RasterTarget device;
+    if (!rasterTarget(painter, device) || device.image->constBits() == picture.constBits())
+        return false;
+    QImage *frame = device.image;
+    const QRect &clip = device.clip;
+    const QRectF d(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
+                   device.scale * target.width(), device.scale * target.height());
     constexpr double kFar = 1 << 30;
     if (!wholeNumber(d.x()) || !wholeNumber(d.y()) || !wholeNumber(d.width()) || !wholeNumber(d.height())
         || std::abs(d.x()) > kFar || std::abs(d.y()) > kFar)
@@ -205,13 +228,6 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
     const int w = picture.width(), h = picture.height();
     if (std::lround(d.width()) != w || std::lround(d.height()) != h)
         return false;
-    QRect clip = frame->rect();
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1)
-            return false;
-        clip &= system.boundingRect();
-    }
     const qint64 x0 = std::lround(d.x()), y0 = std::lround(d.y());
     const qint64 left = std::max<qint64>(x0, clip.left()), top = std::max<qint64>(y0, clip.top());
     const qint64 right = std::min<qint64>(x0 + w, clip.right() + 1), bottom = std::min<qint64>(y0 + h, clip.bottom() + 1);

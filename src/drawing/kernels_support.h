@@ -73,6 +73,19 @@ void copyPixelBlock(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype
 int copyThreads();
 void setCopyThreads(int threads);
 
+// The pixels a painter writes when an opaque fill or picture on it is a
+// plain write: a 32-bit raster picture (an off-screen picture or a
+// window's backing store) whose data is not shared, a transform that only
+// scales evenly and moves, no clipping but the one rectangle the toolkit
+// sets for a window, full opacity, source-over or source composition.
+struct RasterTarget
+{
+    QImage *image = nullptr;
+    double scale = 1, dx = 0, dy = 0; // device = scale x units + (dx, dy)
+    QRect clip;                       // in device pixels, inside the picture
+};
+bool rasterTarget(QPainter &painter, RasterTarget &out);
+
 // Lays `picture` on the painter's device exactly as
 // painter.drawImage(target, picture, picture.rect()) would, by copying its
 // pixels, when that draw puts each picture pixel unchanged on one device
