@@ -142,9 +142,10 @@ bool wholeNumber(double v) { return std::abs(v - std::round(v)) <= 1e-9 * std::m
 int copyThreads()
 {
     // One core cannot keep enough reads in flight to stream a 4K frame at
-    // the memory's pace: two more threads take a 4K copy from about 1.5x a
-    // fill to about 1x here, quiet or beside other memory traffic (and a
-    // thread that starts late leaves its rows to the others).
+    // the memory's pace: on this machine, quiet, two more threads take a 4K
+    // copy from 1.5-1.9x a fill to 1.0-1.6x (bench/copy); beside other
+    // memory traffic the figures scatter, threads no worse than one. A
+    // thread that starts late leaves its rows to the others.
     constexpr int kDefault = 3;
     const int set = gCopyThreads.load(std::memory_order_relaxed);
     return set > 0 ? set : kDefault;

@@ -3,7 +3,6 @@
 #include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
