@@ -3,6 +3,7 @@
 #include "platform/drawcontext.h"
 #include "platform/vectorstate.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -11,6 +12,8 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -60,6 +63,186 @@ void fillPixels(QRgb *dst, qsizetype n, QRgb colour)
     for (; i < n; ++i)
         dst[i] = colour;
 }
+
+namespace {
+
+// Blocks whose destination is larger than this go around the cache: with
+// the source they no longer fit in the last-level cache of one core
+// complex (32 MiB here), and reading the destination lines first would
+// only add traffic. Smaller blocks are usually still cached and copy
+// faster through it.
+constexpr qsizetype kStreamingBytes = 16 * 1024 * 1024;
+// Rows per task when a block is split, so that a thread that starts late
+// leaves its share to the others.
+constexpr int kRowsPerTask = 64;
+
+std::atomic<int> gCopyThreads{0};
+std::atomic<qint64> gPictureCopies{0};
+
+#if defined(__x86_64__) || defined(__i386__)
+// One row with streaming stores (VEX-encoded, so no penalty from a vector
+// state that painting left dirty). The stores are weakly ordered: the
+// caller fences once it has written all its rows.
+__attribute__((target("avx2"))) void streamRowAvx2(QRgb *dst, const QRgb *src, qsizetype n)
+{
+    qsizetype i = 0;
+    // Up to the first 32-byte boundary of the destination.
+    while (i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0) {
+        dst[i] = src[i];
+        ++i;
+    }
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i), a);
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
+    }
+    for (; i + 8 <= n; i += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
+    for (; i < n; ++i)
+        dst[i] = src[i];
+    _mm256_zeroupper();
+}
+
+bool canStream()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+void copyRows(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype srcStride, int w, int y0, int y1,
+              bool streaming)
+{
+    const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(QRgb);
+#if defined(__x86_64__) || defined(__i386__)
+    if (streaming) {
+        for (int y = y0; y < y1; ++y)
+            streamRowAvx2(reinterpret_cast<QRgb *>(dst + y * dstStride),
+                          reinterpret_cast<const QRgb *>(src + y * srcStride), w);
+        _mm_sfence();
+        return;
+    }
+#else
+    Q_UNUSED(streaming);
+#endif
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(dst + y * dstStride, src + y * srcStride, bytes);
+}
+
+bool wholeNumber(double v) { return std::abs(v - std::round(v)) <= 1e-9 * std::max(1.0, std::abs(v)); }
+
+} // namespace
+
+int copyThreads()
+{
+    // One core cannot keep enough reads in flight to stream a 4K frame at
+    // the memory's pace: on this machine, quiet, two more threads take a 4K
+    // copy from 1.5-1.9x a fill to 1.0-1.6x (bench/copy); beside other
+    // memory traffic the figures scatter, threads no worse than one. A
+    // thread that starts late leaves its rows to the others.
+    constexpr int kDefault = 3;
+    const int set = gCopyThreads.load(std::memory_order_relaxed);
+    return set > 0 ? set : kDefault;
+}
+
+void setCopyThreads(int threads) { gCopyThreads.store(std::max(0, threads), std::memory_order_relaxed); }
+
+void copyPixelBlock(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype srcStride, int w, int h)
+{
+    if (!dst || !src || w <= 0 || h <= 0)
+        return;
+    bool streaming = static_cast<qsizetype>(w) * h * static_cast<qsizetype>(sizeof(QRgb)) > kStreamingBytes;
+#if defined(__x86_64__) || defined(__i386__)
+    streaming = streaming && canStream();
+#endif
+    const int threads = streaming ? std::min(copyThreads(), h) : 1;
+    if (threads <= 1) {
+        copyRows(dst, dstStride, src, srcStride, w, 0, h, streaming);
+        return;
+    }
+    const int tasks = (h + kRowsPerTask - 1) / kRowsPerTask;
+    runParallel(
+        tasks,
+        [&](int t) {
+            const int y0 = t * kRowsPerTask;
+            copyRows(dst, dstStride, src, srcStride, w, y0, std::min(h, y0 + kRowsPerTask), streaming);
+        },
+        threads);
+}
+
+bool rasterTarget(QPainter &painter, RasterTarget &out)
+{
+    if (!painter.isActive() || painter.hasClipping() || painter.opacity() != 1.0)
+        return false;
+    const auto mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return false;
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto *image = static_cast<QImage *>(device);
+    // Writing a shared picture's pixels would change its other copies too.
+    if (!image->isDetached() || !isDirectFormat(image->format()))
+        return false;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0)
+        return false;
+    QRect clip = image->rect();
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return false;
+        clip &= system.boundingRect();
+    }
+    out.image = image;
+    out.scale = t.m11();
+    out.dx = t.dx();
+    out.dy = t.dy();
+    out.clip = clip;
+    return true;
+}
+
+bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32)
+        return false;
+    RasterTarget device;
+    if (!rasterTarget(painter, device) || device.image->constBits() == picture.constBits())
+        return false;
+    QImage *frame = device.image;
+    const QRect &clip = device.clip;
+    const QRectF d(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
+                   device.scale * target.width(), device.scale * target.height());
+    constexpr double kFar = 1 << 30;
+    if (!wholeNumber(d.x()) || !wholeNumber(d.y()) || !wholeNumber(d.width()) || !wholeNumber(d.height())
+        || std::abs(d.x()) > kFar || std::abs(d.y()) > kFar)
+        return false;
+    const int w = picture.width(), h = picture.height();
+    if (std::lround(d.width()) != w || std::lround(d.height()) != h)
+        return false;
+    const qint64 x0 = std::lround(d.x()), y0 = std::lround(d.y());
+    const qint64 left = std::max<qint64>(x0, clip.left()), top = std::max<qint64>(y0, clip.top());
+    const qint64 right = std::min<qint64>(x0 + w, clip.right() + 1), bottom = std::min<qint64>(y0 + h, clip.bottom() + 1);
+    gPictureCopies.fetch_add(1, std::memory_order_relaxed);
+    if (left >= right || top >= bottom)
+        return true; // nothing of it on the device
+    const qsizetype stride = frame->bytesPerLine(), pictureStride = picture.bytesPerLine();
+    copyPixelBlock(frame->bits() + top * stride + left * qsizetype(sizeof(QRgb)), stride,
+                   picture.constBits() + (top - y0) * pictureStride + (left - x0) * qsizetype(sizeof(QRgb)),
+                   pictureStride, int(right - left), int(bottom - top));
+    return true;
+}
+
+qint64 pictureCopies() { return gPictureCopies.load(std::memory_order_relaxed); }
 
 RunRows::RunRows(const QImage &picture)
 {
@@ -264,11 +447,13 @@ void work(Job &job)
 }
 } // namespace
 
-void runParallel(int tasks, const std::function<void(int)> &fn)
+void runParallel(int tasks, const std::function<void(int)> &fn, int maxThreads)
 {
     if (tasks <= 0)
         return;
-    const int threads = std::max(1, QThread::idealThreadCount());
+    int threads = std::max(1, QThread::idealThreadCount());
+    if (maxThreads > 0)
+        threads = std::min(threads, maxThreads);
     if (tasks == 1 || threads == 1) {
         platform::clearUpperVectorState();
         for (int t = 0; t < tasks; ++t)

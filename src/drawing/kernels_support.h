@@ -7,12 +7,14 @@
 #include "drawing/constants.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QRgb>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <vector>
 
+class QPainter;
 namespace platform { class DrawContext; }
 
 namespace appGlobals::kernels {
@@ -56,6 +58,48 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
 // SSE instructions: a loop of them that follows painting starts with
 // platform::clearUpperVectorState() (the paint methods below do).
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour);
+
+// Copies a block of w x h 32-bit pixels: `src` and `dst` point at the first
+// pixel of the block in their pictures, which must not overlap. A block too
+// large for the cache is written with streaming stores, which do not read
+// the destination lines before writing them (an ordinary copy reads the
+// source, reads the destination and writes it back; a fill only the last
+// two), and may be split into row bands over copyThreads() threads; a
+// smaller one is copied row by row through the cache.
+void copyPixelBlock(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype srcStride, int w, int h);
+
+// How many threads copyPixelBlock uses for a block larger than the cache,
+// and a way to change it (0 restores the default; for the benchmark).
+int copyThreads();
+void setCopyThreads(int threads);
+
+// The pixels a painter writes when an opaque fill or picture on it is a
+// plain write: a 32-bit raster picture (an off-screen picture or a
+// window's backing store) whose data is not shared, a transform that only
+// scales evenly and moves, no clipping but the one rectangle the toolkit
+// sets for a window, full opacity, source-over or source composition.
+struct RasterTarget
+{
+    QImage *image = nullptr;
+    double scale = 1, dx = 0, dy = 0; // device = scale x units + (dx, dy)
+    QRect clip;                       // in device pixels, inside the picture
+};
+bool rasterTarget(QPainter &painter, RasterTarget &out);
+
+// Lays `picture` on the painter's device exactly as
+// painter.drawImage(target, picture, picture.rect()) would, by copying its
+// pixels, when that draw puts each picture pixel unchanged on one device
+// pixel: an RGB32 picture; a raster device that is an RGB32 or ARGB32
+// (premultiplied) picture or a window's backing store; a transform that
+// only scales evenly and moves, and takes `target` to whole device pixels
+// of the picture's own size; no clipping but the one rectangle the toolkit
+// sets for a window; full opacity; source-over or source composition (a
+// smoothing hint changes nothing on a one-to-one mapping). Parts of the
+// picture off the device are left out. Returns false, having drawn nothing, in every other case.
+bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target);
+// How many pictures copyPictureToDevice has copied in this process (tests
+// check that a path takes the copy).
+qint64 pictureCopies();
 
 // A 32-bit picture kept as runs of one colour along each row: a fraction of
 // the picture's size for grounds that are mostly flat (thin lines on one
@@ -122,8 +166,9 @@ private:
 // Runs fn(0) .. fn(tasks - 1), split over the global thread pool and the
 // calling thread, and returns when all have finished. Tasks must write
 // disjoint memory. With one task, or when threads would not pay, fn runs
-// on the caller alone.
-void runParallel(int tasks, const std::function<void(int)> &fn);
+// on the caller alone. maxThreads > 0 caps the threads, the caller's
+// included (memory-bound jobs gain nothing from more than a few).
+void runParallel(int tasks, const std::function<void(int)> &fn, int maxThreads = 0);
 
 // How many row bands a job of `pixels` pixel evaluations is worth splitting
 // into (1 for small jobs).

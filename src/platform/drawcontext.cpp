@@ -1,5 +1,6 @@
 #include "platform/drawcontext.h"
 
+#include "drawing/kernels_support.h"
 #include "platform/color.h"
 #include "platform/numeric.h"
 #include "platform/vectorstate.h"
@@ -361,9 +362,12 @@ void DrawContext::drawPicture(const QImage &pict, double x, double y)
 {
     if (!painter_->isActive() || pict.isNull())
         return;
+    const QRectF target(x, y, pict.width(), pict.height());
+    if (appGlobals::kernels::copyPictureToDevice(*painter_, pict, target))
+        return;
     if (scale_ >= 2.0 && drawScaledByWholePixels(*painter_, pict, x, y))
         return;
-    painter_->drawImage(QRectF(x, y, pict.width(), pict.height()), pict, QRectF(pict.rect()));
+    painter_->drawImage(target, pict, QRectF(pict.rect()));
 }
 
 void DrawContext::drawPicture(const QImage &pict, double dx, double dy, double dw, double dh,

@@ -3,6 +3,7 @@
 #include "app/appglobals.h"
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
+#include "drawing/kernels_support.h"
 #include "drawing/texthelpers.h"
 #include "drawing/tonefilters.h"
 #include "patternwindow/cwindmain.h"
@@ -159,18 +160,15 @@ const QImage *cADLtool::shownPicture()
     }
 }
 
-void cADLtool::drawPicture(platform::DrawContext &g, const QImage &shown, int W, int H, double scale)
+const QImage *cADLtool::viewPicture(const QImage &shown, int W, int H, double scale, double ratio)
 {
     // A picture far taller than wide may reach a scaled height beyond any
     // int: kept as a double, and the canvas cuts it.
     const double shownH = std::round(shown.height() * scale);
     if (shownH <= 0)
-        return;
-    const double ratio = g.scaleX();
-    if (ratio == 1.0 && shown.width() == W) {
-        g.drawPicture(shown, 0, 0, W, shownH, 0, 0, shown.width(), shown.height());
-        return;
-    }
+        return nullptr;
+    if (ratio == 1.0 && shown.width() == W)
+        return &shown; // one picture pixel per canvas pixel already
     // Scaled once into the visible part of the canvas at its pixel
     // resolution, exactly as the painter would draw it there.
     const QSize canvas(W, H);
@@ -180,10 +178,8 @@ void cADLtool::drawPicture(platform::DrawContext &g, const QImage &shown, int W,
         const int dw = platform::RoundInt(W * ratio);
         const int dh = platform::RoundInt(std::min(std::round(shownH * ratio), std::round(H * ratio)));
         QImage view = allocate(dw, dh);
-        if (view.isNull()) {
-            g.drawPicture(shown, 0, 0, W, shownH, 0, 0, shown.width(), shown.height());
-            return;
-        }
+        if (view.isNull())
+            return nullptr;
         {
             QPainter painter(&view);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -194,8 +190,30 @@ void cADLtool::drawPicture(platform::DrawContext &g, const QImage &shown, int W,
         scaledViewCanvas_ = canvas;
         scaledViewRatio_ = ratio;
     }
-    g.drawPicture(scaledView_, 0, 0, scaledView_.width() / ratio, scaledView_.height() / ratio, 0, 0,
-                  scaledView_.width(), scaledView_.height());
+    return &scaledView_;
+}
+
+void cADLtool::drawView(platform::DrawContext &g, const QImage &view)
+{
+    const double ratio = g.scaleX();
+    if (ratio == 1.0) {
+        g.drawPicture(view, 0, 0);
+        return;
+    }
+    const QRectF device(0, 0, view.width() / ratio, view.height() / ratio);
+    if (!appGlobals::kernels::copyPictureToDevice(g.painter(), view, device))
+        g.drawPicture(view, 0, 0, device.width(), device.height(), 0, 0, view.width(), view.height());
+}
+
+int cADLtool::rowsUnderView(const QImage &view, int W, int H, double ratio)
+{
+    // The view lies at the top left, one view pixel per device pixel. The
+    // ground's edges round to device pixels as the view's do, so a view as
+    // wide as the ground covers its top rows wholly; a view a fraction of a
+    // pixel short leaves the ground to the whole canvas.
+    if (ratio <= 0 || view.width() < std::ceil(W * ratio - 1e-9))
+        return 0;
+    return static_cast<int>(std::min<double>(std::floor(view.height() / ratio), H));
 }
 
 void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, int mouseY)
@@ -205,13 +223,21 @@ void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, in
     const int H = g.height();
     if (W <= 0 || H <= 0)
         return;
+    const double scale = sampledPict_.isNull() ? 0 : double(W) / sampledPict_.width();
+    const QImage *shown = sampledPict_.isNull() ? nullptr : shownPicture();
+    const QImage *view = shown ? viewPicture(*shown, W, H, scale, g.scaleX()) : nullptr;
+    // The ground where the picture does not cover the canvas (one write of
+    // each pixel: every mouse move repaints the whole canvas).
+    const int covered = view ? rowsUnderView(*view, W, H, g.scaleX()) : 0;
     g.setColor(platform::rgb(10, 10, 10));
-    g.fillRect(0, 0, W, H);
+    if (covered < H)
+        g.fillRect(0, covered, W, H - covered);
     if (sampledPict_.isNull())
         return;
-    const double scale = double(W) / sampledPict_.width();
-    if (const QImage *shown = shownPicture())
-        drawPicture(g, *shown, W, H, scale);
+    if (view)
+        drawView(g, *view);
+    else if (shown && std::round(shown->height() * scale) > 0)
+        g.drawPicture(*shown, 0, 0, W, std::round(shown->height() * scale), 0, 0, shown->width(), shown->height());
 
     if (!sampledPictMeasured_) {
         measurePictureAPL(sampledPict_, sampledHistogramPeakLuma, sampledHistogramPeakLuminance, sampledPictADLGamma22,
@@ -356,10 +382,27 @@ void cADLtool::drawHistogram(platform::DrawContext &g, bool lumaMode)
         // 600 units stand for 10 % of the pixels; a taller bar stops at the
         // canvas height.
         const double bar = std::min(std::round(counter / P * 600), double(H));
-        g.drawLine(25 + 2 * v, H - 20, 25 + 2 * v, H - bar - 20);
+        drawBar(g, 25 + 2 * v, H - bar - 20, H - 20);
     }
     g.setTransparency(0);
     g.setPenWidth(1);
+}
+
+void cADLtool::drawBar(platform::DrawContext &g, double x, double top, double bottom)
+{
+    // The rectangle of drawLine(x, bottom, x, top) with the context's pen.
+    const double w = g.penWidth();
+    const double h = bottom - top + g.penHeight();
+    if (w <= 0 || h <= 0 || g.penHeight() <= 0)
+        return;
+    // The toolkit's raster engine hands every translucent fill taller than
+    // about 96 device rows to its thread pool in 64-row pieces, and waking
+    // the pool costs about 0.4 ms here: thirty times the pixels of a
+    // two-pixel bar. Pieces of 40 units stay on this thread; their shared
+    // edges round alike, so they tile the bar exactly.
+    constexpr double kPiece = 40;
+    for (double y = 0; y < h; y += kPiece)
+        g.fillRect(x, top + y, w, std::min(kPiece, h - y));
 }
 
 // ---------------------------------------------------------------- keys

@@ -41,6 +41,9 @@ public:
 
     // The histogram frame, its scales, label and bars (luma or luminance).
     void drawHistogram(platform::DrawContext &g, bool lumaMode);
+    // One histogram bar: the pixels of g.drawLine(x, bottom, x, top) with
+    // the context's pen and colour (top <= bottom), drawn in short pieces.
+    static void drawBar(platform::DrawContext &g, double x, double top, double bottom);
 
     // Y', Y'^2.2, Y'^2.4 and the BT.1886 output of one colour.
     static void convertColorToLuminance(const QColor &c, double &luma, double &luminance22,
@@ -91,7 +94,15 @@ public:
 
 private:
     const QImage *shownPicture();
-    void drawPicture(platform::DrawContext &g, const QImage &shown, int W, int H, double scale);
+    // What the canvas shows of `shown` (scaled by `scale` units per picture
+    // pixel) at `ratio` device pixels per unit: the picture itself when it
+    // is one pixel per device pixel at the canvas width, else its copy
+    // scaled once to the canvas's pixels; null when there is none.
+    const QImage *viewPicture(const QImage &shown, int W, int H, double scale, double ratio);
+    // The view at the top left, one view pixel per device pixel.
+    void drawView(platform::DrawContext &g, const QImage &view);
+    // The whole canvas rows (units, from the top) the view covers.
+    static int rowsUnderView(const QImage &view, int W, int H, double ratio);
     void drawFigures(platform::DrawContext &g);
     void drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY);
 

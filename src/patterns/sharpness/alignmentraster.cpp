@@ -3,7 +3,6 @@
 #include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <atomic>
@@ -108,37 +107,15 @@ bool deviceSurface(platform::DrawContext &g, DeviceSurface &out)
     if (g.transparency() != 0.0 || g.antialias())
         return false;
     QPainter &p = g.painter();
-    if (!p.isActive() || p.hasClipping() || p.opacity() != 1.0 || p.testRenderHint(QPainter::Antialiasing))
+    appGlobals::kernels::RasterTarget target;
+    if (!appGlobals::kernels::rasterTarget(p, target) || p.testRenderHint(QPainter::Antialiasing))
         return false;
-    const auto mode = p.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
-        return false;
-    QPaintEngine *engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return false;
-    QPaintDevice *dev = engine->paintDevice();
-    if (!dev || dev->devType() != QInternal::Image)
-        return false;
-    auto *img = static_cast<QImage *>(dev);
-    // Writing a shared picture's pixels would detach them from the painter's.
-    if (!img->isDetached() || !appGlobals::kernels::isDirectFormat(img->format()))
-        return false;
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0)
-        return false;
-    QRect clip = img->rect();
-    const QRegion system = engine->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1)
-            return false;
-        clip &= system.boundingRect();
-    }
-    out.bits = img->bits();
-    out.stride = img->bytesPerLine();
-    out.scale = t.m11();
-    out.dx = t.dx();
-    out.dy = t.dy();
-    out.clip = clip;
+    out.bits = target.image->bits();
+    out.stride = target.image->bytesPerLine();
+    out.scale = target.scale;
+    out.dx = target.dx;
+    out.dy = target.dy;
+    out.clip = target.clip;
     return out.bits != nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "patterns/sharpness/chartframe.h"
 
+#include "drawing/kernels_support.h"
 #include "patterns/sharpness/chartbackground.h"
 #include "patterns/sharpness/devicepicture.h"
 #include "platform/drawcontext.h"
@@ -110,7 +111,9 @@ bool cChartFrame::drawScaledCanvasChart(platform::DrawContext &g)
         scaledCanvas_ = device;
         scaledFor_ = scale;
     }
-    painter.drawImage(QRectF(0, 0, g.width(), g.height()), scaledCanvas_, QRectF(scaledCanvas_.rect()));
+    const QRectF canvas(0, 0, g.width(), g.height());
+    if (!appGlobals::kernels::copyPictureToDevice(painter, scaledCanvas_, canvas))
+        painter.drawImage(canvas, scaledCanvas_, QRectF(scaledCanvas_.rect()));
     return true;
 }
 

@@ -180,9 +180,13 @@ private slots:
     void failedMeasurementMeasuresAgain();
     void croppedColumn();
     void histogramBarHeight();
+    void barInPiecesMatchesOneLine_data();
+    void barInPiecesMatchesOneLine();
     void readoutOutsideThePicture();
     void viewModesAndCaches();
     void viewAtTwoPixelsPerUnit();
+    void groundWhereThePictureIsNot_data();
+    void groundWhereThePictureIsNot();
 
     // The tool in the pattern window.
     void keyTableWithShift_data();
@@ -779,6 +783,43 @@ void TstMeasure::histogramBarHeight()
     QVERIFY(qRed(view.pixel(25, 3)) > 150);
 }
 
+void TstMeasure::barInPiecesMatchesOneLine_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<double>("height"); // units
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        for (double height : {0.0, 1.0, 39.0, 40.0, 41.0, 95.0, 96.0, 1500.0})
+            QTest::addRow("scale %.1f, %g units", ratio, height) << ratio << height;
+    }
+}
+
+// A histogram bar drawn in pieces gives the very pixels of the one
+// translucent line it replaces, on a ground of varied pixels and at scales
+// where the pieces' edges round.
+void TstMeasure::barInPiecesMatchesOneLine()
+{
+    QFETCH(double, ratio);
+    QFETCH(double, height);
+    const QImage ground = randomPicture(int(40 * ratio), int(1600 * ratio), 3);
+    QImage images[2];
+    for (int i = 0; i < 2; ++i) {
+        images[i] = ground.copy();
+        images[i].setDevicePixelRatio(ratio);
+        QPainter painter(&images[i]);
+        platform::DrawContext g(painter, 40, 1600, ratio);
+        g.setPenSize(2, 1);
+        g.setColor(platform::rgb(255, 255, 0));
+        g.setTransparency(25);
+        const double bottom = 1560, top = bottom - height;
+        if (i == 0)
+            cADLtool::drawBar(g, 19, top, bottom);
+        else
+            g.drawLine(19, bottom, 19, top);
+    }
+    QVERIFY(images[0] == images[1]);
+    QVERIFY(images[0] != ground);
+}
+
 void TstMeasure::readoutOutsideThePicture()
 {
     // A picture half as high as the canvas: nothing is read below it.
@@ -859,6 +900,62 @@ void TstMeasure::viewAtTwoPixelsPerUnit()
     QCOMPARE(device.pixel(210, 10), qRgb(0, 0, 255));
     QCOMPARE(device.pixel(399, 199), qRgb(0, 0, 255));
     tool.dataDisplay = true;
+}
+
+void TstMeasure::groundWhereThePictureIsNot_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("canvas"); // units
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("failingAllocation");
+    QTest::newRow("canvas width, shorter") << QSize(400, 100) << QSize(400, 300) << 1.0 << false;
+    QTest::newRow("canvas width, taller") << QSize(400, 500) << QSize(400, 300) << 1.0 << false;
+    QTest::newRow("wider, reduced") << QSize(800, 300) << QSize(400, 300) << 1.0 << false;
+    QTest::newRow("narrower, enlarged") << QSize(100, 40) << QSize(400, 300) << 1.0 << false;
+    QTest::newRow("scale 2") << QSize(300, 100) << QSize(200, 150) << 2.0 << false;
+    QTest::newRow("scale 2, taller") << QSize(100, 200) << QSize(200, 150) << 2.0 << false;
+    QTest::newRow("scale 1.5, half a pixel over") << QSize(300, 100) << QSize(201, 151) << 1.5 << false;
+    QTest::newRow("scale 1.25, a quarter pixel short") << QSize(300, 100) << QSize(201, 151) << 1.25 << false;
+    QTest::newRow("no memory for the view") << QSize(300, 100) << QSize(200, 150) << 2.0 << true;
+}
+
+// Each repaint writes the ground only where the picture does not cover the
+// canvas: drawn over a canvas of another colour the view must equal the one
+// drawn over a canvas of the ground's colour, pixel for pixel (a gap in the
+// ground would keep the other colour).
+void TstMeasure::groundWhereThePictureIsNot()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, canvas);
+    QFETCH(double, ratio);
+    QFETCH(bool, failingAllocation);
+    cADLtool &tool = *patADLtool;
+    QVERIFY(tool.acceptPicture(randomPicture(picture.width(), picture.height(), 5), QStringLiteral("ground")));
+    if (failingAllocation)
+        cADLtool::setAllocatorForTests([](int, int) { return QImage(); });
+    // Without the overlay: text can come out a code apart on its first use.
+    tool.dataDisplay = false;
+    QImage views[2];
+    const QRgb under[2] = {qRgb(10, 10, 10), qRgb(0, 255, 0)};
+    for (int i = 0; i < 2; ++i) {
+        views[i] = QImage(int(std::ceil(canvas.width() * ratio)), int(std::ceil(canvas.height() * ratio)),
+                          QImage::Format_RGB32);
+        views[i].fill(under[i]);
+        views[i].setDevicePixelRatio(ratio);
+        QPainter painter(&views[i]);
+        platform::DrawContext g(painter, canvas.width(), canvas.height(), ratio);
+        tool.draw(g, false, 0, 0);
+    }
+    cADLtool::setAllocatorForTests(nullptr);
+    tool.dataDisplay = true;
+    // The device pixels wholly inside the canvas (a last column or row only
+    // partly in it is the toolkit's to round).
+    const QRect whole(0, 0, int(canvas.width() * ratio), int(canvas.height() * ratio));
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (views[0].pixel(x, y) != views[1].pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3 over the ground, %4 over another colour")
+                                     .arg(x).arg(y).arg(views[0].pixel(x, y), 8, 16).arg(views[1].pixel(x, y), 8, 16)));
 }
 
 // ---------------------------------------------------------------- the tool in the pattern window
