@@ -76,12 +76,24 @@ void BarBatch::hBar(const QColor &leftColor, const QColor &barColor, const QColo
     const QRgb bar = barColor.rgba();
     const QRgb right = rightColor.rgba();
     fill(x, y, w, h, bar);
+    // The weights 0 and 1 give the end colours themselves (opaque) and 0.5
+    // their rounded mean; only 0.1 and 0.9 need the general mix.
+    const auto edge = [](QRgb a, QRgb b, QRgb out[7]) {
+        out[0] = out[1] = 0xff000000u | a;
+        out[2] = mixTowards(a, b, kEdgeWeights[2]);
+        out[3] = platform::packedRgb((qRed(a) + qRed(b) + 1) / 2, (qGreen(a) + qGreen(b) + 1) / 2,
+                                     (qBlue(a) + qBlue(b) + 1) / 2);
+        out[4] = mixTowards(a, b, kEdgeWeights[4]);
+        out[5] = out[6] = 0xff000000u | b;
+    };
+    QRgb leftEdge[7], rightEdge[7];
+    edge(left, bar, leftEdge);
+    edge(bar, right, rightEdge);
     const int xr = x + w - 1;
     for (int i = 0; i < 7; ++i) {
         const int o = i - 3;
-        const double t = kEdgeWeights[i];
-        fill(x + o, y, 1, h, mixTowards(left, bar, t));
-        fill(xr + o, y, 1, h, mixTowards(bar, right, t));
+        fill(x + o, y, 1, h, leftEdge[i]);
+        fill(xr + o, y, 1, h, rightEdge[i]);
     }
 }
 
@@ -275,8 +287,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             for (int y = edges[b]; y < edges[b + 1]; ++y) {
                 QRgb *dst = surface.row(y);
                 for (const auto &r : runs)
-                    std::memcpy(dst + r.first, row.data() + r.first,
-                                sizeof(QRgb) * static_cast<std::size_t>(r.second - r.first));
+                    kernels::copyPixels(dst + r.first, row.data() + r.first, r.second - r.first);
             }
             continue;
         }
@@ -296,7 +307,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
                 for (const auto &gap : gaps)
                     ground->paintRow(row.data(), y, gap.first, gap.second);
             }
-            std::memcpy(surface.row(y), row.data(), sizeof(QRgb) * static_cast<std::size_t>(W));
+            kernels::copyPixels(surface.row(y), row.data(), W);
         }
     }
 }

@@ -57,6 +57,12 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
 // platform::clearUpperVectorState() (the paint methods below do).
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour);
 
+// Copies n pixels from src to dst (not overlapping). For the rows of a
+// frame written from one composed row: plain vector loads and stores,
+// which keep up with a fill where the library's copy of a row this long
+// does not.
+void copyPixels(QRgb *dst, const QRgb *src, qsizetype n);
+
 // A 32-bit picture kept as runs of one colour along each row: a fraction of
 // the picture's size for grounds that are mostly flat (thin lines on one
 // colour), and laid down again by writing its pixels without reading a
