@@ -1,6 +1,7 @@
 #include "drawing/pluge.h"
 
 #include "drawing/barssteps.h"
+#include "drawing/textstamps.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -33,7 +34,7 @@ void drawBlackMiniPluge(platform::DrawContext &g, int patchWidth, bool blackStri
     g.setColor(platform::gray(18));
     const int baseline = Trunc((s + Hi) / 2.0);
     for (int k = 0; k < 4; ++k)
-        g.drawString(QString::number(kLevels[k]), l + d + (2 * k + 0.3) * patchWidth, baseline);
+        drawStringStamped(g, QString::number(kLevels[k]), l + d + (2 * k + 0.3) * patchWidth, baseline);
 }
 
 } // namespace appGlobals
