@@ -255,9 +255,21 @@ bool hasAvx2()
 } // namespace
 #endif
 
-void PackedPicture::unpackRow(int y, QRgb *dst, int n) const
+void PackedPicture::unpackSpan(int y, QRgb *dst, int x0, int x1) const
 {
-    const uchar *src = data_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * bytes_;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_);
+    if (x0 >= x1 || y < 0 || y >= height_)
+        return;
+    // The row from column x0 on, unpacked as a row of its own.
+    PackedPicture::unpackFrom(y, x0, dst + x0, x1 - x0);
+}
+
+void PackedPicture::unpackRow(int y, QRgb *dst, int n) const { unpackFrom(y, 0, dst, n); }
+
+void PackedPicture::unpackFrom(int y, int x0, QRgb *dst, int n) const
+{
+    const uchar *src = data_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0) * bytes_;
     int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2())
