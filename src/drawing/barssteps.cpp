@@ -103,6 +103,7 @@ void BarBatch::hSteps(int stepCount, const QColor &leftColor, const QColor &from
     if (stepCount < 2 || stepCount > kMaxSteps)
         throw std::out_of_range("drawHSteps: the number of steps must be 2 to 51");
 
+    ops_.reserve(ops_.size() + 15 * static_cast<std::size_t>(stepCount));
     int left[kMaxSteps], width[kMaxSteps];
     QColor colour[kMaxSteps];
     const int fr = fromColor.red(), fg = fromColor.green(), fb = fromColor.blue();
@@ -242,8 +243,11 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             continue;
         op.colour |= 0xff000000u;
         ops.push_back(op);
-        edges.push_back(op.y0);
-        edges.push_back(op.y1);
+        // The fills of one bar share their rows: their edges go in once.
+        if (edges.size() < 2 || edges[edges.size() - 2] != op.y0 || edges.back() != op.y1) {
+            edges.push_back(op.y0);
+            edges.push_back(op.y1);
+        }
     }
     if (ground) {
         edges.push_back(0);
@@ -265,6 +269,20 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             inBand[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i));
     }
 
+    // Each ramp's columns, taken once for all the bands it crosses.
+    std::vector<std::vector<QRgb>> rampColumns(ramps_.size());
+    for (const Op &op : ops) {
+        if (op.ramp < 0)
+            continue;
+        const Ramp &r = ramps_[static_cast<std::size_t>(op.ramp)];
+        std::vector<QRgb> &columns = rampColumns[static_cast<std::size_t>(op.ramp)];
+        if (columns.empty()) {
+            columns.resize(static_cast<std::size_t>(r.w));
+            for (int k = 0; k < r.w; ++k)
+                columns[static_cast<std::size_t>(k)] = r.column(k);
+        }
+    }
+
     platform::clearUpperVectorState();
     std::vector<QRgb> row(static_cast<std::size_t>(W));
     std::vector<std::pair<int, int>> runs, gaps;
@@ -276,10 +294,10 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             const Op &op = ops[i];
             if (op.ramp >= 0) {
                 const Ramp &r = ramps_[static_cast<std::size_t>(op.ramp)];
-                for (int x = op.x0; x < op.x1; ++x)
-                    row[static_cast<std::size_t>(x)] = r.column(x - r.x);
+                const QRgb *columns = rampColumns[static_cast<std::size_t>(op.ramp)].data();
+                std::copy(columns + (op.x0 - r.x), columns + (op.x1 - r.x), row.begin() + op.x0);
             } else {
-                std::fill(row.begin() + op.x0, row.begin() + op.x1, op.colour);
+                kernels::fillPixels(row.data() + op.x0, op.x1 - op.x0, op.colour);
             }
             addRun(runs, op.x0, op.x1);
         }
