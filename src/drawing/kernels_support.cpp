@@ -62,47 +62,6 @@ void fillPixels(QRgb *dst, qsizetype n, QRgb colour)
         dst[i] = colour;
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-namespace {
-__attribute__((target("avx2"))) qsizetype copyPixelsAvx2(QRgb *dst, const QRgb *src, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
-    }
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
-    _mm256_zeroupper();
-    return i;
-}
-
-bool copyWithAvx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
-} // namespace
-#endif
-
-void copyPixels(QRgb *dst, const QRgb *src, qsizetype n)
-{
-    qsizetype i = 0;
-#if defined(__x86_64__) || defined(__i386__)
-    if (n >= 64 && copyWithAvx2())
-        i = copyPixelsAvx2(dst, src, n);
-#endif
-    if (i < n)
-        std::memcpy(dst + i, src + i, sizeof(QRgb) * static_cast<std::size_t>(n - i));
-}
-
 RunRows::RunRows(const QImage &picture)
 {
     if (picture.isNull() || !isDirectFormat(picture.format()))
@@ -286,6 +245,41 @@ void PackedPicture::unpackFrom(int y, int x0, QRgb *dst, int n) const
             dst[i] = 0xff000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+__attribute__((target("avx2"))) qsizetype copyPixelsAvx2(QRgb *dst, const QRgb *src, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
+    }
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
+    _mm256_zeroupper();
+    return i;
+}
+} // namespace
+#endif
+
+void copyPixels(QRgb *dst, const QRgb *src, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (n >= 64 && hasAvx2())
+        i = copyPixelsAvx2(dst, src, n);
+#endif
+    if (i < n)
+        std::memcpy(dst + i, src + i, sizeof(QRgb) * static_cast<std::size_t>(n - i));
 }
 
 namespace {

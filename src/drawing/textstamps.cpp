@@ -69,16 +69,26 @@ struct Entry
     std::vector<Stamp> stamps;
 };
 
-// Enough for every label of every pattern; a cache that grows past it
+// Enough for every label of every pattern; a cache that grows past either
 // (text that changes on every frame) starts again.
 constexpr qsizetype kMaxEntries = 2048;
+constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxGrounds = 8;
 
 struct Cache
 {
     QHash<WidthKey, double> widths;
     QHash<StampKey, Entry> entries;
+    qsizetype bytes = 0; // of the kept pictures
 };
+
+qsizetype bytesOf(const std::vector<Stamp> &stamps)
+{
+    qsizetype n = 0;
+    for (const Stamp &t : stamps)
+        n += t.picture.sizeInBytes();
+    return n;
+}
 
 Cache &cache()
 {
@@ -207,10 +217,16 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     const StampKey key{*font, s, colour.rgba(), fx, fy};
 
     Cache &c = cache();
+    if (c.bytes > kMaxBytes) {
+        c.entries.clear();
+        c.bytes = 0;
+    }
     auto it = c.entries.find(key);
     if (it == c.entries.end()) {
-        if (c.entries.size() >= kMaxEntries)
+        if (c.entries.size() >= kMaxEntries) {
             c.entries.clear();
+            c.bytes = 0;
+        }
         it = c.entries.insert(key, measure(g, *frame, s, fx, fy));
     }
     Entry &e = *it;
@@ -229,12 +245,19 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
                                      fx - e.ox + e.pad, fy - e.oy + e.pad);
         if (padded.isNull() || !onlyInside(padded, e.pad, e.pad, e.w, e.h, ground)) {
             e.usable = false;
+            c.bytes -= bytesOf(e.stamps);
             e.stamps.clear();
             return false;
         }
-        if (e.stamps.size() >= kMaxGrounds)
+        QImage picture = padded.copy(e.pad, e.pad, e.w, e.h);
+        if (picture.isNull())
+            return false;
+        if (e.stamps.size() >= kMaxGrounds) {
+            c.bytes -= e.stamps.front().picture.sizeInBytes();
             e.stamps.erase(e.stamps.begin());
-        e.stamps.push_back(Stamp{ground, padded.copy(e.pad, e.pad, e.w, e.h)});
+        }
+        e.stamps.push_back(Stamp{ground, std::move(picture)});
+        c.bytes += e.stamps.back().picture.sizeInBytes();
         st = e.stamps.end() - 1;
     }
     // The picture data of the frame is not shared (directImage), so writing
@@ -281,6 +304,7 @@ void clearTextStamps()
 {
     cache().widths.clear();
     cache().entries.clear();
+    cache().bytes = 0;
 }
 
 } // namespace appGlobals

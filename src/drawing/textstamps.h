@@ -16,8 +16,9 @@ namespace appGlobals {
 // into the frame; otherwise, and for text whose rendering the small picture
 // cannot match, it is drawn through g. A small picture is kept per text,
 // font name, size, boldness, colour, ground colour, fractional position and
-// picture resolution. The context's italic and underline settings are not
-// part of that: use g.drawString for italic or underlined text.
+// picture resolution. The context's italic and underline settings, and
+// boldness chosen through the font name (" BOLD"), are not part of that:
+// use g.drawString for such text (or setBold for bold).
 void drawStringStamped(platform::DrawContext &g, const QString &s, double x, double y);
 
 // g.stringWidth(s), remembered per text, font name, size, boldness and

@@ -791,6 +791,32 @@ private slots:
         }
     }
 
+    // Large text that changes on every frame fills the kept pictures past
+    // their bound: the cache starts again and every frame stays right.
+    void stampedTextPastTheBound()
+    {
+        clearTextStamps();
+        const auto paint = [](int n, bool stamped) {
+            return [n, stamped](DrawContext &g) {
+                g.setColor(platform::rgb(20, 30, 40));
+                g.fillRect(0, 0, g.width(), g.height());
+                g.setTextFont(QStringLiteral("ARIAL"));
+                g.setTextSize(220);
+                g.setColor(platform::rgb(250, 250, 250));
+                const QString s = QString::number(1000 + n);
+                if (stamped)
+                    drawStringStamped(g, s, 40.5, 260);
+                else
+                    g.drawString(s, 40.5, 260);
+            };
+        };
+        // About 330 kB a picture: the bound of 16 MB is passed after about 50.
+        for (int n = 0; n < 70; ++n) {
+            const int k = n % 60; // the first ones come back after the restart
+            QCOMPARE(straight::render(700, 330, paint(k, true)), straight::render(700, 330, paint(k, false)));
+        }
+    }
+
     void stampedWidthAndCentre()
     {
         QImage a = platform::newPicture(300, 80), b = platform::newPicture(300, 80);
