@@ -74,6 +74,7 @@ struct Entry
 constexpr qsizetype kMaxEntries = 2048;
 constexpr qsizetype kMaxBytes = 16 * 1024 * 1024;
 constexpr std::size_t kMaxGrounds = 8;
+constexpr double kLargestStamped = 60; // text size in units, exclusive
 
 struct Cache
 {
@@ -206,6 +207,12 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     if (!frame || frame->devicePixelRatio() != 1.0 || s.isEmpty())
         return false;
     if (!(std::abs(x) < 1e6) || !(std::abs(y) < 1e6))
+        return false;
+    // Large glyphs are not taken from the glyph cache but filled as
+    // outlines, and those fills are not always the same when moved by whole
+    // pixels: such text is drawn through g.
+    const double units = g.textSize() > 0 ? g.textSize() : platform::DrawContext::kDefaultTextSize;
+    if (units >= kLargestStamped)
         return false;
     const std::optional<FontKey> font = fontKey(g);
     if (!font)

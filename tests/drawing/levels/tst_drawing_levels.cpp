@@ -791,30 +791,33 @@ private slots:
         }
     }
 
-    // Large text that changes on every frame fills the kept pictures past
+    // Long text that changes on every frame fills the kept pictures past
     // their bound: the cache starts again and every frame stays right.
+    // Text too large to stamp is drawn as it is.
     void stampedTextPastTheBound()
     {
         clearTextStamps();
-        const auto paint = [](int n, bool stamped) {
-            return [n, stamped](DrawContext &g) {
+        const auto paint = [](int n, double size, bool stamped) {
+            return [n, size, stamped](DrawContext &g) {
                 g.setColor(platform::rgb(20, 30, 40));
                 g.fillRect(0, 0, g.width(), g.height());
                 g.setTextFont(QStringLiteral("ARIAL"));
-                g.setTextSize(220);
+                g.setTextSize(size);
                 g.setColor(platform::rgb(250, 250, 250));
-                const QString s = QString::number(1000 + n);
+                const QString s = QString::number(1000 + n).repeated(20);
                 if (stamped)
-                    drawStringStamped(g, s, 40.5, 260);
+                    drawStringStamped(g, s, 100.5, 120);
                 else
-                    g.drawString(s, 40.5, 260);
+                    g.drawString(s, 100.5, 120);
             };
         };
-        // About 330 kB a picture: the bound of 16 MB is passed after about 50.
-        for (int n = 0; n < 70; ++n) {
-            const int k = n % 60; // the first ones come back after the restart
-            QCOMPARE(straight::render(700, 330, paint(k, true)), straight::render(700, 330, paint(k, false)));
+        // About 0.4 MB a picture: the bound of 16 MB is passed after about 40.
+        for (int n = 0; n < 60; ++n) {
+            const int k = n % 48; // the first ones come back after the restart
+            QCOMPARE(straight::render(2800, 200, paint(k, 56, true)), straight::render(2800, 200, paint(k, 56, false)));
         }
+        for (double size : {100.0, 160.0})
+            QCOMPARE(straight::render(2800, 400, paint(0, size, true)), straight::render(2800, 400, paint(0, size, false)));
     }
 
     void stampedWidthAndCentre()
