@@ -76,12 +76,24 @@ void BarBatch::hBar(const QColor &leftColor, const QColor &barColor, const QColo
     const QRgb bar = barColor.rgba();
     const QRgb right = rightColor.rgba();
     fill(x, y, w, h, bar);
+    // The weights 0 and 1 give the end colours themselves (opaque) and 0.5
+    // their rounded mean; only 0.1 and 0.9 need the general mix.
+    const auto edge = [](QRgb a, QRgb b, QRgb out[7]) {
+        out[0] = out[1] = 0xff000000u | a;
+        out[2] = mixTowards(a, b, kEdgeWeights[2]);
+        out[3] = platform::packedRgb((qRed(a) + qRed(b) + 1) / 2, (qGreen(a) + qGreen(b) + 1) / 2,
+                                     (qBlue(a) + qBlue(b) + 1) / 2);
+        out[4] = mixTowards(a, b, kEdgeWeights[4]);
+        out[5] = out[6] = 0xff000000u | b;
+    };
+    QRgb leftEdge[7], rightEdge[7];
+    edge(left, bar, leftEdge);
+    edge(bar, right, rightEdge);
     const int xr = x + w - 1;
     for (int i = 0; i < 7; ++i) {
         const int o = i - 3;
-        const double t = kEdgeWeights[i];
-        fill(x + o, y, 1, h, mixTowards(left, bar, t));
-        fill(xr + o, y, 1, h, mixTowards(bar, right, t));
+        fill(x + o, y, 1, h, leftEdge[i]);
+        fill(xr + o, y, 1, h, rightEdge[i]);
     }
 }
 
@@ -91,6 +103,7 @@ void BarBatch::hSteps(int stepCount, const QColor &leftColor, const QColor &from
     if (stepCount < 2 || stepCount > kMaxSteps)
         throw std::out_of_range("drawHSteps: the number of steps must be 2 to 51");
 
+    ops_.reserve(ops_.size() + 15 * static_cast<std::size_t>(stepCount));
     int left[kMaxSteps], width[kMaxSteps];
     QColor colour[kMaxSteps];
     const int fr = fromColor.red(), fg = fromColor.green(), fb = fromColor.blue();
@@ -230,8 +243,11 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             continue;
         op.colour |= 0xff000000u;
         ops.push_back(op);
-        edges.push_back(op.y0);
-        edges.push_back(op.y1);
+        // The fills of one bar share their rows: their edges go in once.
+        if (edges.size() < 2 || edges[edges.size() - 2] != op.y0 || edges.back() != op.y1) {
+            edges.push_back(op.y0);
+            edges.push_back(op.y1);
+        }
     }
     if (ground) {
         edges.push_back(0);
@@ -253,6 +269,20 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             inBand[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i));
     }
 
+    // Each ramp's columns, taken once for all the bands it crosses.
+    std::vector<std::vector<QRgb>> rampColumns(ramps_.size());
+    for (const Op &op : ops) {
+        if (op.ramp < 0)
+            continue;
+        const Ramp &r = ramps_[static_cast<std::size_t>(op.ramp)];
+        std::vector<QRgb> &columns = rampColumns[static_cast<std::size_t>(op.ramp)];
+        if (columns.empty()) {
+            columns.resize(static_cast<std::size_t>(r.w));
+            for (int k = 0; k < r.w; ++k)
+                columns[static_cast<std::size_t>(k)] = r.column(k);
+        }
+    }
+
     platform::clearUpperVectorState();
     std::vector<QRgb> row(static_cast<std::size_t>(W));
     std::vector<std::pair<int, int>> runs, gaps;
@@ -264,10 +294,10 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             const Op &op = ops[i];
             if (op.ramp >= 0) {
                 const Ramp &r = ramps_[static_cast<std::size_t>(op.ramp)];
-                for (int x = op.x0; x < op.x1; ++x)
-                    row[static_cast<std::size_t>(x)] = r.column(x - r.x);
+                const QRgb *columns = rampColumns[static_cast<std::size_t>(op.ramp)].data();
+                std::copy(columns + (op.x0 - r.x), columns + (op.x1 - r.x), row.begin() + op.x0);
             } else {
-                std::fill(row.begin() + op.x0, row.begin() + op.x1, op.colour);
+                kernels::fillPixels(row.data() + op.x0, op.x1 - op.x0, op.colour);
             }
             addRun(runs, op.x0, op.x1);
         }
@@ -275,8 +305,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             for (int y = edges[b]; y < edges[b + 1]; ++y) {
                 QRgb *dst = surface.row(y);
                 for (const auto &r : runs)
-                    std::memcpy(dst + r.first, row.data() + r.first,
-                                sizeof(QRgb) * static_cast<std::size_t>(r.second - r.first));
+                    kernels::copyPixels(dst + r.first, row.data() + r.first, r.second - r.first);
             }
             continue;
         }
@@ -296,7 +325,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
                 for (const auto &gap : gaps)
                     ground->paintRow(row.data(), y, gap.first, gap.second);
             }
-            std::memcpy(surface.row(y), row.data(), sizeof(QRgb) * static_cast<std::size_t>(W));
+            kernels::copyPixels(surface.row(y), row.data(), W);
         }
     }
 }

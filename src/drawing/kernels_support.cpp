@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -396,9 +397,21 @@ bool hasAvx2()
 } // namespace
 #endif
 
-void PackedPicture::unpackRow(int y, QRgb *dst, int n) const
+void PackedPicture::unpackSpan(int y, QRgb *dst, int x0, int x1) const
 {
-    const uchar *src = data_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * bytes_;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width_);
+    if (x0 >= x1 || y < 0 || y >= height_)
+        return;
+    // The row from column x0 on, unpacked as a row of its own.
+    PackedPicture::unpackFrom(y, x0, dst + x0, x1 - x0);
+}
+
+void PackedPicture::unpackRow(int y, QRgb *dst, int n) const { unpackFrom(y, 0, dst, n); }
+
+void PackedPicture::unpackFrom(int y, int x0, QRgb *dst, int n) const
+{
+    const uchar *src = data_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0) * bytes_;
     int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (hasAvx2())
@@ -415,6 +428,41 @@ void PackedPicture::unpackRow(int y, QRgb *dst, int n) const
             dst[i] = 0xff000000u | (QRgb(p[2]) << 16) | (QRgb(p[1]) << 8) | p[0];
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+__attribute__((target("avx2"))) qsizetype copyPixelsAvx2(QRgb *dst, const QRgb *src, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
+    }
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
+    _mm256_zeroupper();
+    return i;
+}
+} // namespace
+#endif
+
+void copyPixels(QRgb *dst, const QRgb *src, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (n >= 64 && hasAvx2())
+        i = copyPixelsAvx2(dst, src, n);
+#endif
+    if (i < n)
+        std::memcpy(dst + i, src + i, sizeof(QRgb) * static_cast<std::size_t>(n - i));
 }
 
 namespace {

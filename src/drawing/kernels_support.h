@@ -101,6 +101,12 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
 // check that a path takes the copy).
 qint64 pictureCopies();
 
+// Copies n pixels from src to dst (not overlapping). For the rows of a
+// frame written from one composed row: plain vector loads and stores,
+// which keep up with a fill where the library's copy of a row this long
+// does not.
+void copyPixels(QRgb *dst, const QRgb *src, qsizetype n);
+
 // A 32-bit picture kept as runs of one colour along each row: a fraction of
 // the picture's size for grounds that are mostly flat (thin lines on one
 // colour), and laid down again by writing its pixels without reading a
@@ -152,11 +158,16 @@ public:
     void clear() { *this = PackedPicture(); }
     // Writes the first n pixels of row y (n <= width) as 32-bit pixels.
     void unpackRow(int y, QRgb *dst, int n) const;
+    // Writes the pixels x0 <= x < x1 of row y to dst[x0 .. x1), clipped to
+    // the row.
+    void unpackSpan(int y, QRgb *dst, int x0, int x1) const;
     // Writes the first `rows` rows and `columns` columns to the same place
     // in `out`, clipped to both.
     void unpackRows(const PixelSurface &out, int rows, int columns) const;
 
 private:
+    // Writes n pixels of row y from column x0 on to dst[0 .. n).
+    void unpackFrom(int y, int x0, QRgb *dst, int n) const;
     std::vector<uchar> data_; // rows of width x bytes_, then padding
     int width_ = 0;
     int height_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 namespace platform { class DrawContext; }
 
 namespace appGlobals {
@@ -11,5 +13,10 @@ namespace appGlobals {
 // stand on a black strip reaching one bar width beyond the last bar. Leaves
 // the drawing colour at (18, 18, 18) and the text size at 18.
 void drawBlackMiniPluge(platform::DrawContext &g, int patchWidth, bool blackStrip, double fraction);
+
+// The black strip of drawBlackMiniPluge on a canvas w x h (not clipped to
+// it): with blackStrip every pixel of it that lies on the canvas is
+// written, so what is under it need not be drawn first.
+QRect blackMiniPlugeStrip(int w, int h, int patchWidth, double fraction);
 
 } // namespace appGlobals

@@ -4,6 +4,7 @@
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
 #include "drawing/kernels_support.h"
+#include "drawing/textstamps.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -168,7 +169,7 @@ void cColorBars::draw(platform::DrawContext &g, bool flashesArg, double fraction
         // Level text on the strip.
         c.setTextSize(20);
         c.setColor(platform::rgb(0, 0, 0));
-        c.drawString(percentText(Ladjust), Trunc(110 * sx), Trunc(90 * sy));
+        drawStringStamped(c, percentText(Ladjust), Trunc(110 * sx), Trunc(90 * sy));
 
         colorBarPatchCounter = colorBarPatchCounter + 1;
         if (colorBarPatchCounter > 2) {
@@ -197,13 +198,13 @@ void cColorBars::draw(platform::DrawContext &g, bool flashesArg, double fraction
             c.setColor(platform::rgb(0, 0, 0));
             const QString hue = QStringLiteral("Hue");
             const QString saturation = QStringLiteral("Saturation");
-            const int hueOffset = Trunc((pwi[0] - Trunc(c.stringWidth(hue))) / 2.0);
-            const int satOffset = Trunc((pwi[0] - Trunc(c.stringWidth(saturation))) / 2.0);
+            const int hueOffset = Trunc((pwi[0] - Trunc(stampedStringWidth(c, hue))) / 2.0);
+            const int satOffset = Trunc((pwi[0] - Trunc(stampedStringWidth(c, saturation))) / 2.0);
             for (int i = 0; i < 7; ++i) {
                 if (kSaturationLabel[i])
-                    c.drawString(saturation, pxi[i] + satOffset, py - 10);
+                    drawStringStamped(c, saturation, pxi[i] + satOffset, py - 10);
                 else
-                    c.drawString(hue, pxi[i] + hueOffset, py - 10);
+                    drawStringStamped(c, hue, pxi[i] + hueOffset, py - 10);
             }
             if (patchVisible) {
                 for (int i = 0; i < 7; ++i) {

@@ -2,6 +2,7 @@
 
 #include "drawing/barssteps.h"
 #include "drawing/constants.h"
+#include "drawing/textstamps.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -76,7 +77,7 @@ void cColorDecoder::draw(platform::DrawContext &g)
         // in one pass and the labels follow.
         double widest = 0;
         for (int K = 0; K <= 20; K += 2)
-            widest = std::max(widest, c.stringWidth(barLabel(K)));
+            widest = std::max(widest, stampedStringWidth(c, barLabel(K)));
         bool clear = true;
         for (int col = 0; col < 3 && clear; ++col) {
             const Bar &b = bars[col][0];
@@ -91,7 +92,7 @@ void cColorDecoder::draw(platform::DrawContext &g)
                 if (!clear && K % 2 == 0) {
                     batch.render(c);
                     c.setColor(labelColour);
-                    c.drawString(barLabel(K), labelX(b), labelY(b));
+                    drawStringStamped(c, barLabel(K), labelX(b), labelY(b));
                 }
             }
         }
@@ -100,7 +101,7 @@ void cColorDecoder::draw(platform::DrawContext &g)
             c.setColor(labelColour);
             for (int col = 0; col < 3; ++col)
                 for (int K = 0; K <= 20; K += 2)
-                    c.drawString(barLabel(K), labelX(bars[col][K]), labelY(bars[col][K]));
+                    drawStringStamped(c, barLabel(K), labelX(bars[col][K]), labelY(bars[col][K]));
         }
     });
 }

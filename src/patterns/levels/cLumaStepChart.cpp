@@ -3,7 +3,7 @@
 #include "drawing/barssteps.h"
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
-#include "drawing/texthelpers.h"
+#include "drawing/textstamps.h"
 #include "patterns/levels/leveltint.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -111,15 +111,15 @@ void cLumaStepChart::draw(platform::DrawContext &g)
         c.setTextSize(static_cast<float>(24 * sx));
         batch.render(c);
         c.setColor(T);
-        c.drawString(title, 40 * sx, 40 * sy);
+        drawStringStamped(c, title, 40 * sx, 40 * sy);
         rows.render(c);
         c.setTextSize(static_cast<float>(18 * sx));
         c.setColor(T);
         for (int J = 0; J <= 40; J += 2) {
             const int lx = Trunc((p + J * p) + 0.5 * p);
-            drawCenteredString(c, platform::formatMask(J * 100 / 40.0, QStringLiteral("0")) + QStringLiteral("%"), lx,
+            drawCenteredStringStamped(c, platform::formatMask(J * 100 / 40.0, QStringLiteral("0")) + QStringLiteral("%"), lx,
                                topLabels);
-            drawCenteredString(c, platform::formatMask((40 - J) * 2.5, QStringLiteral("0")) + QStringLiteral("%"), lx,
+            drawCenteredStringStamped(c, platform::formatMask((40 - J) * 2.5, QStringLiteral("0")) + QStringLiteral("%"), lx,
                                bottomLabels);
         }
         if (!middleFirst)

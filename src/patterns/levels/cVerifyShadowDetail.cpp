@@ -7,6 +7,7 @@
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
+#include "platform/vectorstate.h"
 
 #include <cstring>
 
@@ -68,6 +69,7 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
 
     const QImage &tinted = pictCacheModulateSuperDark;
     const bool isBoosted = VSDpictMode == boosted;
+    const int plugePatch = platform::Trunc(0.02 * W);
     int shownHeight = 0;
     if (!tinted.isNull()) {
         const double s = g.width() / static_cast<double>(tinted.width());
@@ -100,7 +102,13 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
         const int cols = std::min(shownCache_.width(), img->width());
         appGlobals::kernels::PixelSurface surface;
         if (!shownPacked_.isNull() && appGlobals::kernels::pixelSurface(img, surface)) {
-            shownPacked_.unpackRows(surface, rows, cols);
+            // The mini PLUGE's black strip covers the left end of the rows
+            // across the middle whole: the picture is left out there.
+            const QRect strip = appGlobals::blackMiniPlugeStrip(W, H, plugePatch, fraction)
+                                    .intersected(QRect(0, 0, cols, rows));
+            platform::clearUpperVectorState();
+            for (int y = 0; y < rows; ++y)
+                shownPacked_.unpackSpan(y, surface.row(y), y >= strip.top() && y <= strip.bottom() ? strip.right() + 1 : 0, cols);
         } else {
             for (int y = 0; y < rows; ++y)
                 std::memcpy(platform::pictureRow(*img, y), platform::pictureRow(shownCache_, y),
@@ -122,5 +130,5 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
         g.setColor(platform::rgb(60, 0, 0));
         g.drawString(QStringLiteral("Boosted"), 50, 50);
     }
-    appGlobals::drawBlackMiniPluge(g, platform::Trunc(0.02 * W), true, fraction);
+    appGlobals::drawBlackMiniPluge(g, plugePatch, true, fraction);
 }

@@ -1,6 +1,7 @@
 #include "patterns/levels/cWIndowPattern.h"
 
 #include "drawing/barssteps.h"
+#include "drawing/textstamps.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -61,8 +62,8 @@ void cWIndowPattern::draw(platform::DrawContext &g, double fraction)
 
         c.setTextSize(40);
         c.setColor(platform::gray(25));
-        c.drawString(percentCaption(lv.percent), 50, 100);
-        c.drawString(QString::number(lv.code) + QStringLiteral(" RGB"), 50, 150);
+        appGlobals::drawStringStamped(c, percentCaption(lv.percent), 50, 100);
+        appGlobals::drawStringStamped(c, QString::number(lv.code) + QStringLiteral(" RGB"), 50, 150);
 
         if (lv.code == 255) {
             const int b = Trunc(Wi * 0.015);
@@ -94,7 +95,7 @@ void cWIndowPattern::drawBlackPluge(platform::DrawContext &g, int patchWidth, do
     g.setColor(platform::gray(18));
     const int baseline = Trunc((Hi + c) / 2.0);
     for (int k = 0; k < 4; ++k)
-        g.drawString(QString::number(kPlugeLevels[k]), m + d + (2 * k + 0.3) * patchWidth, baseline);
+        appGlobals::drawStringStamped(g, QString::number(kPlugeLevels[k]), m + d + (2 * k + 0.3) * patchWidth, baseline);
 }
 
 bool cWIndowPattern::doKeydown(const QString &key)

@@ -4,6 +4,7 @@
 #include "drawing/pluge.h"
 #include "drawing/ramps.h"
 #include "drawing/texthelpers.h"
+#include "drawing/textstamps.h"
 #include "drawing/tonefilters.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
@@ -716,6 +717,127 @@ private slots:
         const QImage ref = straight::render(w, h, [&](DrawContext &g) { straight::miniPluge(g, pw, true, fraction); },
                                             QColor(50, 50, 50));
         QCOMPARE(strip, ref);
+    }
+
+    // ---- stamped text -----------------------------------------------------
+
+    // Text stamped from a kept picture equals text drawn through the
+    // context, on its first use and its later ones, over two grounds, and
+    // falls back to drawing where a stamp cannot match: near the edges, over
+    // a ground that is not flat, through a clipped painter.
+    void stampedTextMatchesDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<bool>("stripe"); // a column of another colour through the text
+        const QString arial = QStringLiteral("ARIAL");
+        // The first glyph's cached image reaches left of its ink: a picture
+        // cut close to the ink blends it differently.
+        QTest::newRow("fraction 62.5/64") << "100%" << arial << 36.0 << false << 100.9765625 << 60.0 << false;
+        QTest::newRow("whole position") << "0%" << arial << 18.0 << false << 100.0 << 60.0 << false;
+        QTest::newRow("both fractional") << "Luma Step Chart, Nyquist T1-stepped" << arial << 24.0 << false << 57.3
+                                         << 70.6 << false;
+        QTest::newRow("fractional size") << "+25%" << arial << 27.5 << false << 33.25 << 80.5 << false;
+        QTest::newRow("bold") << "Saturation" << arial << 20.0 << true << 40.5 << 50.0 << false;
+        QTest::newRow("bold by name") << "Saturation" << QStringLiteral("Arial BOLD") << 20.0 << false << 40.5 << 50.0
+                                      << false;
+        QTest::newRow("left edge") << "100%" << arial << 36.0 << false << 1.0 << 60.0 << false;
+        QTest::newRow("top edge") << "100%" << arial << 36.0 << false << 100.0 << 20.0 << false;
+        QTest::newRow("bottom edge") << "gypq" << arial << 36.0 << false << 100.0 << 115.0 << false;
+        QTest::newRow("ground not flat") << "100%" << arial << 36.0 << false << 100.5 << 60.0 << true;
+        QTest::newRow("blank") << "   " << arial << 18.0 << false << 100.0 << 60.0 << false;
+    }
+    void stampedTextMatchesDrawn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, font);
+        QFETCH(double, size);
+        QFETCH(bool, bold);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(bool, stripe);
+        clearTextStamps();
+        for (const QColor &ground : {QColor(100, 100, 100), QColor(0, 0, 0), QColor(100, 100, 100)}) {
+            const auto paint = [&](bool stamped) {
+                return [&, stamped](DrawContext &g) {
+                    g.setColor(ground);
+                    g.fillRect(0, 0, g.width(), g.height());
+                    if (stripe) {
+                        g.setColor(platform::rgb(7, 8, 9));
+                        g.fillRect(x + 10, 0, 1, g.height());
+                    }
+                    g.setTextFont(font);
+                    g.setTextSize(size);
+                    g.setBold(bold);
+                    g.setColor(platform::rgb(40, 200, 90));
+                    if (stamped)
+                        drawStringStamped(g, text, x, y);
+                    else
+                        g.drawString(text, x, y);
+                };
+            };
+            const QImage drawn = straight::render(400, 120, paint(false));
+            QCOMPARE(drawn.isNull(), false);
+            for (int use = 0; use < 2; ++use) {
+                const QImage stamped = straight::render(400, 120, paint(true));
+                QVERIFY2(stamped == drawn, qPrintable(straight::describeDifference(stamped, drawn)));
+            }
+            const QImage clipped = straight::renderClipped(400, 120, paint(true));
+            QVERIFY2(clipped == drawn, qPrintable(straight::describeDifference(clipped, drawn)));
+        }
+    }
+
+    // Long text that changes on every frame fills the kept pictures past
+    // their bound: the cache starts again and every frame stays right.
+    // Text too large to stamp is drawn as it is.
+    void stampedTextPastTheBound()
+    {
+        clearTextStamps();
+        const auto paint = [](int n, double size, bool stamped) {
+            return [n, size, stamped](DrawContext &g) {
+                g.setColor(platform::rgb(20, 30, 40));
+                g.fillRect(0, 0, g.width(), g.height());
+                g.setTextFont(QStringLiteral("ARIAL"));
+                g.setTextSize(size);
+                g.setColor(platform::rgb(250, 250, 250));
+                const QString s = QString::number(1000 + n).repeated(20);
+                if (stamped)
+                    drawStringStamped(g, s, 100.5, 120);
+                else
+                    g.drawString(s, 100.5, 120);
+            };
+        };
+        // About 0.4 MB a picture: the bound of 16 MB is passed after about 40.
+        for (int n = 0; n < 60; ++n) {
+            const int k = n % 48; // the first ones come back after the restart
+            QCOMPARE(straight::render(2800, 200, paint(k, 56, true)), straight::render(2800, 200, paint(k, 56, false)));
+        }
+        for (double size : {100.0, 160.0})
+            QCOMPARE(straight::render(2800, 400, paint(0, size, true)), straight::render(2800, 400, paint(0, size, false)));
+    }
+
+    void stampedWidthAndCentre()
+    {
+        QImage a = platform::newPicture(300, 80), b = platform::newPicture(300, 80);
+        DrawContext ga(a), gb(b);
+        for (DrawContext *g : {&ga, &gb}) {
+            g->setTextFont(QStringLiteral("ARIAL"));
+            g->setTextSize(31);
+            g->setColor(platform::rgb(200, 200, 200));
+        }
+        const QString s = QStringLiteral("75%");
+        QCOMPARE(stampedStringWidth(gb, s), ga.stringWidth(s));
+        QCOMPARE(stampedStringWidth(gb, s), ga.stringWidth(s)); // remembered
+        gb.setTextSize(12); // another size is another width
+        QCOMPARE(stampedStringWidth(gb, s), gb.stringWidth(s));
+        gb.setTextSize(31);
+        drawCenteredString(ga, s, 150, 50);
+        drawCenteredStringStamped(gb, s, 150, 50);
+        QCOMPARE(b, a);
     }
 };
 

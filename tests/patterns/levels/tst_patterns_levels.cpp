@@ -843,6 +843,51 @@ private slots:
         cVerifyShadowDetail::setSuperdarkProvider(nullptr);
     }
 
+    // The picture is left out under the mini PLUGE's black strip: the strip
+    // across the picture, across its bottom edge and below it.
+    void shadowDetailUnderThePluge_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<bool>("boosted");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("across the picture") << 1920 << 1080 << false << 1.0;
+        QTest::newRow("across its bottom edge, boosted") << 1920 << 1900 << true << 0.4;
+        QTest::newRow("below it") << 600 << 1200 << false << 0.0;
+        QTest::newRow("odd size, boosted") << 801 << 599 << true << 0.7;
+    }
+    void shadowDetailUnderThePluge()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(bool, boosted);
+        QFETCH(double, fraction);
+        QImage pict = platform::newPicture(1000, 500);
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 1000; ++x)
+                pict.setPixel(x, y, qRgb((x * 7 + y) % 32, (x + y) / 60, (x ^ y) % 29));
+        cVerifyShadowDetail::setSuperdarkProvider([&] { return pict; });
+        cVerifyShadowDetail p;
+        p.VSDpictMode = boosted ? cVerifyShadowDetail::boosted : cVerifyShadowDetail::normal;
+        const QImage fast = draw(w, h, [&](DrawContext &g) { p.draw(g, fraction); });
+        const QImage ref = draw(w, h, [&](DrawContext &g) {
+            g.setColor(Qt::black);
+            g.fillRect(0, 0, w, h);
+            const QImage shown = boosted ? appGlobals::boostShadowsPictCreate(pict) : pict;
+            g.drawPicture(shown.scaled(w, static_cast<int>(std::round(500 * (w / 1000.0))), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation),
+                          0, 0);
+            if (boosted) {
+                g.setTextSize(30);
+                g.setColor(QColor(60, 0, 0));
+                g.drawString("Boosted", 50, 50);
+            }
+            straight::miniPluge(g, static_cast<int>(0.02 * w), true, fraction);
+        });
+        cVerifyShadowDetail::setSuperdarkProvider(nullptr);
+        COMPARE_IMAGES(fast, ref);
+    }
+
     void shadowDetailWithoutPicture()
     {
         // A missing built-in picture: black ground and the PLUGE, no failure.
