@@ -5,10 +5,20 @@
 #include "platform/randomsource.h"
 #include "platform/vectorstate.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cmath>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
 
 namespace appGlobals {
 namespace {
@@ -95,6 +105,7 @@ struct PenRules
     bool orderFree = false;
     double deviceScale = 0; // the painter's device scale; 0 when not a plain scale
 
+    PenRules() = default;
     explicit PenRules(platform::DrawContext &g)
     {
         QPainter &p = g.painter();
@@ -109,133 +120,448 @@ struct PenRules
     }
     // Whether a pen is clearly wider than one device pixel.
     bool wide(double pen) const { return orderFree && pen * deviceScale > 1.000001; }
+    bool operator==(const PenRules &o) const { return orderFree == o.orderFree && deviceScale == o.deviceScale; }
 };
 
-// Collects segments and draws them in batches, so that the painter never
-// runs between two trigonometric evaluations of a batch. Each run of
-// segments with the same pen sets the painter's pen once (the calls
-// DrawContext::drawLine makes, without repeating them); with PenRules'
-// conditions a run is one drawLines call and the wide-pen segments of a
-// batch are drawn after its thin ones, one pen at a time.
-class DrawSink
+// Where a plan is laid: the painter's device transform and device size.
+struct Surface
 {
-public:
-    explicit DrawSink(platform::DrawContext &g) : g_(g), rules_(g) { buffer_.reserve(kBatch); }
-    void call() {}
-    void pen(double p)
-    {
-        lastPen_ = p;
-        penSet_ = true;
-    }
-    void line(double x1, double y1, double x2, double y2, double p)
-    {
-        buffer_.push_back({x1, y1, x2, y2, p});
-        if (buffer_.size() >= kBatch)
-            flush();
-    }
-    void finish()
-    {
-        flush();
-        if (penSet_) {
-            g_.setPenHeight(lastPen_);
-            g_.setPenWidth(lastPen_);
-        }
-    }
+    PenRules rules;
+    QTransform device;
+    QSize pixels;
+    bool paints = false; // an active painter, no transparency: the painter is driven directly
 
-private:
-    void flush()
+    Surface() = default;
+    explicit Surface(platform::DrawContext &g) : rules(g)
     {
-        if (g_.transparency() != 0 || !g_.painter().isActive()) {
-            // The context's own colour rules: line by line.
-            for (const auto &s : buffer_) {
-                g_.setPenHeight(s.pen);
-                g_.setPenWidth(s.pen);
-                g_.drawLine(s.x1, s.y1, s.x2, s.y2);
-            }
-        } else {
-            std::vector<const fractal::Segment *> order;
-            order.reserve(buffer_.size());
-            for (const auto &s : buffer_) {
-                if (!rules_.wide(s.pen))
-                    order.push_back(&s);
-            }
-            const std::size_t thin = order.size();
-            for (const auto &s : buffer_) {
-                if (rules_.wide(s.pen))
-                    order.push_back(&s);
-            }
-            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(thin), order.end(),
-                             [](const fractal::Segment *a, const fractal::Segment *b) { return a->pen < b->pen; });
-            drawRuns(order);
+        QPainter &p = g.painter();
+        paints = p.isActive() && g.transparency() == 0;
+        if (!p.isActive())
+            return;
+        device = p.deviceTransform();
+        const QPaintDevice *d = p.device();
+        pixels = QSize(static_cast<int>(std::ceil(d->width() * d->devicePixelRatio())),
+                       static_cast<int>(std::ceil(d->height() * d->devicePixelRatio())));
+    }
+    bool operator==(const Surface &o) const
+    {
+        return rules == o.rules && device == o.device && pixels == o.pixels && paints == o.paints;
+    }
+};
+
+// One call to the painter: the lines of one pen (one drawLines call, or
+// line by line where the order may show), or one axis-aligned segment,
+// which the context fills as a rectangle. Each line carries the device rows
+// it may reach.
+struct Item
+{
+    double pen = 0;
+    const fractal::Segment *rect = nullptr;
+    std::vector<QLineF> lines;
+    std::vector<std::pair<double, double>> rows;
+};
+
+// Device pixels beyond a segment's ends that its pixels may reach, beside
+// the half pen: more than the painter ever sets around a line.
+constexpr double kReach = 3;
+
+struct Placed
+{
+    const fractal::Segment *s;
+    QLineF line;     // as the painter gets it: moved by half the pen
+    QRectF reach;    // device pixels it may touch
+};
+
+Placed place(const fractal::Segment *s, const Surface &surface)
+{
+    const double o = s->pen / 2.0;
+    Placed p{s, QLineF(QPointF(s->x1 + o, s->y1 + o), QPointF(s->x2 + o, s->y2 + o)), {}};
+    // The rectangle the context fills for an axis-aligned segment lies
+    // within the pen's square around the points as well.
+    const QPointF a = surface.device.map(QPointF(s->x1, s->y1));
+    const QPointF b = surface.device.map(QPointF(s->x2, s->y2));
+    const QTransform &t = surface.device;
+    const double penPixels =
+        2 * s->pen * std::max({std::abs(t.m11()), std::abs(t.m12()), std::abs(t.m21()), std::abs(t.m22())});
+    const double m = kReach + penPixels;
+    p.reach = QRectF(QPointF(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
+                     QPointF(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m));
+    return p;
+}
+
+bool isRect(const fractal::Segment *s) { return s->x1 == s->x2 || s->y1 == s->y2; }
+
+// The segments in their order, one item per run of one pen.
+void planRuns(std::vector<Item> &items, const std::vector<Placed> &segments)
+{
+    bool open = false;
+    for (const Placed &p : segments) {
+        if (isRect(p.s)) {
+            items.push_back({p.s->pen, p.s, {}, {{p.reach.top(), p.reach.bottom()}}});
+            open = false;
+            continue;
         }
-        buffer_.clear();
+        if (!open || items.back().pen != p.s->pen) {
+            items.push_back({p.s->pen, nullptr, {}, {}});
+            open = true;
+        }
+        items.back().lines.push_back(p.line);
+        items.back().rows.emplace_back(p.reach.top(), p.reach.bottom());
+    }
+}
+
+// The thin segments, regrouped so that each pen is set far fewer times
+// than the drawing order alternates pens: a segment joins the first group
+// of its pen that comes after every earlier segment of another pen that may
+// touch its pixels. Two segments of one pen blend the same colour at the
+// same strength, so their order never shows, and segments whose pixels are
+// apart never meet; every pair whose order could show keeps it. Where the
+// pixels may lie is looked up in a coarse grid of device cells. Axis-aligned
+// segments are groups of their own that keep their place with respect to
+// every segment they may touch.
+void planLayers(std::vector<Item> &items, const std::vector<Placed> &segments, const Surface &surface)
+{
+    constexpr double kCell = 16; // device pixels
+    const int cols = std::max(1, static_cast<int>(std::ceil(surface.pixels.width() / kCell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(surface.pixels.height() / kCell)));
+    // For each cell: the last group that may touch it and that group's key,
+    // and the last group of any other key.
+    struct Cell
+    {
+        int last = -1;
+        double key = 0;
+        int lastOther = -1;
+    };
+    std::vector<Cell> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    std::vector<std::pair<double, std::vector<int>>> groupsOfPen;
+    const auto span = [](double lo, double hi, int n, int &a, int &b) {
+        a = static_cast<int>(std::clamp(std::floor(lo / kCell), 0.0, double(n - 1)));
+        b = static_cast<int>(std::clamp(std::floor(hi / kCell), 0.0, double(n - 1)));
+    };
+    const int base = static_cast<int>(items.size());
+    double rectKey = -1; // a key no pen has, one for each rectangle
+    for (const Placed &p : segments) {
+        const bool rect = isRect(p.s);
+        const double key = rect ? rectKey-- : p.s->pen;
+        int c0, c1, r0, r1;
+        span(p.reach.left(), p.reach.right(), cols, c0, c1);
+        span(p.reach.top(), p.reach.bottom(), rows, r0, r1);
+        int after = base - 1;
+        for (int r = r0; r <= r1; ++r) {
+            const Cell *row = &cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols)];
+            for (int c = c0; c <= c1; ++c)
+                after = std::max(after, row[c].key != key ? row[c].last : row[c].lastOther);
+        }
+        int at;
+        if (rect) {
+            at = static_cast<int>(items.size());
+            items.push_back({p.s->pen, p.s, {}, {{p.reach.top(), p.reach.bottom()}}});
+        } else {
+            auto it = std::find_if(groupsOfPen.begin(), groupsOfPen.end(),
+                                   [&](const auto &e) { return e.first == key; });
+            if (it == groupsOfPen.end())
+                it = groupsOfPen.insert(groupsOfPen.end(), {key, {}});
+            const auto found = std::upper_bound(it->second.begin(), it->second.end(), after);
+            if (found != it->second.end()) {
+                at = *found;
+            } else {
+                at = static_cast<int>(items.size());
+                items.push_back({key, nullptr, {}, {}});
+                it->second.push_back(at);
+            }
+            Item &item = items[static_cast<std::size_t>(at)];
+            item.lines.push_back(p.line);
+            item.rows.emplace_back(p.reach.top(), p.reach.bottom());
+        }
+        for (int r = r0; r <= r1; ++r) {
+            Cell *row = &cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols)];
+            for (int c = c0; c <= c1; ++c) {
+                Cell &cell = row[c];
+                if (cell.key == key) {
+                    cell.last = std::max(cell.last, at);
+                } else if (at >= cell.last) {
+                    cell.lastOther = cell.last;
+                    cell.last = at;
+                    cell.key = key;
+                } else {
+                    cell.lastOther = std::max(cell.lastOther, at);
+                }
+            }
+        }
+    }
+}
+
+// The painter calls for a traced tree, for a surface that paints: in
+// batches of kBatch segments, each batch's thin segments first (regrouped
+// where the order cannot show, else in order), then its wide ones one pen
+// at a time.
+std::vector<Item> plan(const fractal::Trace &trace, const Surface &surface)
+{
+    platform::clearUpperVectorState();
+    constexpr std::size_t kBatch = 1 << 15;
+    std::vector<Item> items;
+    const auto &all = trace.segments;
+    for (std::size_t from = 0; from < all.size(); from += kBatch) {
+        const std::size_t to = std::min(all.size(), from + kBatch);
+        std::vector<Placed> thin, wide;
+        for (std::size_t i = from; i < to; ++i) {
+            const fractal::Segment *s = &all[i];
+            if (s->pen > 0)
+                (surface.rules.wide(s->pen) ? wide : thin).push_back(place(s, surface));
+        }
+        if (surface.rules.orderFree && surface.rules.deviceScale > 0)
+            planLayers(items, thin, surface);
+        else
+            planRuns(items, thin);
+        std::stable_sort(wide.begin(), wide.end(),
+                         [](const Placed &a, const Placed &b) { return a.s->pen < b.s->pen; });
+        planRuns(items, wide);
+    }
+    return items;
+}
+
+// What DrawContext::drawLine sets on the painter for a square pen.
+void setPainterPen(platform::DrawContext &g, double pen)
+{
+    QPainter &painter = g.painter();
+    painter.setRenderHint(QPainter::Antialiasing, g.antialias());
+    painter.setPen(QPen(g.color(), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+}
+
+// Paints the planned lines that may reach device rows [top, bottom): one
+// drawLines call per item when the order cannot show, else line by line as
+// the context would draw them. `current` is the painter's pen.
+void paint(platform::DrawContext &g, const std::vector<Item> &items, bool orderFree, double top, double bottom,
+           double &current, std::vector<QLineF> &lines)
+{
+    const auto reaches = [&](const std::pair<double, double> &r) { return r.second >= top && r.first < bottom; };
+    for (const Item &item : items) {
+        if (item.rect) {
+            if (reaches(item.rows.front())) {
+                g.setPenSize(item.pen, item.pen);
+                g.drawLine(item.rect->x1, item.rect->y1, item.rect->x2, item.rect->y2);
+            }
+            continue;
+        }
+        lines.clear();
+        for (std::size_t i = 0; i < item.lines.size(); ++i) {
+            if (reaches(item.rows[i]))
+                lines.push_back(item.lines[i]);
+        }
+        if (lines.empty())
+            continue;
+        if (item.pen != current) {
+            setPainterPen(g, item.pen);
+            current = item.pen;
+        }
+        if (orderFree) {
+            g.painter().drawLines(lines.data(), static_cast<int>(lines.size()));
+        } else {
+            for (const QLineF &l : lines)
+                g.painter().drawLine(l);
+        }
+    }
+}
+
+// The context's own colour rules, segment by segment.
+void drawThroughContext(platform::DrawContext &g, const fractal::Trace &trace)
+{
+    for (const auto &s : trace.segments) {
+        g.setPenHeight(s.pen);
+        g.setPenWidth(s.pen);
+        g.drawLine(s.x1, s.y1, s.x2, s.y2);
+    }
+}
+
+void leavePen(platform::DrawContext &g, const fractal::Trace &trace)
+{
+    if (trace.penSet) {
+        g.setPenHeight(trace.lastPen);
+        g.setPenWidth(trace.lastPen);
+    }
+}
+
+// Draws a trace into g on this thread.
+void drawTrace(platform::DrawContext &g, const fractal::Trace &trace, const std::vector<Item> *planned,
+               const Surface &surface)
+{
+    if (!surface.paints) {
+        drawThroughContext(g, trace);
+    } else {
+        std::vector<Item> own;
+        if (!planned)
+            own = plan(trace, surface);
+        double current = -1;
+        std::vector<QLineF> lines;
+        paint(g, planned ? *planned : own, surface.rules.orderFree, -INFINITY, INFINITY, current, lines);
         platform::clearUpperVectorState();
     }
+    leavePen(g, trace);
+}
 
-    // What DrawContext::drawLine does for each segment, with a square pen of
-    // the segment's size; the painter's pen, brush and hint are set once
-    // for each run of one pen. Axis-aligned segments, which the context
-    // draws as rectangles (leaving the painter's pen alone), go through it.
-    void drawRuns(const std::vector<const fractal::Segment *> &order)
-    {
-        QPainter &painter = g_.painter();
-        const QColor colour = g_.color();
-        std::vector<QLineF> lines;
-        double current = -1;
-        // A run goes to the painter in one call when the order cannot show;
-        // otherwise line by line, as the context would draw it.
-        const auto drawPending = [&] {
-            if (rules_.orderFree) {
-                if (!lines.empty())
-                    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
-            } else {
-                for (const QLineF &l : lines)
-                    painter.drawLine(l);
-            }
-            lines.clear();
-        };
-        for (const fractal::Segment *s : order) {
-            if (s->pen <= 0)
-                continue;
-            if (s->x1 == s->x2 || s->y1 == s->y2) {
-                drawPending();
-                g_.setPenSize(s->pen, s->pen);
-                g_.drawLine(s->x1, s->y1, s->x2, s->y2);
-                continue;
-            }
-            if (s->pen != current) {
-                drawPending();
-                painter.setRenderHint(QPainter::Antialiasing, g_.antialias());
-                painter.setPen(QPen(colour, s->pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                painter.setBrush(Qt::NoBrush);
-                current = s->pen;
-            }
-            const double o = s->pen / 2.0;
-            lines.emplace_back(QPointF(s->x1 + o, s->y1 + o), QPointF(s->x2 + o, s->y2 + o));
-        }
-        drawPending();
-    }
-
-    static constexpr size_t kBatch = 1 << 15;
-    platform::DrawContext &g_;
-    const PenRules rules_;
-    std::vector<fractal::Segment> buffer_;
-    double lastPen_ = 0;
-    bool penSet_ = false;
-};
+fractal::Trace traceCall(const fractal::TreeCall &c, int width, int height)
+{
+    return c.bushy ? fractal::traceFractalBushyTree(c.depth, c.length, c.angle, c.x, c.y, c.hiDPI, width, height)
+                   : fractal::traceFractalTree(c.depth, c.length, c.angle, c.x, c.y, c.hiDPI);
+}
 
 void drawTree(platform::DrawContext &g, const TreeShape &shape, double depth, double length, double angle, double x,
               double y, bool hiDPI)
 {
     platform::clearUpperVectorState();
-    DrawSink sink(g);
+    TraceSink sink;
     branch(sink, shape, depth, length, angle, x, y, hiDPI, g.width(), g.height());
-    sink.finish();
+    const Surface surface(g);
+    drawTrace(g, sink.trace, nullptr, surface);
+}
+
+// Bands of at least this many device rows, on up to this many threads.
+constexpr int kBandRows = 64;
+std::atomic<int> forcedBands{0};
+int bandThreads()
+{
+    if (const int n = forcedBands.load())
+        return n;
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 } // namespace
 
+struct fractal::Forest::Work
+{
+    std::vector<TreeCall> calls;
+    int width = 0, height = 0;
+    Surface surface;
+    std::vector<Trace> traces;
+    std::vector<std::vector<Item>> plans;
+    std::mutex mutex;
+    std::condition_variable readyChanged;
+    std::size_t ready = 0;
+    std::thread worker;
+
+    // Waits until tree k is traced (and planned).
+    void waitFor(std::size_t k)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        readyChanged.wait(lock, [&] { return ready > k; });
+    }
+};
+
+fractal::Forest::Forest(platform::DrawContext &g, std::vector<TreeCall> trees) : work_(std::make_unique<Work>())
+{
+    Work &w = *work_;
+    w.calls = std::move(trees);
+    w.width = g.width();
+    w.height = g.height();
+    w.surface = Surface(g);
+    w.traces.resize(w.calls.size());
+    w.plans.resize(w.calls.size());
+    w.worker = std::thread([&w] {
+        platform::clearUpperVectorState();
+        for (std::size_t k = 0; k < w.calls.size(); ++k) {
+            Trace t = traceCall(w.calls[k], w.width, w.height);
+            std::vector<Item> p;
+            if (w.surface.paints)
+                p = plan(t, w.surface);
+            std::lock_guard<std::mutex> lock(w.mutex);
+            w.traces[k] = std::move(t);
+            w.plans[k] = std::move(p);
+            w.ready = k + 1;
+            w.readyChanged.notify_all();
+        }
+    });
+}
+
+fractal::Forest::~Forest()
+{
+    if (work_->worker.joinable())
+        work_->worker.join();
+}
+
+void fractal::Forest::draw(platform::DrawContext &g)
+{
+    Work &w = *work_;
+    const std::size_t count = w.calls.size();
+    const Surface now(g);
+    const bool planned = now == w.surface;
+    bool banded = false;
+    // Bands: each thread paints a copy of the whole picture of which only
+    // its own rows are filled in and taken back, so that every band paints
+    // with the device, transform and clip of one painter on the picture,
+    // and what a segment paints beyond the band's rows is thrown away.
+    QPainter &painter = g.painter();
+    auto *image = painter.isActive() && painter.device()->devType() == QInternal::Image
+                      ? static_cast<QImage *>(painter.device())
+                      : nullptr;
+    std::vector<int> rows{0};
+    if (image && planned && now.paints && now.rules.orderFree && now.rules.deviceScale > 0
+        && painter.transform().isIdentity() && !painter.hasClipping()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !g.antialias()
+        && image->format() == QImage::Format_RGB32) {
+        const int h = image->height();
+        const int bands = std::min(bandThreads(), h / kBandRows);
+        for (int i = 1; i < bands; ++i)
+            rows.push_back(static_cast<int>(static_cast<long long>(h) * i / bands));
+        rows.push_back(h);
+    }
+    // One copy per band; their pages are only made where they are written.
+    std::vector<std::unique_ptr<uchar[]>> copies;
+    const std::size_t bytes = image ? static_cast<std::size_t>(image->sizeInBytes()) : 0;
+    for (std::size_t i = 0; i + 2 < rows.size() + 1 && rows.size() > 2; ++i) {
+        copies.emplace_back(new (std::nothrow) uchar[bytes]);
+        if (!copies.back()) {
+            copies.clear();
+            break;
+        }
+    }
+    if (!copies.empty()) {
+        banded = true;
+        const QColor colour = g.color();
+        const std::size_t bpl = static_cast<std::size_t>(image->bytesPerLine());
+        uchar *const bits = image->bits();
+        const auto band = [&](std::size_t i) {
+            uchar *const copy = copies[i].get();
+            const std::size_t from = bpl * static_cast<std::size_t>(rows[i]);
+            const std::size_t length = bpl * static_cast<std::size_t>(rows[i + 1] - rows[i]);
+            std::memcpy(copy + from, bits + from, length);
+            {
+                QImage view(copy, image->width(), image->height(), image->bytesPerLine(), QImage::Format_RGB32);
+                view.setDevicePixelRatio(image->devicePixelRatio());
+                platform::DrawContext bg(view);
+                bg.setColor(colour);
+                double current = -1;
+                std::vector<QLineF> lines;
+                for (std::size_t k = 0; k < count; ++k) {
+                    w.waitFor(k);
+                    paint(bg, w.plans[k], true, rows[i], rows[i + 1], current, lines);
+                }
+            }
+            std::memcpy(bits + from, copy + from, length);
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < copies.size(); ++i)
+            helpers.emplace_back(band, i);
+        band(0);
+        for (auto &t : helpers)
+            t.join();
+        platform::clearUpperVectorState();
+        for (std::size_t k = 0; k < count; ++k)
+            leavePen(g, w.traces[k]);
+    }
+    if (!banded) {
+        for (std::size_t k = 0; k < count; ++k) {
+            w.waitFor(k);
+            drawTrace(g, w.traces[k], planned ? &w.plans[k] : nullptr, now);
+        }
+    }
+    w.worker.join();
+}
+
+
 void setFractalRandomSource(std::function<double()> source) { randomSource() = std::move(source); }
+
+void fractal::setForestBands(int bands) { forcedBands = std::max(0, bands); }
 
 void drawFractalTree(platform::DrawContext &g, double depth, double length, double angle, double x, double y,
                      bool hiDPI)

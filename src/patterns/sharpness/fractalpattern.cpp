@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "drawing/colormath.h"
+#include "drawing/fractals.h"
 #include "patterns/sharpness/cDotFocus.h"
 #include "patterns/sharpness/devicepicture.h"
 #include "platform/color.h"
@@ -51,11 +52,15 @@ void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
         hiDPI = false;
     const int depth = hiDPI ? 13 : 12;
     g.setColor(lines);
+    // The branches are worked out on a worker thread while the grid is drawn.
+    std::vector<appGlobals::fractal::TreeCall> calls;
+    for (const Tree &t : trees(W, H))
+        calls.push_back({bushyTrees(), double(depth), t.length, t.angle, t.x, t.y, hiDPI});
+    appGlobals::fractal::Forest forest(g, std::move(calls));
     if (appGlobals::patDotFocus)
         appGlobals::patDotFocus->drawDotFocusDetails(g, 0, 0, hiDPI);
     g.setColor(lines);
-    for (const Tree &t : trees(W, H))
-        drawTree(g, depth, t, hiDPI);
+    forest.draw(g);
     ++renderCount_;
     lastDepth_ = depth;
     lastHiDPI_ = hiDPI;

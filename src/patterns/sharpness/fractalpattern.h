@@ -49,7 +49,8 @@ public:
 
 protected:
     virtual QString prefix() const = 0;
-    virtual void drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const = 0;
+    // Whether the trees fork lopsided and bushy (the web) or evenly.
+    virtual bool bushyTrees() const = 0;
     // The web draws without its HiDPI detail while the projector control
     // window is visible.
     virtual bool dropsHiDPI() const { return false; }
