@@ -19,6 +19,11 @@
 #include <numeric>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 
 namespace appGlobals {
 namespace {
@@ -81,7 +86,7 @@ void branch(Sink &sink, const TreeShape &shape, double depth, double length, dou
 
 struct TraceSink
 {
-    fractal::Trace trace;
+    fractal::Trace &trace;
     void call() { ++trace.calls; }
     void pen(double p)
     {
@@ -89,6 +94,12 @@ struct TraceSink
         trace.penSet = true;
     }
     void line(double x1, double y1, double x2, double y2, double p) { trace.segments.push_back({x1, y1, x2, y2, p}); }
+    // Room for the segments of a whole tree of this depth.
+    void reserveFor(double depth)
+    {
+        if (depth > 0 && depth <= 20)
+            trace.segments.reserve((std::size_t(2) << static_cast<int>(std::ceil(depth))) - 2);
+    }
 };
 
 // How the painter lays a line of a given pen: a pen thinner than one device
@@ -161,6 +172,40 @@ struct Item
     std::vector<std::pair<double, double>> rows;
 };
 
+// The items of one tree. The items and their vectors are kept when a plan
+// is made anew, so that a plan reused for the next tree allocates nothing.
+struct Plan
+{
+    std::vector<Item> items;
+    std::size_t used = 0;
+
+    void clear() { used = 0; }
+    std::size_t size() const { return used; }
+    Item &operator[](std::size_t i) { return items[i]; }
+    const Item &operator[](std::size_t i) const { return items[i]; }
+    Item &back() { return items[used - 1]; }
+    Item &add(double pen, const fractal::Segment *rect)
+    {
+        if (used == items.size())
+            items.emplace_back();
+        Item &item = items[used++];
+        item.pen = pen;
+        item.rect = rect;
+        item.lines.clear();
+        item.rows.clear();
+        return item;
+    }
+};
+
+// For each cell of the regrouping grid: the last group that may touch it
+// and that group's key, and the last group of any other key.
+struct Cell
+{
+    int last = -1;
+    double key = 0;
+    int lastOther = -1;
+};
+
 // Device pixels beyond a segment's ends that its pixels may reach, beside
 // the half pen: more than the painter ever sets around a line.
 constexpr double kReach = 3;
@@ -170,6 +215,14 @@ struct Placed
     const fractal::Segment *s;
     QLineF line;     // as the painter gets it: moved by half the pen
     QRectF reach;    // device pixels it may touch
+};
+
+// A plan and the room it is made in, kept from tree to tree.
+struct Planner
+{
+    Plan items;
+    std::vector<Placed> thin, wide;
+    std::vector<Cell> cells;
 };
 
 Placed place(const fractal::Segment *s, const Surface &surface)
@@ -192,17 +245,17 @@ Placed place(const fractal::Segment *s, const Surface &surface)
 bool isRect(const fractal::Segment *s) { return s->x1 == s->x2 || s->y1 == s->y2; }
 
 // The segments in their order, one item per run of one pen.
-void planRuns(std::vector<Item> &items, const std::vector<Placed> &segments)
+void planRuns(Plan &items, const std::vector<Placed> &segments)
 {
     bool open = false;
     for (const Placed &p : segments) {
         if (isRect(p.s)) {
-            items.push_back({p.s->pen, p.s, {}, {{p.reach.top(), p.reach.bottom()}}});
+            items.add(p.s->pen, p.s).rows.emplace_back(p.reach.top(), p.reach.bottom());
             open = false;
             continue;
         }
         if (!open || items.back().pen != p.s->pen) {
-            items.push_back({p.s->pen, nullptr, {}, {}});
+            items.add(p.s->pen, nullptr);
             open = true;
         }
         items.back().lines.push_back(p.line);
@@ -219,20 +272,18 @@ void planRuns(std::vector<Item> &items, const std::vector<Placed> &segments)
 // pixels may lie is looked up in a coarse grid of device cells. Axis-aligned
 // segments are groups of their own that keep their place with respect to
 // every segment they may touch.
-void planLayers(std::vector<Item> &items, const std::vector<Placed> &segments, const Surface &surface)
+void planLayers(Planner &planner, const Surface &surface, double top, double bottom)
 {
+    Plan &items = planner.items;
+    const std::vector<Placed> &segments = planner.thin;
     constexpr double kCell = 16; // device pixels
+    // The grid covers the device rows from top to bottom; what lies beyond
+    // counts as in the first or last row of cells.
+    const double first = std::max(0.0, top), last = std::min(double(surface.pixels.height()), bottom);
     const int cols = std::max(1, static_cast<int>(std::ceil(surface.pixels.width() / kCell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil(surface.pixels.height() / kCell)));
-    // For each cell: the last group that may touch it and that group's key,
-    // and the last group of any other key.
-    struct Cell
-    {
-        int last = -1;
-        double key = 0;
-        int lastOther = -1;
-    };
-    std::vector<Cell> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+    const int rows = std::max(1, static_cast<int>(std::ceil((last - first) / kCell)));
+    auto &cells = planner.cells;
+    cells.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), Cell{});
     std::vector<std::pair<double, std::vector<int>>> groupsOfPen;
     const auto span = [](double lo, double hi, int n, int &a, int &b) {
         a = static_cast<int>(std::clamp(std::floor(lo / kCell), 0.0, double(n - 1)));
@@ -245,7 +296,7 @@ void planLayers(std::vector<Item> &items, const std::vector<Placed> &segments, c
         const double key = rect ? rectKey-- : p.s->pen;
         int c0, c1, r0, r1;
         span(p.reach.left(), p.reach.right(), cols, c0, c1);
-        span(p.reach.top(), p.reach.bottom(), rows, r0, r1);
+        span(p.reach.top() - first, p.reach.bottom() - first, rows, r0, r1);
         int after = base - 1;
         for (int r = r0; r <= r1; ++r) {
             const Cell *row = &cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols)];
@@ -255,7 +306,7 @@ void planLayers(std::vector<Item> &items, const std::vector<Placed> &segments, c
         int at;
         if (rect) {
             at = static_cast<int>(items.size());
-            items.push_back({p.s->pen, p.s, {}, {{p.reach.top(), p.reach.bottom()}}});
+            items.add(p.s->pen, p.s).rows.emplace_back(p.reach.top(), p.reach.bottom());
         } else {
             auto it = std::find_if(groupsOfPen.begin(), groupsOfPen.end(),
                                    [&](const auto &e) { return e.first == key; });
@@ -266,7 +317,7 @@ void planLayers(std::vector<Item> &items, const std::vector<Placed> &segments, c
                 at = *found;
             } else {
                 at = static_cast<int>(items.size());
-                items.push_back({key, nullptr, {}, {}});
+                items.add(key, nullptr);
                 it->second.push_back(at);
             }
             Item &item = items[static_cast<std::size_t>(at)];
@@ -295,29 +346,35 @@ void planLayers(std::vector<Item> &items, const std::vector<Placed> &segments, c
 // batches of kBatch segments, each batch's thin segments first (regrouped
 // where the order cannot show, else in order), then its wide ones one pen
 // at a time.
-std::vector<Item> plan(const fractal::Trace &trace, const Surface &surface)
+// The segments that may reach device rows [top, bottom).
+void plan(Planner &planner, const fractal::Trace &trace, const Surface &surface, double top, double bottom)
 {
     platform::clearUpperVectorState();
     constexpr std::size_t kBatch = 1 << 15;
-    std::vector<Item> items;
+    Plan &items = planner.items;
+    items.clear();
     const auto &all = trace.segments;
     for (std::size_t from = 0; from < all.size(); from += kBatch) {
         const std::size_t to = std::min(all.size(), from + kBatch);
-        std::vector<Placed> thin, wide;
+        auto &thin = planner.thin, &wide = planner.wide;
+        thin.clear();
+        wide.clear();
         for (std::size_t i = from; i < to; ++i) {
             const fractal::Segment *s = &all[i];
-            if (s->pen > 0)
-                (surface.rules.wide(s->pen) ? wide : thin).push_back(place(s, surface));
+            if (s->pen <= 0)
+                continue;
+            const Placed p = place(s, surface);
+            if (p.reach.bottom() >= top && p.reach.top() < bottom)
+                (surface.rules.wide(s->pen) ? wide : thin).push_back(p);
         }
         if (surface.rules.orderFree && surface.rules.deviceScale > 0)
-            planLayers(items, thin, surface);
+            planLayers(planner, surface, top, bottom);
         else
             planRuns(items, thin);
         std::stable_sort(wide.begin(), wide.end(),
                          [](const Placed &a, const Placed &b) { return a.s->pen < b.s->pen; });
         planRuns(items, wide);
     }
-    return items;
 }
 
 // What DrawContext::drawLine sets on the painter for a square pen.
@@ -332,11 +389,12 @@ void setPainterPen(platform::DrawContext &g, double pen)
 // Paints the planned lines that may reach device rows [top, bottom): one
 // drawLines call per item when the order cannot show, else line by line as
 // the context would draw them. `current` is the painter's pen.
-void paint(platform::DrawContext &g, const std::vector<Item> &items, bool orderFree, double top, double bottom,
+void paint(platform::DrawContext &g, const Plan &items, bool orderFree, double top, double bottom,
            double &current, std::vector<QLineF> &lines)
 {
     const auto reaches = [&](const std::pair<double, double> &r) { return r.second >= top && r.first < bottom; };
-    for (const Item &item : items) {
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        const Item &item = items[n];
         if (item.rect) {
             if (reaches(item.rows.front())) {
                 g.setPenSize(item.pen, item.pen);
@@ -383,37 +441,143 @@ void leavePen(platform::DrawContext &g, const fractal::Trace &trace)
 }
 
 // Draws a trace into g on this thread.
-void drawTrace(platform::DrawContext &g, const fractal::Trace &trace, const std::vector<Item> *planned,
-               const Surface &surface)
+void drawTrace(platform::DrawContext &g, const fractal::Trace &trace, Planner &planner, const Surface &surface)
 {
     if (!surface.paints) {
         drawThroughContext(g, trace);
     } else {
-        std::vector<Item> own;
-        if (!planned)
-            own = plan(trace, surface);
+        plan(planner, trace, surface, -INFINITY, INFINITY);
         double current = -1;
         std::vector<QLineF> lines;
-        paint(g, planned ? *planned : own, surface.rules.orderFree, -INFINITY, INFINITY, current, lines);
+        paint(g, planner.items, surface.rules.orderFree, -INFINITY, INFINITY, current, lines);
         platform::clearUpperVectorState();
     }
     leavePen(g, trace);
 }
 
-fractal::Trace traceCall(const fractal::TreeCall &c, int width, int height)
+// Traces a call into t, keeping t's room.
+void traceInto(fractal::Trace &t, const fractal::TreeCall &c, int width, int height)
 {
-    return c.bushy ? fractal::traceFractalBushyTree(c.depth, c.length, c.angle, c.x, c.y, c.hiDPI, width, height)
-                   : fractal::traceFractalTree(c.depth, c.length, c.angle, c.x, c.y, c.hiDPI);
+    t.segments.clear();
+    t.lastPen = 0;
+    t.penSet = false;
+    t.calls = 0;
+    TraceSink sink{t};
+    sink.reserveFor(c.depth);
+    branch(sink, c.bushy ? kBushyTree : kEvenTree, c.depth, c.length, c.angle, c.x, c.y, c.hiDPI, width,
+           height);
 }
 
 void drawTree(platform::DrawContext &g, const TreeShape &shape, double depth, double length, double angle, double x,
               double y, bool hiDPI)
 {
     platform::clearUpperVectorState();
-    TraceSink sink;
+    fractal::Trace trace;
+    TraceSink sink{trace};
     branch(sink, shape, depth, length, angle, x, y, hiDPI, g.width(), g.height());
     const Surface surface(g);
-    drawTrace(g, sink.trace, nullptr, surface);
+    Planner planner;
+    drawTrace(g, trace, planner, surface);
+}
+
+// A picture-sized buffer of which a band uses its rows and what its
+// segments paint around them. The pages of the band's rows are made in one
+// go: a fault per page costs much more.
+class BandCopy
+{
+public:
+    explicit BandCopy(std::size_t bytes) : bytes_(bytes)
+    {
+#ifdef __linux__
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        bits_ = p == MAP_FAILED ? nullptr : static_cast<uchar *>(p);
+#else
+        bits_ = new (std::nothrow) uchar[bytes];
+#endif
+    }
+    ~BandCopy()
+    {
+#ifdef __linux__
+        if (bits_)
+            munmap(bits_, bytes_);
+#else
+        delete[] bits_;
+#endif
+    }
+    BandCopy(const BandCopy &) = delete;
+    BandCopy &operator=(const BandCopy &) = delete;
+    uchar *bits() const { return bits_; }
+    std::size_t size() const { return bytes_; }
+    Planner planner; // the band's plans are made here
+    void prepare(std::size_t from, std::size_t length)
+    {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t start = from / page * page;
+        const std::size_t end = std::min(bytes_, (from + length + page - 1) / page * page);
+        madvise(bits_ + start, end - start, MADV_POPULATE_WRITE); // a hint: faults do the same
+#else
+        (void)from;
+        (void)length;
+#endif
+    }
+
+private:
+    std::size_t bytes_;
+    uchar *bits_ = nullptr;
+};
+
+// The band copies of the last banded painting, kept for the next one of
+// the same size: new pages cost more than the painting of a band (a
+// page's first touch can take tens of microseconds on a virtual machine).
+std::mutex &keptMutex()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+std::vector<std::unique_ptr<BandCopy>> &kept()
+{
+    static auto *k = new std::vector<std::unique_ptr<BandCopy>>;
+    return *k;
+}
+
+// Likewise the room of the last forest's traces and plans.
+struct KeptMemory
+{
+    std::vector<fractal::Trace> traces;
+    Planner planner;
+};
+KeptMemory &keptMemory()
+{
+    static auto *k = new KeptMemory;
+    return *k;
+}
+
+std::vector<std::unique_ptr<BandCopy>> takeBandCopies(std::size_t n, std::size_t bytes)
+{
+    std::vector<std::unique_ptr<BandCopy>> out;
+    {
+        std::lock_guard<std::mutex> lock(keptMutex());
+        auto &k = kept();
+        while (!k.empty() && out.size() < n) {
+            if (k.back()->size() == bytes)
+                out.push_back(std::move(k.back()));
+            k.pop_back();
+        }
+        k.clear();
+    }
+    while (out.size() < n) {
+        out.push_back(std::make_unique<BandCopy>(bytes));
+        if (!out.back()->bits())
+            return {};
+    }
+    return out;
+}
+
+void keepBandCopies(std::vector<std::unique_ptr<BandCopy>> copies)
+{
+    std::lock_guard<std::mutex> lock(keptMutex());
+    kept() = std::move(copies);
 }
 
 // Bands of at least this many device rows, on up to this many threads.
@@ -432,15 +596,14 @@ struct fractal::Forest::Work
 {
     std::vector<TreeCall> calls;
     int width = 0, height = 0;
-    Surface surface;
     std::vector<Trace> traces;
-    std::vector<std::vector<Item>> plans;
+    Planner planner; // for painting on one thread
     std::mutex mutex;
     std::condition_variable readyChanged;
     std::size_t ready = 0;
     std::thread worker;
 
-    // Waits until tree k is traced (and planned).
+    // Waits until tree k is traced.
     void waitFor(std::size_t k)
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -454,19 +617,19 @@ fractal::Forest::Forest(platform::DrawContext &g, std::vector<TreeCall> trees) :
     w.calls = std::move(trees);
     w.width = g.width();
     w.height = g.height();
-    w.surface = Surface(g);
+    {
+        // The room of the last forest's traces and plans.
+        std::lock_guard<std::mutex> lock(keptMutex());
+        w.traces = std::move(keptMemory().traces);
+        w.planner = std::move(keptMemory().planner);
+    }
     w.traces.resize(w.calls.size());
-    w.plans.resize(w.calls.size());
     w.worker = std::thread([&w] {
         platform::clearUpperVectorState();
         for (std::size_t k = 0; k < w.calls.size(); ++k) {
-            Trace t = traceCall(w.calls[k], w.width, w.height);
-            std::vector<Item> p;
-            if (w.surface.paints)
-                p = plan(t, w.surface);
+            // Tree k is only read once published.
+            traceInto(w.traces[k], w.calls[k], w.width, w.height);
             std::lock_guard<std::mutex> lock(w.mutex);
-            w.traces[k] = std::move(t);
-            w.plans[k] = std::move(p);
             w.ready = k + 1;
             w.readyChanged.notify_all();
         }
@@ -477,6 +640,9 @@ fractal::Forest::~Forest()
 {
     if (work_->worker.joinable())
         work_->worker.join();
+    std::lock_guard<std::mutex> lock(keptMutex());
+    keptMemory().traces = std::move(work_->traces);
+    keptMemory().planner = std::move(work_->planner);
 }
 
 void fractal::Forest::draw(platform::DrawContext &g)
@@ -484,7 +650,6 @@ void fractal::Forest::draw(platform::DrawContext &g)
     Work &w = *work_;
     const std::size_t count = w.calls.size();
     const Surface now(g);
-    const bool planned = now == w.surface;
     bool banded = false;
     // Bands: each thread paints a copy of the whole picture of which only
     // its own rows are filled in and taken back, so that every band paints
@@ -495,7 +660,7 @@ void fractal::Forest::draw(platform::DrawContext &g)
                       ? static_cast<QImage *>(painter.device())
                       : nullptr;
     std::vector<int> rows{0};
-    if (image && planned && now.paints && now.rules.orderFree && now.rules.deviceScale > 0
+    if (image && now.paints && now.rules.orderFree && now.rules.deviceScale > 0
         && painter.transform().isIdentity() && !painter.hasClipping()
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !g.antialias()
         && image->format() == QImage::Format_RGB32) {
@@ -506,24 +671,20 @@ void fractal::Forest::draw(platform::DrawContext &g)
         rows.push_back(h);
     }
     // One copy per band; their pages are only made where they are written.
-    std::vector<std::unique_ptr<uchar[]>> copies;
+    std::vector<std::unique_ptr<BandCopy>> copies;
     const std::size_t bytes = image ? static_cast<std::size_t>(image->sizeInBytes()) : 0;
-    for (std::size_t i = 0; i + 2 < rows.size() + 1 && rows.size() > 2; ++i) {
-        copies.emplace_back(new (std::nothrow) uchar[bytes]);
-        if (!copies.back()) {
-            copies.clear();
-            break;
-        }
-    }
+    if (rows.size() > 2)
+        copies = takeBandCopies(rows.size() - 1, bytes);
     if (!copies.empty()) {
         banded = true;
         const QColor colour = g.color();
         const std::size_t bpl = static_cast<std::size_t>(image->bytesPerLine());
         uchar *const bits = image->bits();
         const auto band = [&](std::size_t i) {
-            uchar *const copy = copies[i].get();
+            uchar *const copy = copies[i]->bits();
             const std::size_t from = bpl * static_cast<std::size_t>(rows[i]);
             const std::size_t length = bpl * static_cast<std::size_t>(rows[i + 1] - rows[i]);
+            copies[i]->prepare(from, length);
             std::memcpy(copy + from, bits + from, length);
             {
                 QImage view(copy, image->width(), image->height(), image->bytesPerLine(), QImage::Format_RGB32);
@@ -534,7 +695,9 @@ void fractal::Forest::draw(platform::DrawContext &g)
                 std::vector<QLineF> lines;
                 for (std::size_t k = 0; k < count; ++k) {
                     w.waitFor(k);
-                    paint(bg, w.plans[k], true, rows[i], rows[i + 1], current, lines);
+                    Planner &planner = copies[i]->planner;
+                    plan(planner, w.traces[k], now, rows[i], rows[i + 1]);
+                    paint(bg, planner.items, true, rows[i], rows[i + 1], current, lines);
                 }
             }
             std::memcpy(bits + from, copy + from, length);
@@ -548,11 +711,12 @@ void fractal::Forest::draw(platform::DrawContext &g)
         platform::clearUpperVectorState();
         for (std::size_t k = 0; k < count; ++k)
             leavePen(g, w.traces[k]);
+        keepBandCopies(std::move(copies));
     }
     if (!banded) {
         for (std::size_t k = 0; k < count; ++k) {
             w.waitFor(k);
-            drawTrace(g, w.traces[k], planned ? &w.plans[k] : nullptr, now);
+            drawTrace(g, w.traces[k], w.planner, now);
         }
     }
     w.worker.join();
@@ -579,17 +743,21 @@ namespace fractal {
 
 Trace traceFractalTree(double depth, double length, double angle, double x, double y, bool hiDPI)
 {
-    TraceSink sink;
+    Trace trace;
+    TraceSink sink{trace};
+    sink.reserveFor(depth);
     branch(sink, kEvenTree, depth, length, angle, x, y, hiDPI, 0, 0);
-    return std::move(sink.trace);
+    return trace;
 }
 
 Trace traceFractalBushyTree(double depth, double length, double angle, double x, double y, bool hiDPI, int width,
                             int height)
 {
-    TraceSink sink;
+    Trace trace;
+    TraceSink sink{trace};
+    sink.reserveFor(depth);
     branch(sink, kBushyTree, depth, length, angle, x, y, hiDPI, width, height);
-    return std::move(sink.trace);
+    return trace;
 }
 
 } // namespace fractal
