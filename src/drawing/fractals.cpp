@@ -140,6 +140,7 @@ struct Surface
     PenRules rules;
     QTransform device;
     QSize pixels;
+    double penScale = 0; // device pixels per unit of pen, at most
     bool paints = false; // an active painter, no transparency: the painter is driven directly
 
     Surface() = default;
@@ -150,6 +151,8 @@ struct Surface
         if (!p.isActive())
             return;
         device = p.deviceTransform();
+        penScale = std::max({std::abs(device.m11()), std::abs(device.m12()), std::abs(device.m21()),
+                             std::abs(device.m22())});
         const QPaintDevice *d = p.device();
         pixels = QSize(static_cast<int>(std::ceil(d->width() * d->devicePixelRatio())),
                        static_cast<int>(std::ceil(d->height() * d->devicePixelRatio())));
@@ -162,14 +165,12 @@ struct Surface
 
 // One call to the painter: the lines of one pen (one drawLines call, or
 // line by line where the order may show), or one axis-aligned segment,
-// which the context fills as a rectangle. Each line carries the device rows
-// it may reach.
+// which the context fills as a rectangle.
 struct Item
 {
     double pen = 0;
     const fractal::Segment *rect = nullptr;
     std::vector<QLineF> lines;
-    std::vector<std::pair<double, double>> rows;
 };
 
 // The items of one tree. The items and their vectors are kept when a plan
@@ -192,7 +193,6 @@ struct Plan
         item.pen = pen;
         item.rect = rect;
         item.lines.clear();
-        item.rows.clear();
         return item;
     }
 };
@@ -210,11 +210,17 @@ struct Cell
 // the half pen: more than the painter ever sets around a line.
 constexpr double kReach = 3;
 
+// The device pixels a segment may touch.
+struct Box
+{
+    double left, top, right, bottom;
+};
+
 struct Placed
 {
     const fractal::Segment *s;
-    QLineF line;     // as the painter gets it: moved by half the pen
-    QRectF reach;    // device pixels it may touch
+    QLineF line; // as the painter gets it: moved by half the pen
+    Box reach;
 };
 
 // A plan and the room it is made in, kept from tree to tree.
@@ -225,21 +231,29 @@ struct Planner
     std::vector<Cell> cells;
 };
 
-Placed place(const fractal::Segment *s, const Surface &surface)
+Box reachOf(const fractal::Segment *s, const Surface &surface)
 {
-    const double o = s->pen / 2.0;
-    Placed p{s, QLineF(QPointF(s->x1 + o, s->y1 + o), QPointF(s->x2 + o, s->y2 + o)), {}};
     // The rectangle the context fills for an axis-aligned segment lies
     // within the pen's square around the points as well.
-    const QPointF a = surface.device.map(QPointF(s->x1, s->y1));
-    const QPointF b = surface.device.map(QPointF(s->x2, s->y2));
     const QTransform &t = surface.device;
-    const double penPixels =
-        2 * s->pen * std::max({std::abs(t.m11()), std::abs(t.m12()), std::abs(t.m21()), std::abs(t.m22())});
-    const double m = kReach + penPixels;
-    p.reach = QRectF(QPointF(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
-                     QPointF(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m));
-    return p;
+    const double m = kReach + 2 * s->pen * surface.penScale;
+    double ax, ay, bx, by;
+    if (t.type() <= QTransform::TxScale) {
+        ax = t.m11() * s->x1 + t.dx();
+        bx = t.m11() * s->x2 + t.dx();
+        ay = t.m22() * s->y1 + t.dy();
+        by = t.m22() * s->y2 + t.dy();
+    } else {
+        t.map(s->x1, s->y1, &ax, &ay);
+        t.map(s->x2, s->y2, &bx, &by);
+    }
+    return {std::min(ax, bx) - m, std::min(ay, by) - m, std::max(ax, bx) + m, std::max(ay, by) + m};
+}
+
+Placed place(const fractal::Segment *s, const Box &reach)
+{
+    const double o = s->pen / 2.0;
+    return {s, QLineF(s->x1 + o, s->y1 + o, s->x2 + o, s->y2 + o), reach};
 }
 
 bool isRect(const fractal::Segment *s) { return s->x1 == s->x2 || s->y1 == s->y2; }
@@ -250,7 +264,7 @@ void planRuns(Plan &items, const std::vector<Placed> &segments)
     bool open = false;
     for (const Placed &p : segments) {
         if (isRect(p.s)) {
-            items.add(p.s->pen, p.s).rows.emplace_back(p.reach.top(), p.reach.bottom());
+            items.add(p.s->pen, p.s);
             open = false;
             continue;
         }
@@ -259,7 +273,6 @@ void planRuns(Plan &items, const std::vector<Placed> &segments)
             open = true;
         }
         items.back().lines.push_back(p.line);
-        items.back().rows.emplace_back(p.reach.top(), p.reach.bottom());
     }
 }
 
@@ -295,8 +308,8 @@ void planLayers(Planner &planner, const Surface &surface, double top, double bot
         const bool rect = isRect(p.s);
         const double key = rect ? rectKey-- : p.s->pen;
         int c0, c1, r0, r1;
-        span(p.reach.left(), p.reach.right(), cols, c0, c1);
-        span(p.reach.top() - first, p.reach.bottom() - first, rows, r0, r1);
+        span(p.reach.left, p.reach.right, cols, c0, c1);
+        span(p.reach.top - first, p.reach.bottom - first, rows, r0, r1);
         int after = base - 1;
         for (int r = r0; r <= r1; ++r) {
             const Cell *row = &cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols)];
@@ -306,7 +319,7 @@ void planLayers(Planner &planner, const Surface &surface, double top, double bot
         int at;
         if (rect) {
             at = static_cast<int>(items.size());
-            items.add(p.s->pen, p.s).rows.emplace_back(p.reach.top(), p.reach.bottom());
+            items.add(p.s->pen, p.s);
         } else {
             auto it = std::find_if(groupsOfPen.begin(), groupsOfPen.end(),
                                    [&](const auto &e) { return e.first == key; });
@@ -322,7 +335,6 @@ void planLayers(Planner &planner, const Surface &surface, double top, double bot
             }
             Item &item = items[static_cast<std::size_t>(at)];
             item.lines.push_back(p.line);
-            item.rows.emplace_back(p.reach.top(), p.reach.bottom());
         }
         for (int r = r0; r <= r1; ++r) {
             Cell *row = &cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols)];
@@ -363,9 +375,9 @@ void plan(Planner &planner, const fractal::Trace &trace, const Surface &surface,
             const fractal::Segment *s = &all[i];
             if (s->pen <= 0)
                 continue;
-            const Placed p = place(s, surface);
-            if (p.reach.bottom() >= top && p.reach.top() < bottom)
-                (surface.rules.wide(s->pen) ? wide : thin).push_back(p);
+            const Box reach = reachOf(s, surface);
+            if (reach.bottom >= top && reach.top < bottom)
+                (surface.rules.wide(s->pen) ? wide : thin).push_back(place(s, reach));
         }
         if (surface.rules.orderFree && surface.rules.deviceScale > 0)
             planLayers(planner, surface, top, bottom);
@@ -386,37 +398,28 @@ void setPainterPen(platform::DrawContext &g, double pen)
     painter.setBrush(Qt::NoBrush);
 }
 
-// Paints the planned lines that may reach device rows [top, bottom): one
-// drawLines call per item when the order cannot show, else line by line as
-// the context would draw them. `current` is the painter's pen.
-void paint(platform::DrawContext &g, const Plan &items, bool orderFree, double top, double bottom,
-           double &current, std::vector<QLineF> &lines)
+// Paints a plan: one drawLines call per item when the order cannot show,
+// else line by line as the context would draw them. `current` is the
+// painter's pen.
+void paint(platform::DrawContext &g, const Plan &items, bool orderFree, double &current)
 {
-    const auto reaches = [&](const std::pair<double, double> &r) { return r.second >= top && r.first < bottom; };
     for (std::size_t n = 0; n < items.size(); ++n) {
         const Item &item = items[n];
         if (item.rect) {
-            if (reaches(item.rows.front())) {
-                g.setPenSize(item.pen, item.pen);
-                g.drawLine(item.rect->x1, item.rect->y1, item.rect->x2, item.rect->y2);
-            }
+            g.setPenSize(item.pen, item.pen);
+            g.drawLine(item.rect->x1, item.rect->y1, item.rect->x2, item.rect->y2);
             continue;
         }
-        lines.clear();
-        for (std::size_t i = 0; i < item.lines.size(); ++i) {
-            if (reaches(item.rows[i]))
-                lines.push_back(item.lines[i]);
-        }
-        if (lines.empty())
+        if (item.lines.empty())
             continue;
         if (item.pen != current) {
             setPainterPen(g, item.pen);
             current = item.pen;
         }
         if (orderFree) {
-            g.painter().drawLines(lines.data(), static_cast<int>(lines.size()));
+            g.painter().drawLines(item.lines.data(), static_cast<int>(item.lines.size()));
         } else {
-            for (const QLineF &l : lines)
+            for (const QLineF &l : item.lines)
                 g.painter().drawLine(l);
         }
     }
@@ -448,8 +451,7 @@ void drawTrace(platform::DrawContext &g, const fractal::Trace &trace, Planner &p
     } else {
         plan(planner, trace, surface, -INFINITY, INFINITY);
         double current = -1;
-        std::vector<QLineF> lines;
-        paint(g, planner.items, surface.rules.orderFree, -INFINITY, INFINITY, current, lines);
+        paint(g, planner.items, surface.rules.orderFree, current);
         platform::clearUpperVectorState();
     }
     leavePen(g, trace);
@@ -692,12 +694,11 @@ void fractal::Forest::draw(platform::DrawContext &g)
                 platform::DrawContext bg(view);
                 bg.setColor(colour);
                 double current = -1;
-                std::vector<QLineF> lines;
                 for (std::size_t k = 0; k < count; ++k) {
                     w.waitFor(k);
                     Planner &planner = copies[i]->planner;
                     plan(planner, w.traces[k], now, rows[i], rows[i + 1]);
-                    paint(bg, planner.items, true, rows[i], rows[i + 1], current, lines);
+                    paint(bg, planner.items, true, current);
                 }
             }
             std::memcpy(bits + from, copy + from, length);
