@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #ifdef __linux__
@@ -131,10 +132,10 @@ struct PenRules
     }
     // Whether a pen is clearly wider than one device pixel.
     bool wide(double pen) const { return orderFree && pen * deviceScale > 1.000001; }
-    bool operator==(const PenRules &o) const { return orderFree == o.orderFree && deviceScale == o.deviceScale; }
 };
 
-// Where a plan is laid: the painter's device transform and device size.
+// Where a plan is laid: the painter's device transform and device size
+// (only a guide: segments beyond it count as on its edge).
 struct Surface
 {
     PenRules rules;
@@ -154,12 +155,11 @@ struct Surface
         penScale = std::max({std::abs(device.m11()), std::abs(device.m12()), std::abs(device.m21()),
                              std::abs(device.m22())});
         const QPaintDevice *d = p.device();
-        pixels = QSize(static_cast<int>(std::ceil(d->width() * d->devicePixelRatio())),
-                       static_cast<int>(std::ceil(d->height() * d->devicePixelRatio())));
-    }
-    bool operator==(const Surface &o) const
-    {
-        return rules == o.rules && device == o.device && pixels == o.pixels && paints == o.paints;
+        if (d->devType() == QInternal::Image)
+            pixels = static_cast<const QImage *>(d)->size();
+        else
+            pixels = QSize(static_cast<int>(std::ceil(d->width() * d->devicePixelRatio())),
+                           static_cast<int>(std::ceil(d->height() * d->devicePixelRatio())));
     }
 };
 
@@ -626,7 +626,7 @@ fractal::Forest::Forest(platform::DrawContext &g, std::vector<TreeCall> trees) :
         w.planner = std::move(keptMemory().planner);
     }
     w.traces.resize(w.calls.size());
-    w.worker = std::thread([&w] {
+    const auto traceAll = [&w] {
         platform::clearUpperVectorState();
         for (std::size_t k = 0; k < w.calls.size(); ++k) {
             // Tree k is only read once published.
@@ -635,7 +635,12 @@ fractal::Forest::Forest(platform::DrawContext &g, std::vector<TreeCall> trees) :
             w.ready = k + 1;
             w.readyChanged.notify_all();
         }
-    });
+    };
+    try {
+        w.worker = std::thread(traceAll);
+    } catch (const std::system_error &) {
+        traceAll(); // no thread to be had: here and now
+    }
 }
 
 fractal::Forest::~Forest()
@@ -665,7 +670,7 @@ void fractal::Forest::draw(platform::DrawContext &g)
     if (image && now.paints && now.rules.orderFree && now.rules.deviceScale > 0
         && painter.transform().isIdentity() && !painter.hasClipping()
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !g.antialias()
-        && image->format() == QImage::Format_RGB32) {
+        && image->format() == QImage::Format_RGB32 && image->isDetached()) {
         const int h = image->height();
         const int bands = std::min(bandThreads(), h / kBandRows);
         for (int i = 1; i < bands; ++i)
@@ -704,9 +709,16 @@ void fractal::Forest::draw(platform::DrawContext &g)
             std::memcpy(bits + from, copy + from, length);
         };
         std::vector<std::thread> helpers;
-        for (std::size_t i = 1; i < copies.size(); ++i)
-            helpers.emplace_back(band, i);
-        band(0);
+        std::vector<std::size_t> here{0}; // the bands painted on this thread
+        for (std::size_t i = 1; i < copies.size(); ++i) {
+            try {
+                helpers.emplace_back(band, i);
+            } catch (const std::system_error &) {
+                here.push_back(i);
+            }
+        }
+        for (const std::size_t i : here)
+            band(i);
         for (auto &t : helpers)
             t.join();
         platform::clearUpperVectorState();
@@ -720,7 +732,8 @@ void fractal::Forest::draw(platform::DrawContext &g)
             drawTrace(g, w.traces[k], w.planner, now);
         }
     }
-    w.worker.join();
+    if (w.worker.joinable())
+        w.worker.join();
 }
 
 

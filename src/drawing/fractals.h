@@ -77,16 +77,20 @@ struct TreeCall
 // threads, each on its own band of rows: each band paints, on a copy of the
 // picture's size, every segment that may reach its rows, in an order that
 // keeps every pair whose order can show, and takes back its own rows; the
-// pixels are those of one painter.
+// pixels are those of one painter. The band copies (their pages written:
+// about one picture) and the room of the traces are kept for the next
+// forest of the same size, as new pages cost more than the painting.
 class Forest
 {
 public:
-    // The context is the one draw() will paint into; its state when
-    // draw() is called decides how the segments are grouped.
+    // The context is the one draw() will paint into (its size bounds the
+    // bushy trees); its state when draw() is called decides how the
+    // segments are painted.
     Forest(platform::DrawContext &g, std::vector<TreeCall> trees);
     ~Forest();
     Forest(const Forest &) = delete;
     Forest &operator=(const Forest &) = delete;
+    // Once.
     void draw(platform::DrawContext &g);
 
 private:
