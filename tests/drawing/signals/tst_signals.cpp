@@ -1158,6 +1158,7 @@ private slots:
             trees.draw(g);
             forestPen = g.penWidth();
         }
+        fractal::setForestBands(0);
         platform::setRandomSeed(77);
         {
             platform::DrawContext g(slow);
@@ -1180,7 +1181,6 @@ private slots:
             trees.draw(g);
         }
         QCOMPARE(platform::randomUniform(), next);
-        fractal::setForestBands(0);
     }
 
     // Direct pixel writes and the painter's drawing land in the same picture
