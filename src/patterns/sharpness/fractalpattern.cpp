@@ -23,7 +23,15 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
     if (pictCached_.isNull()) {
         // Filled with the ground: where the device size ends in a fraction of
         // a unit, the render's whole-unit ground leaves the last pixels.
-        QImage pict = platform::newPicture(pw, ph, colours().ground);
+        QImage pict;
+        if (spare_.size() == QSize(pw, ph) && spare_.format() == QImage::Format_RGB32 && spare_.isDetached()) {
+            pict = spare_;
+            spare_ = QImage();
+            pict.fill(colours().ground); // as a new picture
+        } else {
+            spare_ = QImage();
+            pict = platform::newPicture(pw, ph, colours().ground);
+        }
         if (pict.isNull())
             return; // no picture: nothing drawn, nothing kept
         pict.setDevicePixelRatio(scale);

@@ -1235,6 +1235,42 @@ private slots:
         COMPARE_PIXELS(p.cachedPicture(), ref);
     }
 
+    // A new render after the picture was dropped paints into its pixels when
+    // the size is the same and nothing else holds them: the same pixels as
+    // a render into a new picture, and a copy held elsewhere keeps its own.
+    void fractalRenderReusesDroppedPicture()
+    {
+        auto renderWith = [](cFractalPattern &p, std::uint64_t seed, QSize size) {
+            platform::setRandomSeed(seed);
+            QImage canvas(size, QImage::Format_RGB32);
+            DrawContext g(canvas);
+            p.draw(g, false);
+        };
+        cFractalWeb fresh;
+        renderWith(fresh, 31, QSize(640, 360));
+        const QImage expected = fresh.cachedPicture();
+
+        cFractalWeb web;
+        renderWith(web, 30, QSize(640, 360));
+        const uchar *pixels = web.cachedPicture().constBits();
+        web.clearCache();
+        renderWith(web, 31, QSize(640, 360));
+        QCOMPARE(web.cachedPicture().constBits(), pixels);
+        COMPARE_PIXELS(web.cachedPicture(), expected);
+
+        const QImage held = web.cachedPicture();
+        const QByteArray heldSum = straight::checksum(held);
+        web.clearCache();
+        renderWith(web, 32, QSize(640, 360));
+        QCOMPARE(straight::checksum(held), heldSum);
+        QVERIFY(web.cachedPicture().constBits() != held.constBits());
+
+        // Another size: a new picture.
+        web.clearCache();
+        renderWith(web, 31, QSize(320, 180));
+        QCOMPARE(web.cachedPicture().size(), QSize(320, 180));
+    }
+
     // A canvas whose size times the scale has a fraction of a device pixel:
     // the picture lands one picture pixel per device pixel (no line of it
     // filtered) and the canvas's last sliver is covered all the same.
