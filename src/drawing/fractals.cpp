@@ -582,14 +582,17 @@ void keepBandCopies(std::vector<std::unique_ptr<BandCopy>> copies)
     kept() = std::move(copies);
 }
 
-// Bands of at least this many device rows, on up to this many threads.
+// Bands of at least this many device rows. Up to four threads paint them,
+// each taking the next band not yet taken: twice as many bands as threads,
+// so that a thread the system holds back leaves less behind.
 constexpr int kBandRows = 64;
 std::atomic<int> forcedBands{0};
-int bandThreads()
+int bandThreads() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+int bandCount()
 {
     if (const int n = forcedBands.load())
         return n;
-    return std::clamp(QThread::idealThreadCount(), 1, 4);
+    return 2 * bandThreads();
 }
 
 } // namespace
@@ -672,7 +675,7 @@ void fractal::Forest::draw(platform::DrawContext &g)
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && !g.antialias()
         && image->format() == QImage::Format_RGB32 && image->isDetached()) {
         const int h = image->height();
-        const int bands = std::min(bandThreads(), h / kBandRows);
+        const int bands = std::min(bandCount(), h / kBandRows);
         for (int i = 1; i < bands; ++i)
             rows.push_back(static_cast<int>(static_cast<long long>(h) * i / bands));
         rows.push_back(h);
@@ -708,17 +711,21 @@ void fractal::Forest::draw(platform::DrawContext &g)
             }
             std::memcpy(bits + from, copy + from, length);
         };
+        std::atomic<std::size_t> next{0};
+        const auto takeBands = [&] {
+            for (std::size_t i = next++; i < copies.size(); i = next++)
+                band(i);
+        };
         std::vector<std::thread> helpers;
-        std::vector<std::size_t> here{0}; // the bands painted on this thread
-        for (std::size_t i = 1; i < copies.size(); ++i) {
+        const std::size_t threads = std::min<std::size_t>(copies.size(), bandThreads());
+        for (std::size_t t = 1; t < threads; ++t) {
             try {
-                helpers.emplace_back(band, i);
+                helpers.emplace_back(takeBands);
             } catch (const std::system_error &) {
-                here.push_back(i);
+                break; // the bands left are taken by the threads there are
             }
         }
-        for (const std::size_t i : here)
-            band(i);
+        takeBands();
         for (auto &t : helpers)
             t.join();
         platform::clearUpperVectorState();

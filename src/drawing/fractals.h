@@ -99,7 +99,7 @@ private:
 };
 
 // For tests and benchmarks: the number of bands a Forest paints in (1: one
-// thread); 0 restores the choice by core count.
+// band, on this thread); 0 restores the choice by core count.
 void setForestBands(int bands);
 
 } // namespace fractal
