@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <cmath>
 #include <condition_variable>
-#include <map>
 #include <mutex>
-#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -449,7 +448,8 @@ void drawTrace(platform::DrawContext &g, const fractal::Trace &trace, Planner &p
     if (!surface.paints) {
         drawThroughContext(g, trace);
     } else {
-        plan(planner, trace, surface, -INFINITY, INFINITY);
+        plan(planner, trace, surface, -std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::infinity());
         double current = -1;
         paint(g, planner.items, surface.rules.orderFree, current);
         platform::clearUpperVectorState();
