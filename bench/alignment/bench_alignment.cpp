@@ -18,6 +18,7 @@
 #include "benchapp.h"
 #include "benchcommon.h"
 #include "app/appglobals.h"
+#include "drawing/fractals.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
@@ -117,10 +118,13 @@ BENCHMARK(ShapeGridFast)->Apply([](auto *b) { frameArgs(b, {1, 2, 3, 4, 5, 6, 7}
 BENCHMARK(ShapeGridFastThreaded)->Apply([](auto *b) { frameArgs(b, {4, 5}); });
 BENCHMARK(ShapeGridThroughContext)->Apply([](auto *b) { frameArgs(b, {1, 4, 5}); });
 
-// Fractals: a first render (the picture made and drawn) and a repaint of the kept picture.
-template <class P>
+// Fractals: a first render (the picture made and drawn) and a repaint of
+// the kept picture. The first render paints its trees in bands on threads;
+// FractalFirstRenderOneThread paints them on one.
+template <class P, int bands = 0>
 void FractalFirstRender(benchmark::State &state)
 {
+    appGlobals::fractal::setForestBands(bands);
     P p;
     QImage img = canvasFor(state);
     platform::setRandomSeed(1);
@@ -134,6 +138,12 @@ void FractalFirstRender(benchmark::State &state)
     }
     paired.report(state);
     state.counters["depth"] = p.lastRenderDepth();
+    appGlobals::fractal::setForestBands(0);
+}
+template <class P>
+void FractalFirstRenderOneThread(benchmark::State &state)
+{
+    FractalFirstRender<P, 1>(state);
 }
 template <class P>
 void FractalCachedPaint(benchmark::State &state)
@@ -160,6 +170,8 @@ void fractalArgs(benchmark::internal::Benchmark *b)
 }
 BENCHMARK_TEMPLATE(FractalFirstRender, cFractalTree)->Apply(fractalArgs)->Iterations(5);
 BENCHMARK_TEMPLATE(FractalFirstRender, cFractalWeb)->Apply(fractalArgs)->Iterations(5);
+BENCHMARK_TEMPLATE(FractalFirstRenderOneThread, cFractalTree)->Apply(fractalArgs)->Iterations(5);
+BENCHMARK_TEMPLATE(FractalFirstRenderOneThread, cFractalWeb)->Apply(fractalArgs)->Iterations(5);
 BENCHMARK_TEMPLATE(FractalCachedPaint, cFractalTree)->Apply(fractalArgs);
 BENCHMARK_TEMPLATE(FractalCachedPaint, cFractalWeb)->Apply(fractalArgs);
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
+
 
 namespace platform { class DrawContext; }
 
@@ -56,6 +58,49 @@ Trace traceFractalTree(double depth, double length, double angle, double x, doub
 // surface of width x height units.
 Trace traceFractalBushyTree(double depth, double length, double angle, double x, double y, bool hiDPI, int width,
                             int height);
+
+// One call of drawFractalTree (bushy false) or drawFractalBushyTree.
+struct TreeCall
+{
+    bool bushy;
+    double depth, length, angle, x, y;
+    bool hiDPI;
+};
+
+// Trees drawn exactly as the calls in `trees` would draw them one after
+// another into the context, pen left as the last call leaves it. The
+// branches are worked out on a worker thread from construction on, in the
+// order of the calls, so the random numbers are taken in the same order
+// (nothing else may take fractal random numbers until draw() returns);
+// draw() paints them as they come. Into a 32-bit RGB picture, with a plain
+// opaque colour and no transform or clip, the painting runs on several
+// threads, each on its own band of rows: each band paints, on a copy of the
+// picture's size, every segment that may reach its rows, in an order that
+// keeps every pair whose order can show, and takes back its own rows; the
+// pixels are those of one painter. The band copies (their pages written:
+// about one picture) and the room of the traces are kept for the next
+// forest of the same size, as new pages cost more than the painting.
+class Forest
+{
+public:
+    // The context is the one draw() will paint into (its size bounds the
+    // bushy trees); its state when draw() is called decides how the
+    // segments are painted.
+    Forest(platform::DrawContext &g, std::vector<TreeCall> trees);
+    ~Forest();
+    Forest(const Forest &) = delete;
+    Forest &operator=(const Forest &) = delete;
+    // Once.
+    void draw(platform::DrawContext &g);
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
+// For tests and benchmarks: the number of bands a Forest paints in (1: one
+// band, on this thread); 0 restores the choice by core count.
+void setForestBands(int bands);
 
 } // namespace fractal
 } // namespace appGlobals

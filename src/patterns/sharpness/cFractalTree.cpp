@@ -1,7 +1,6 @@
 #include "patterns/sharpness/cFractalTree.h"
 
 #include "drawing/constants.h"
-#include "drawing/fractals.h"
 
 std::array<cFractalPattern::Tree, 14> cFractalTree::trees(int W, int H) const
 {
@@ -29,7 +28,3 @@ std::array<cFractalPattern::Tree, 14> cFractalTree::trees(int W, int H) const
     }};
 }
 
-void cFractalTree::drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const
-{
-    appGlobals::drawFractalTree(g, depth, t.length, t.angle, t.x, t.y, hiDPI);
-}

@@ -11,5 +11,5 @@ public:
 
 protected:
     QString prefix() const override { return QStringLiteral("Fractal Tree - "); }
-    void drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const override;
+    bool bushyTrees() const override { return false; }
 };

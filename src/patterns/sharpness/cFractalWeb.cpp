@@ -3,7 +3,6 @@
 #include "app/appglobals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "drawing/constants.h"
-#include "drawing/fractals.h"
 
 namespace {
 
@@ -39,11 +38,6 @@ std::array<cFractalPattern::Tree, 14> cFractalWeb::trees(int W, int H) const
         {(cx + W - c) / 2, H - c, 0.35 * pi, l},
         {W - c, H - c, 0.25 * pi, l},
     }};
-}
-
-void cFractalWeb::drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const
-{
-    appGlobals::drawFractalBushyTree(g, depth, t.length, t.angle, t.x, t.y, hiDPI);
 }
 
 bool cFractalWeb::dropsHiDPI() const { return projectorControlWindowVisible(); }

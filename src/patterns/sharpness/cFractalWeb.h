@@ -12,6 +12,6 @@ public:
 
 protected:
     QString prefix() const override { return QStringLiteral("Fractal Web - "); }
-    void drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const override;
+    bool bushyTrees() const override { return true; }
     bool dropsHiDPI() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "app/appglobals.h"
 #include "drawing/colormath.h"
+#include "drawing/fractals.h"
 #include "patterns/sharpness/cDotFocus.h"
 #include "patterns/sharpness/devicepicture.h"
 #include "platform/color.h"
@@ -22,7 +23,15 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
     if (pictCached_.isNull()) {
         // Filled with the ground: where the device size ends in a fraction of
         // a unit, the render's whole-unit ground leaves the last pixels.
-        QImage pict = platform::newPicture(pw, ph, colours().ground);
+        QImage pict;
+        if (spare_.size() == QSize(pw, ph) && spare_.format() == QImage::Format_RGB32 && spare_.isDetached()) {
+            pict = spare_;
+            spare_ = QImage();
+            pict.fill(colours().ground); // as a new picture
+        } else {
+            spare_ = QImage();
+            pict = platform::newPicture(pw, ph, colours().ground);
+        }
         if (pict.isNull())
             return; // no picture: nothing drawn, nothing kept
         pict.setDevicePixelRatio(scale);
@@ -51,11 +60,15 @@ void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
         hiDPI = false;
     const int depth = hiDPI ? 13 : 12;
     g.setColor(lines);
+    // The branches are worked out on a worker thread while the grid is drawn.
+    std::vector<appGlobals::fractal::TreeCall> calls;
+    for (const Tree &t : trees(W, H))
+        calls.push_back({bushyTrees(), double(depth), t.length, t.angle, t.x, t.y, hiDPI});
+    appGlobals::fractal::Forest forest(g, std::move(calls));
     if (appGlobals::patDotFocus)
         appGlobals::patDotFocus->drawDotFocusDetails(g, 0, 0, hiDPI);
     g.setColor(lines);
-    for (const Tree &t : trees(W, H))
-        drawTree(g, depth, t, hiDPI);
+    forest.draw(g);
     ++renderCount_;
     lastDepth_ = depth;
     lastHiDPI_ = hiDPI;

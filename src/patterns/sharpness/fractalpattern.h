@@ -23,8 +23,15 @@ public:
     // Up and Down drop the kept picture, then step the scheme.
     bool doKeydown(const QString &key) override;
     QString name() const override;
-    // Drops the kept picture: the next draw renders a new random one.
-    void clearCache() { pictCached_ = QImage(); }
+    // Drops the kept picture: the next draw renders a new random one (into
+    // the same pixels when nothing else holds them and the size is the same:
+    // new pages cost more than the fill).
+    void clearCache()
+    {
+        if (!pictCached_.isNull())
+            spare_ = pictCached_;
+        pictCached_ = QImage();
+    }
     bool hasCachedPicture() const { return !pictCached_.isNull(); }
     const QImage &cachedPicture() const { return pictCached_; }
     // Red (0) turns the cyan schemes 5 and 6 into yellow 3 and 4, any other
@@ -49,7 +56,8 @@ public:
 
 protected:
     virtual QString prefix() const = 0;
-    virtual void drawTree(platform::DrawContext &g, double depth, const Tree &t, bool hiDPI) const = 0;
+    // Whether the trees fork lopsided and bushy (the web) or evenly.
+    virtual bool bushyTrees() const = 0;
     // The web draws without its HiDPI detail while the projector control
     // window is visible.
     virtual bool dropsHiDPI() const { return false; }
@@ -63,6 +71,7 @@ private:
     Colours colours() const;
 
     QImage pictCached_;
+    QImage spare_; // the dropped picture, until the next render
     int renderCount_ = 0;
     int lastDepth_ = 0;
     bool lastHiDPI_ = false;

@@ -1101,6 +1101,88 @@ private slots:
         COMPARE_PICTURES(fast, slow);
     }
 
+    // Trees drawn as one forest (traced on a worker thread, painted in four
+    // bands on threads, or on one thread) against the same calls drawn one
+    // by one in the drawing order. The trees stand across the band edges and
+    // reach past the picture's edges.
+    void fractalForestMatchesStraight_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("bushy");
+        QTest::addColumn<bool>("banded");
+        QTest::addColumn<QColor>("colour");
+        const QColor amber(255, 191, 0), black(0, 0, 0), white(255, 255, 255);
+        QTest::newRow("1920x1080 @1") << QSize(1920, 1080) << 1.0 << false << true << amber;
+        QTest::newRow("1920x1080 @1 bushy") << QSize(1920, 1080) << 1.0 << true << true << black;
+        QTest::newRow("3840x2160 @1") << QSize(3840, 2160) << 1.0 << false << true << white;
+        QTest::newRow("3840x2160 @2") << QSize(3840, 2160) << 2.0 << false << true << amber;
+        QTest::newRow("3840x2160 @2 bushy") << QSize(3840, 2160) << 2.0 << true << true << white;
+        QTest::newRow("2880x1620 @1.5") << QSize(2880, 1620) << 1.5 << false << true << white;
+        QTest::newRow("2880x1620 @1.5 bushy") << QSize(2880, 1620) << 1.5 << true << true << amber;
+        QTest::newRow("2560x1440 @2 bushy") << QSize(2560, 1440) << 2.0 << true << true << black;
+        QTest::newRow("1367x769 @1") << QSize(1367, 769) << 1.0 << true << true << amber;
+        QTest::newRow("641x200 @1, three bands") << QSize(641, 200) << 1.0 << false << true << white;
+        QTest::newRow("1366x768 @1.5") << QSize(1366, 768) << 1.5 << false << true << white;
+        QTest::newRow("640x480 one thread") << QSize(640, 480) << 1.0 << false << false << amber;
+        QTest::newRow("3840x2160 @2 bushy, one thread") << QSize(3840, 2160) << 2.0 << true << false << white;
+    }
+    void fractalForestMatchesStraight()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(double, dpr);
+        QFETCH(bool, bushy);
+        QFETCH(bool, banded);
+        QFETCH(QColor, colour);
+        const QColor ground(40, 40, 40);
+        QImage forest = platform::newPicture(picture.width(), picture.height(), ground);
+        fractal::setForestBands(banded ? 4 : 1);
+        QImage slow = platform::newPicture(picture.width(), picture.height(), ground);
+        forest.setDevicePixelRatio(dpr);
+        slow.setDevicePixelRatio(dpr);
+        const double W = picture.width() / dpr, H = picture.height() / dpr, s = W / 1920;
+        const bool hiDPI = dpr > 1;
+        const double depth = hiDPI ? 13 : 12;
+        std::vector<fractal::TreeCall> calls;
+        for (int k = 0; k < 6; ++k) {
+            const double x = W * (0.1 + 0.16 * k), y = H * (k % 2 ? 0.3 : 0.75);
+            calls.push_back({bushy, depth, (bushy ? 80 : 57) * s, (0.4 + 0.3 * k) * pi, x, y, hiDPI});
+        }
+        calls.push_back({bushy, depth, 120 * s, 1.5 * pi, 5 * s, H - 5 * s, hiDPI}); // over the corner
+        double forestPen = 0, slowPen = 0;
+        platform::setRandomSeed(77);
+        {
+            platform::DrawContext g(forest);
+            g.setColor(colour);
+            fractal::Forest trees(g, calls);
+            trees.draw(g);
+            forestPen = g.penWidth();
+        }
+        fractal::setForestBands(0);
+        platform::setRandomSeed(77);
+        {
+            platform::DrawContext g(slow);
+            g.setColor(colour);
+            for (const auto &c : calls)
+                (c.bushy ? straight::drawFractalBushyTree : straight::drawFractalTree)(
+                    g, c.depth, c.length, c.angle, c.x, c.y, c.hiDPI, platform::randomUniform);
+            slowPen = g.penWidth();
+        }
+        COMPARE_PICTURES(forest, slow);
+        QCOMPARE(forestPen, slowPen);
+        // The random numbers were all taken, in order.
+        const double next = platform::randomUniform();
+        platform::setRandomSeed(77);
+        {
+            QImage scratch = platform::newPicture(picture.width(), picture.height());
+            scratch.setDevicePixelRatio(dpr);
+            platform::DrawContext g(scratch);
+            fractal::Forest trees(g, calls);
+            trees.draw(g);
+        }
+        QCOMPARE(platform::randomUniform(), next);
+    }
+
     // Direct pixel writes and the painter's drawing land in the same picture
     // when a copy of it was taken while the context draws; the copy keeps
     // neither.

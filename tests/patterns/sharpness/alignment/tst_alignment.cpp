@@ -8,6 +8,7 @@
 #include "app/appglobals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "drawing/colormath.h"
+#include "drawing/fractals.h"
 #include "patternwindow/cframetimer.h"
 #include "patterns/sharpness/alignmentraster.h"
 #include "patterns/sharpness/cCheckerboard.h"
@@ -26,6 +27,7 @@
 #include "platform/keys.h"
 #include "platform/randomsource.h"
 #include "straight_alignment.h"
+#include "../../../drawing/signals/straight.h"
 #include "testapp.h"
 
 #include <QPainter>
@@ -1420,6 +1422,104 @@ private slots:
             w.draw(g, true);
         }
         QCOMPARE(w.renderCount(), renders);
+    }
+
+    // The kept picture against the pattern drawn straight: the ground, the
+    // glyph grid and the fourteen trees drawn one segment at a time in
+    // their order, at scales 1, 1.5 and 2 (the trees are traced on a worker
+    // thread and painted in bands on threads), on one thread as well.
+    void fractalPictureMatchesStraight_data()
+    {
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("scheme");
+        QTest::addColumn<int>("bands");
+        QTest::newRow("tree 1920x1080 @1") << false << QSize(1920, 1080) << 1.0 << 1 << 0;
+        QTest::newRow("web 1920x1080 @1, black on colour") << true << QSize(1920, 1080) << 1.0 << 6 << 0;
+        QTest::newRow("tree 1280x720 @1.5, black on colour") << false << QSize(1280, 720) << 1.5 << 4 << 0;
+        QTest::newRow("web 1280x720 @1.5") << true << QSize(1280, 720) << 1.5 << 3 << 0;
+        QTest::newRow("tree 1920x1080 @2") << false << QSize(1920, 1080) << 2.0 << 5 << 0;
+        QTest::newRow("web 1920x1080 @2") << true << QSize(1920, 1080) << 2.0 << 1 << 0;
+        QTest::newRow("web 1000x600 @2, seven bands") << true << QSize(1000, 600) << 2.0 << 2 << 7;
+        QTest::newRow("tree 1280x720 @1.5, one thread") << false << QSize(1280, 720) << 1.5 << 1 << 1;
+    }
+    void fractalPictureMatchesStraight()
+    {
+        QFETCH(bool, web);
+        QFETCH(QSize, canvas);
+        QFETCH(double, scale);
+        QFETCH(int, scheme);
+        QFETCH(int, bands);
+        cFractalTree tree;
+        cFractalWeb webPattern;
+        cFractalPattern &p = web ? static_cast<cFractalPattern &>(webPattern) : tree;
+        p.Ladjust = scheme;
+        appGlobals::fractal::setForestBands(bands);
+        platform::setRandomSeed(9090);
+        QImage target(int(canvas.width() * scale), int(canvas.height() * scale), QImage::Format_RGB32);
+        target.setDevicePixelRatio(scale);
+        {
+            DrawContext g(target);
+            p.draw(g, false);
+        }
+        appGlobals::fractal::setForestBands(0);
+
+        const QColor colour = appGlobals::colorAdjustLFractalTree(scheme), black(0, 0, 0);
+        const QColor ground = scheme % 2 ? black : colour, lines = scheme % 2 ? colour : black;
+        const bool hiDPI = scale > 1;
+        QImage ref = platform::newPicture(target.width(), target.height(), ground);
+        ref.setDevicePixelRatio(scale);
+        platform::setRandomSeed(9090);
+        {
+            DrawContext g(ref);
+            g.setColor(ground);
+            g.fillRect(0, 0, g.width(), g.height());
+            g.setColor(lines);
+            if (appGlobals::patDotFocus)
+                appGlobals::patDotFocus->drawDotFocusDetails(g, 0, 0, hiDPI);
+            g.setColor(lines);
+            for (const auto &t : p.trees(g.width(), g.height()))
+                (web ? straight::drawFractalBushyTree : straight::drawFractalTree)(
+                    g, hiDPI ? 13 : 12, t.length, t.angle, t.x, t.y, hiDPI, platform::randomUniform);
+        }
+        COMPARE_PIXELS(p.cachedPicture(), ref);
+    }
+
+    // A new render after the picture was dropped paints into its pixels when
+    // the size is the same and nothing else holds them: the same pixels as
+    // a render into a new picture, and a copy held elsewhere keeps its own.
+    void fractalRenderReusesDroppedPicture()
+    {
+        auto renderWith = [](cFractalPattern &p, std::uint64_t seed, QSize size) {
+            platform::setRandomSeed(seed);
+            QImage canvas(size, QImage::Format_RGB32);
+            DrawContext g(canvas);
+            p.draw(g, false);
+        };
+        cFractalWeb fresh;
+        renderWith(fresh, 31, QSize(640, 360));
+        const QImage expected = fresh.cachedPicture();
+
+        cFractalWeb web;
+        renderWith(web, 30, QSize(640, 360));
+        const uchar *pixels = web.cachedPicture().constBits();
+        web.clearCache();
+        renderWith(web, 31, QSize(640, 360));
+        QCOMPARE(web.cachedPicture().constBits(), pixels);
+        COMPARE_PIXELS(web.cachedPicture(), expected);
+
+        const QImage held = web.cachedPicture();
+        const QByteArray heldSum = straight::checksum(held);
+        web.clearCache();
+        renderWith(web, 32, QSize(640, 360));
+        QCOMPARE(straight::checksum(held), heldSum);
+        QVERIFY(web.cachedPicture().constBits() != held.constBits());
+
+        // Another size: a new picture.
+        web.clearCache();
+        renderWith(web, 31, QSize(320, 180));
+        QCOMPARE(web.cachedPicture().size(), QSize(320, 180));
     }
 
     // A canvas whose size times the scale has a fraction of a device pixel:
