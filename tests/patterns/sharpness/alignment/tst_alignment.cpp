@@ -100,12 +100,17 @@ QString firstDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return QStringLiteral("sizes differ");
+    // The stored words where there are 32 bits a pixel: a picture without
+    // alpha reads back opaque whatever its pixels hold there.
+    const auto at = [](const QImage &img, int x, int y) {
+        return img.depth() == 32 ? reinterpret_cast<const QRgb *>(img.constScanLine(y))[x] : img.pixel(x, y);
+    };
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
+            if (at(a, x, y) != at(b, x, y))
                 return QStringLiteral("checksums %1 / %2, first difference at (%3, %4): %5 vs %6")
                     .arg(QString::fromLatin1(straight::checksum(a)), QString::fromLatin1(straight::checksum(b)))
-                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+                    .arg(x).arg(y).arg(at(a, x, y), 8, 16).arg(at(b, x, y), 8, 16);
     return QString();
 }
 // Checksums first; the pixel walk only for a report.
@@ -166,6 +171,10 @@ const FillList kFillLists[] = {
      {{'f', kGrey, 0, 0, 60, 45}, {'f', kRed, 0, 10, 60, 6}, {'o', kGreen, 4, 4, 20, 20}, {'o', kBlue, 30.5, 8, 11, 15}}},
     {"a flat oval", true, // the painter's fill reaches past its box at the ends
      {{'f', kGrey, 0, 0, 64, 48}, {'o', kRed, 12, 20, 40, 3}, {'o', kGreen, 30, 4, 3, 40}}},
+    {"colours without alpha", false, // drawn opaque, as the context draws them
+     {{'f', 0x005a5a5au, 0, 0, 60, 45}, {'l', 0x80c80000u, 0, 10, 60, 10}, {'o', 0x0000b400u, 4, 4, 20, 20}}},
+    {"colours without alpha", false, // drawn opaque, as the context draws them
+     {{'f', 0x005a5a5au, 0, 0, 60, 45}, {'l', 0x80c80000u, 0, 10, 60, 10}, {'o', 0x0000b400u, 4, 4, 20, 20}}},
     {"half units", false, // edges rounded as the painter rounds them
      {{'f', kGrey, 0.5, 0.5, 50.5, 40},
       {'f', kRed, 3.25, 7.5, 30, 0.5},
