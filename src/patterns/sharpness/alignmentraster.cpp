@@ -172,8 +172,9 @@ OvalStamp makeStamp(int w, int h)
     s.h = h;
     // The painter's fill of a flat oval reaches past its box at the two ends
     // (by about a tenth of its length when it is three pixels thick): the
-    // scratch grows until nothing it holds touches its border.
-    for (int mx = 2 + w / 8, my = 2 + h / 8;; mx *= 2, my *= 2) {
+    // scratch grows along each side that its fill touches until none does.
+    int mx = 2, my = 2;
+    for (;;) {
         QImage scratch(w + 2 * mx, h + 2 * my, QImage::Format_RGB32);
         scratch.fill(0xff000000u);
         {
@@ -184,7 +185,7 @@ OvalStamp makeStamp(int w, int h)
             p.drawEllipse(QRectF(mx, my, w, h));
         }
         s.runs.clear();
-        bool touches = false;
+        bool wider = false, taller = false;
         for (int y = 0; y < scratch.height(); ++y) {
             const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
             int x = 0;
@@ -196,12 +197,15 @@ OvalStamp makeStamp(int w, int h)
                 const int start = x;
                 while (x < scratch.width() && row[x] != 0xff000000u)
                     ++x;
-                touches = touches || start == 0 || x == scratch.width() || y == 0 || y == scratch.height() - 1;
+                wider = wider || start == 0 || x == scratch.width();
+                taller = taller || y == 0 || y == scratch.height() - 1;
                 s.runs.push_back({y - my, start - mx, x - mx});
             }
         }
-        if (!touches)
+        if (!wider && !taller)
             break;
+        mx *= wider ? 2 : 1;
+        my *= taller ? 2 : 1;
     }
     if (!s.runs.empty()) {
         s.top = s.runs.front().dy;

@@ -250,8 +250,9 @@ alignment::ShapeList randomFillList(ListRandom &rnd, int w, int h)
             list.fillRect(r.x, r.y, r.w, r.h);
         } else if (kind < 48) { // an oval, on whole or quarter units
             const bool whole = rnd.chance(60);
-            const double x = whole ? rnd.below(w) : rnd.quarter(0, w), y = whole ? rnd.below(h) : rnd.quarter(0, h);
-            list.fillOval(x, y, 1 + rnd.below(20), 1 + rnd.below(20));
+            const double x = whole ? rnd.below(w + 10) - 10 : rnd.quarter(-10, w);
+            const double y = whole ? rnd.below(h + 10) - 10 : rnd.quarter(-10, h);
+            list.fillOval(x, y, 1 + rnd.below(40), 1 + rnd.below(rnd.chance(50) ? 5 : 40));
         } else {
             const double x = coord(xs, w), y = coord(ys, h);
             list.fillRect(x, y, size(xs, x, w), size(ys, y, h));
@@ -599,8 +600,8 @@ private slots:
     // Random fill lists written straight into the pixels against the same
     // lists drawn through the context, on a canvas whose every pixel differs:
     // on a picture at three ratios, through a painter moved by fractions of
-    // a unit, in a widget's paint (moved and clipped to the widget), and in
-    // row bands on worker threads.
+    // a unit or scaled, in a widget's paint (moved and clipped to the
+    // widget), on a premultiplied picture, and in row bands on worker threads.
     void randomFillListsMatchContext_data()
     {
         QTest::addColumn<QString>("placement");
@@ -611,6 +612,8 @@ private slots:
             for (const char *placement : {"picture", "moved"})
                 QTest::addRow("%s, dpr %g", placement, dpr) << QString::fromLatin1(placement) << dpr << ++seed;
         QTest::newRow("widget, dpr 1") << QStringLiteral("widget") << 1.0 << ++seed;
+        QTest::newRow("scaled, dpr 1") << QStringLiteral("scaled") << 1.0 << ++seed;
+        QTest::newRow("premultiplied, dpr 1.5") << QStringLiteral("premultiplied") << 1.5 << ++seed;
         QTest::newRow("threaded, dpr 1.5") << QStringLiteral("threaded") << 1.5 << ++seed;
     }
     void randomFillListsMatchContext()
@@ -626,6 +629,8 @@ private slots:
             const int w = 8 + rnd.below(140), h = 4 + rnd.below(90);
             const alignment::ShapeList list = randomFillList(rnd, w, h);
             const double tx = rnd.quarter(-3, 3), ty = rnd.quarter(-3, 3);
+            static const double scales[] = {0.5, 0.75, 1.25, 1.5, 2.5, 3};
+            const double scale = scales[rnd.below(6)];
             bool direct = false;
             QImage fast, ref;
             if (placement == QLatin1String("widget")) {
@@ -647,12 +652,17 @@ private slots:
             } else {
                 for (QImage *img : {&fast, &ref}) {
                     const bool fastPath = img == &fast;
-                    *img = QImage(int(std::lround(w * dpr)), int(std::lround(h * dpr)), QImage::Format_RGB32);
+                    const QImage::Format format = placement == QLatin1String("premultiplied")
+                        ? QImage::Format_ARGB32_Premultiplied
+                        : QImage::Format_RGB32;
+                    *img = QImage(int(std::lround(w * dpr)), int(std::lround(h * dpr)), format);
                     underlayAllDistinct(*img);
                     img->setDevicePixelRatio(dpr);
                     QPainter p(img);
                     if (placement == QLatin1String("moved"))
                         p.translate(tx, ty);
+                    if (placement == QLatin1String("scaled"))
+                        p.scale(scale, scale);
                     DrawContext g(p, w, h, dpr);
                     const bool d = alignment::paint(g, list, fastPath);
                     if (fastPath)
@@ -662,8 +672,8 @@ private slots:
             if (!direct)
                 QFAIL(qPrintable(QStringLiteral("list %1 did not go straight to the pixels").arg(i)));
             if (straight::checksum(fast) != straight::checksum(ref))
-                QFAIL(qPrintable(QStringLiteral("list %1 on %2 x %3, moved by %4, %5: %6%7")
-                                     .arg(i).arg(w).arg(h).arg(tx).arg(ty)
+                QFAIL(qPrintable(QStringLiteral("list %1 on %2 x %3, moved by %4, %5, scaled by %6: %7%8")
+                                     .arg(i).arg(w).arg(h).arg(tx).arg(ty).arg(scale)
                                      .arg(firstDifference(fast, ref), describe(list))));
         }
     }
