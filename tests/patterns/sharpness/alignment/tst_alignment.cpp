@@ -628,9 +628,10 @@ private slots:
         for (int i = 0; i < 400; ++i) {
             const int w = 8 + rnd.below(140), h = 4 + rnd.below(90);
             const alignment::ShapeList list = randomFillList(rnd, w, h);
-            const double tx = rnd.quarter(-3, 3), ty = rnd.quarter(-3, 3);
+            const bool moved = placement == QLatin1String("moved");
+            const double tx = moved ? rnd.quarter(-3, 3) : 0, ty = moved ? rnd.quarter(-3, 3) : 0;
             static const double scales[] = {0.5, 0.75, 1.25, 1.5, 2.5, 3};
-            const double scale = scales[rnd.below(6)];
+            const double scale = placement == QLatin1String("scaled") ? scales[rnd.below(6)] : 1;
             bool direct = false;
             QImage fast, ref;
             if (placement == QLatin1String("widget")) {
@@ -659,9 +660,9 @@ private slots:
                     underlayAllDistinct(*img);
                     img->setDevicePixelRatio(dpr);
                     QPainter p(img);
-                    if (placement == QLatin1String("moved"))
+                    if (moved)
                         p.translate(tx, ty);
-                    if (placement == QLatin1String("scaled"))
+                    if (scale != 1)
                         p.scale(scale, scale);
                     DrawContext g(p, w, h, dpr);
                     const bool d = alignment::paint(g, list, fastPath);
