@@ -147,28 +147,42 @@ OvalStamp makeStamp(int w, int h)
     OvalStamp s;
     s.w = w;
     s.h = h;
-    QImage scratch(w + 4, h + 4, QImage::Format_RGB32);
-    scratch.fill(0xff000000u);
-    {
-        QPainter p(&scratch);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255));
-        p.drawEllipse(QRectF(2, 2, w, h));
-    }
-    for (int y = 0; y < scratch.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-        int x = 0;
-        while (x < scratch.width()) {
-            if (row[x] == 0xff000000u) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < scratch.width() && row[x] != 0xff000000u)
-                ++x;
-            s.runs.push_back({y - 2, start - 2, x - 2});
+    // The painter's fill of a flat oval reaches past its box at the two ends
+    // (by about a tenth of its length when it is three pixels thick): the
+    // scratch grows along each side that its fill touches until none does.
+    int mx = 2, my = 2;
+    for (;;) {
+        QImage scratch(w + 2 * mx, h + 2 * my, QImage::Format_RGB32);
+        scratch.fill(0xff000000u);
+        {
+            QPainter p(&scratch);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 255, 255));
+            p.drawEllipse(QRectF(mx, my, w, h));
         }
+        s.runs.clear();
+        bool wider = false, taller = false;
+        for (int y = 0; y < scratch.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+            int x = 0;
+            while (x < scratch.width()) {
+                if (row[x] == 0xff000000u) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < scratch.width() && row[x] != 0xff000000u)
+                    ++x;
+                wider = wider || start == 0 || x == scratch.width();
+                taller = taller || y == 0 || y == scratch.height() - 1;
+                s.runs.push_back({y - my, start - mx, x - mx});
+            }
+        }
+        if (!wider && !taller)
+            break;
+        mx *= wider ? 2 : 1;
+        my *= taller ? 2 : 1;
     }
     if (!s.runs.empty()) {
         s.top = s.runs.front().dy;

@@ -30,7 +30,9 @@ struct FillRect
 class ShapeList
 {
 public:
-    void setColor(QRgb c) { color_ = c; }
+    // Opaque always, as the context takes a packed colour (its alpha is
+    // dropped): the pixels are written as they are.
+    void setColor(QRgb c) { color_ = c | 0xff000000u; }
     void setPenSize(double w, double h)
     {
         penW_ = w;

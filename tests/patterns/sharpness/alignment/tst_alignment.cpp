@@ -103,12 +103,17 @@ QString firstDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return QStringLiteral("sizes differ");
+    // The stored words where there are 32 bits a pixel: a picture without
+    // alpha reads back opaque whatever its pixels hold there.
+    const auto at = [](const QImage &img, int x, int y) {
+        return img.depth() == 32 ? reinterpret_cast<const QRgb *>(img.constScanLine(y))[x] : img.pixel(x, y);
+    };
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
+            if (at(a, x, y) != at(b, x, y))
                 return QStringLiteral("checksums %1 / %2, first difference at (%3, %4): %5 vs %6")
                     .arg(QString::fromLatin1(straight::checksum(a)), QString::fromLatin1(straight::checksum(b)))
-                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
+                    .arg(x).arg(y).arg(at(a, x, y), 8, 16).arg(at(b, x, y), 8, 16);
     return QString();
 }
 // Checksums first; the pixel walk only for a report.
@@ -167,12 +172,118 @@ const FillList kFillLists[] = {
     {"off the canvas", true, {{'f', kGrey, -5, -7, 80, 70}, {'f', kRed, -3, 10, 100, 2}, {'f', kBlue, 40, -10, 3, 100}}},
     {"ovals over the rows", false, // whole and half units
      {{'f', kGrey, 0, 0, 60, 45}, {'f', kRed, 0, 10, 60, 6}, {'o', kGreen, 4, 4, 20, 20}, {'o', kBlue, 30.5, 8, 11, 15}}},
+    {"a flat oval", true, // the painter's fill reaches past its box at the ends
+     {{'f', kGrey, 0, 0, 64, 48}, {'o', kRed, 12, 20, 40, 3}, {'o', kGreen, 30, 4, 3, 40}}},
+    {"colours without alpha", false, // drawn opaque, as the context draws them
+     {{'f', 0x005a5a5au, 0, 0, 60, 45}, {'l', 0x80c80000u, 0, 10, 60, 10}, {'o', 0x0000b400u, 4, 4, 20, 20}}},
+    {"colours without alpha", false, // drawn opaque, as the context draws them
+     {{'f', 0x005a5a5au, 0, 0, 60, 45}, {'l', 0x80c80000u, 0, 10, 60, 10}, {'o', 0x0000b400u, 4, 4, 20, 20}}},
     {"half units", false, // edges rounded as the painter rounds them
      {{'f', kGrey, 0.5, 0.5, 50.5, 40},
       {'f', kRed, 3.25, 7.5, 30, 0.5},
       {'f', kBlue, 10.5, 2, 0.5, 30.25},
       {'f', kGreen, 20.75, 9.5, 7.5, 7.5}}},
 };
+
+// A small repeatable random source (splitmix64) for the random fill lists.
+struct ListRandom
+{
+    quint64 state;
+    quint64 next()
+    {
+        quint64 z = (state += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % quint64(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    // A multiple of a quarter unit in [lo, hi).
+    double quarter(double lo, double hi) { return lo + below(std::max(1, int((hi - lo) * 4))) / 4.0; }
+};
+
+// A random fill list on a w x h canvas, made so that what the row by row
+// writing must get right comes up often: edges on a few shared levels (runs
+// of rows recur, rectangles start and end on one row, some replace others
+// between two alike runs), grounds across the canvas, lines and outlines, the
+// same rectangle again in another colour, empty and off-canvas rectangles,
+// quarter-unit edges, now and then an oval; a few lists are long.
+alignment::ShapeList randomFillList(ListRandom &rnd, int w, int h)
+{
+    double xs[5], ys[5];
+    for (double &x : xs)
+        x = rnd.quarter(-w / 4.0, w * 1.25);
+    for (double &y : ys)
+        y = rnd.quarter(-h / 4.0, h * 1.25);
+    const auto coord = [&](const double *levels, int extent) {
+        return rnd.chance(60) ? levels[rnd.below(5)] : rnd.quarter(-extent / 4.0, extent * 1.25);
+    };
+    const auto size = [&](const double *levels, double from, int extent) {
+        switch (rnd.below(4)) {
+        case 0: return levels[rnd.below(5)] - from; // to another level, maybe backwards
+        case 1: return rnd.quarter(-1, 3);           // thin, empty or negative
+        case 2: return double(rnd.below(4));         // whole and small
+        default: return rnd.quarter(0, extent);
+        }
+    };
+    std::vector<QRgb> colours;
+    alignment::ShapeList list;
+    const int n = rnd.chance(5) ? 300 + rnd.below(300) : rnd.below(40);
+    for (int i = 0; i < n; ++i) {
+        if (colours.empty() || !rnd.chance(30))
+            colours.push_back(0xff000000u | QRgb(rnd.next() & 0xffffffu));
+        list.setColor(colours[size_t(rnd.below(int(colours.size())))]);
+        const int kind = rnd.below(100);
+        if (kind < 10) { // a ground
+            list.fillRect(-rnd.quarter(0, 3), coord(ys, h), w + rnd.quarter(0, 6), rnd.quarter(0, h));
+        } else if (kind < 25) { // a line with a pen of its own
+            static const double pens[] = {1, 0.5, 1.5, 2, 0.25};
+            list.setPenSize(pens[rnd.below(5)], pens[rnd.below(5)]);
+            const double x = coord(xs, w), y = coord(ys, h);
+            if (rnd.chance(50))
+                list.drawLine(x, y, x + size(xs, x, w), y);
+            else
+                list.drawLine(x, y, x, y + size(ys, y, h));
+        } else if (kind < 33) { // an outline
+            list.setPenSize(rnd.quarter(0.25, 3), rnd.quarter(0.25, 3));
+            const double x = coord(xs, w), y = coord(ys, h);
+            list.drawRect(x, y, size(xs, x, w), size(ys, y, h));
+        } else if (kind < 43 && !list.rects.empty()) { // one drawn before, again
+            const alignment::FillRect r = list.rects[size_t(rnd.below(int(list.rects.size())))];
+            list.fillRect(r.x, r.y, r.w, r.h);
+        } else if (kind < 48) { // an oval, on whole or quarter units
+            const bool whole = rnd.chance(60);
+            const double x = whole ? rnd.below(w + 10) - 10 : rnd.quarter(-10, w);
+            const double y = whole ? rnd.below(h + 10) - 10 : rnd.quarter(-10, h);
+            list.fillOval(x, y, 1 + rnd.below(40), 1 + rnd.below(rnd.chance(50) ? 5 : 40));
+        } else {
+            const double x = coord(xs, w), y = coord(ys, h);
+            list.fillRect(x, y, size(xs, x, w), size(ys, y, h));
+        }
+    }
+    return list;
+}
+
+QString describe(const alignment::ShapeList &list)
+{
+    QString s;
+    for (const alignment::FillRect &r : list.rects)
+        s += QStringLiteral("\n  fill %1 %2 %3 %4 #%5").arg(r.x).arg(r.y).arg(r.w).arg(r.h).arg(r.color & 0xffffffu, 6, 16);
+    for (const alignment::FillRect &o : list.ovals)
+        s += QStringLiteral("\n  oval %1 %2 %3 %4 #%5").arg(o.x).arg(o.y).arg(o.w).arg(o.h).arg(o.color & 0xffffffu, 6, 16);
+    return s;
+}
+
+// Every device pixel a colour of its own, so that a pixel written or
+// copied where no fill reaches shows.
+void underlayAllDistinct(QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            row[x] = 0xff000000u | QRgb(y) << 12 | QRgb(x);
+    }
+}
 
 // A widget that paints through the drawing context, for painting with the
 // offset and clip of a real widget paint.
@@ -561,6 +672,88 @@ private slots:
         // The corner no fill reaches keeps what was there.
         if (!kFillLists[list].coversCorner)
             QCOMPARE(fast.pixel(fast.width() - 1, fast.height() - 1), qRgb(fast.width() - 1, fast.height() - 1, 7));
+    }
+
+    // Random fill lists written straight into the pixels against the same
+    // lists drawn through the context, on a canvas whose every pixel differs:
+    // on a picture at three ratios, through a painter moved by fractions of
+    // a unit or scaled, in a widget's paint (moved and clipped to the
+    // widget), on a premultiplied picture, and in row bands on worker threads.
+    void randomFillListsMatchContext_data()
+    {
+        QTest::addColumn<QString>("placement");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<int>("seed");
+        int seed = 0;
+        for (double dpr : {1.0, 1.5, 2.0})
+            for (const char *placement : {"picture", "moved"})
+                QTest::addRow("%s, dpr %g", placement, dpr) << QString::fromLatin1(placement) << dpr << ++seed;
+        QTest::newRow("widget, dpr 1") << QStringLiteral("widget") << 1.0 << ++seed;
+        QTest::newRow("scaled, dpr 1") << QStringLiteral("scaled") << 1.0 << ++seed;
+        QTest::newRow("premultiplied, dpr 1.5") << QStringLiteral("premultiplied") << 1.5 << ++seed;
+        QTest::newRow("threaded, dpr 1.5") << QStringLiteral("threaded") << 1.5 << ++seed;
+    }
+    void randomFillListsMatchContext()
+    {
+        QFETCH(QString, placement);
+        QFETCH(double, dpr);
+        QFETCH(int, seed);
+        alignment::setThreadedBands(placement == QLatin1String("threaded"));
+        const auto restore = qScopeGuard([] { alignment::setThreadedBands(false); });
+        ListRandom rnd{quint64(seed)};
+        ContextWidget widget;
+        for (int i = 0; i < 400; ++i) {
+            const int w = 8 + rnd.below(140), h = 4 + rnd.below(90);
+            const alignment::ShapeList list = randomFillList(rnd, w, h);
+            const bool moved = placement == QLatin1String("moved");
+            const double tx = moved ? rnd.quarter(-3, 3) : 0, ty = moved ? rnd.quarter(-3, 3) : 0;
+            static const double scales[] = {0.5, 0.75, 1.25, 1.5, 2.5, 3};
+            const double scale = placement == QLatin1String("scaled") ? scales[rnd.below(6)] : 1;
+            bool direct = false;
+            QImage fast, ref;
+            if (placement == QLatin1String("widget")) {
+                // The widget lies inside a larger target: what falls outside
+                // it must stay as it was.
+                widget.resize(w, h);
+                const QPoint at(1 + rnd.below(5), 1 + rnd.below(5));
+                for (QImage *img : {&fast, &ref}) {
+                    const bool fastPath = img == &fast;
+                    *img = QImage(w + 10, h + 10, QImage::Format_RGB32);
+                    underlayAllDistinct(*img);
+                    widget.paint = [&](DrawContext &g) {
+                        const bool d = alignment::paint(g, list, fastPath);
+                        if (fastPath)
+                            direct = d;
+                    };
+                    widget.render(img, at);
+                }
+            } else {
+                for (QImage *img : {&fast, &ref}) {
+                    const bool fastPath = img == &fast;
+                    const QImage::Format format = placement == QLatin1String("premultiplied")
+                        ? QImage::Format_ARGB32_Premultiplied
+                        : QImage::Format_RGB32;
+                    *img = QImage(int(std::lround(w * dpr)), int(std::lround(h * dpr)), format);
+                    underlayAllDistinct(*img);
+                    img->setDevicePixelRatio(dpr);
+                    QPainter p(img);
+                    if (moved)
+                        p.translate(tx, ty);
+                    if (scale != 1)
+                        p.scale(scale, scale);
+                    DrawContext g(p, w, h, dpr);
+                    const bool d = alignment::paint(g, list, fastPath);
+                    if (fastPath)
+                        direct = d;
+                }
+            }
+            if (!direct)
+                QFAIL(qPrintable(QStringLiteral("list %1 did not go straight to the pixels").arg(i)));
+            if (straight::checksum(fast) != straight::checksum(ref))
+                QFAIL(qPrintable(QStringLiteral("list %1 on %2 x %3, moved by %4, %5, scaled by %6: %7%8")
+                                     .arg(i).arg(w).arg(h).arg(tx).arg(ty).arg(scale)
+                                     .arg(firstDifference(fast, ref), describe(list))));
+        }
     }
 
     void hatchNamesAndAlignment()
