@@ -87,6 +87,7 @@ public:
     bool bold() const { return bold_; }
     void setItalic(bool on);
     void setUnderline(bool on);
+    bool underline() const { return underline_; }
     static constexpr double kDefaultTextSize = 12.0;
 
     // Shapes. Coordinates and sizes are in units.

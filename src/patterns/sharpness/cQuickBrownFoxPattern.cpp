@@ -97,7 +97,10 @@ bool cQuickBrownFoxPattern::drawRepeated(platform::DrawContext &g, const Layout 
     // to its rows, so every pixel is the painter's own.
     const int W = g.width(), H = g.height();
     const int rows = H / l.M;
-    if (rows < 6)
+    // An underline carried in by the context is drawn with soft edges that
+    // follow the exact position: moved by whole pixels it can come out a
+    // code apart, so its rows are neither copied nor laid down.
+    if (rows < 6 || g.underline())
         return false;
     alignment::DeviceSurface surface;
     if (!alignment::deviceSurface(g, surface))

@@ -30,7 +30,9 @@
 #include "../../../drawing/signals/straight.h"
 #include "testapp.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 #include <functional>
@@ -420,6 +422,58 @@ void addTiledSizes()
                 {500, 600, 1.0},  {300, 700, 2.0},  {700, 400, 1.0},   {1999, 1124, 1.0}, {1280, 800, 2.0}};
     for (const auto &m : more)
         QTest::addRow("%dx%d dpr %g", m.w, m.h, m.dpr) << m.w << m.h << m.dpr;
+}
+
+
+// How a randomized comparison's painter reaches the pixels: a picture of
+// its own at the scale, a widget's paint (the last device column and row
+// partly outside the canvas at a fractional scale), or a painter moved
+// within a larger target (by whole device pixels or not) and clipped to
+// the canvas, or to `part` of it (device pixels from its corner) as a paint
+// of an exposed part gives it.
+enum class CanvasKind { Picture, Widget, Moved };
+
+QImage paintOn(CanvasKind kind, int w, int h, double dpr, QPointF move, const Paint &paint, QRect part = QRect())
+{
+    switch (kind) {
+    case CanvasKind::Picture:
+        return renderAt(w, h, dpr, paint);
+    case CanvasKind::Widget:
+        return paintAsWidget(w, h, dpr, paint);
+    case CanvasKind::Moved:
+        break;
+    }
+    QImage target(int(std::ceil((w + move.x() + 7) * dpr)), int(std::ceil((h + move.y() + 5) * dpr)),
+                  QImage::Format_RGB32);
+    target.fill(kUntouched);
+    target.setDevicePixelRatio(dpr);
+    {
+        // Clipped to the canvas's device pixels, as the window system
+        // clips a widget's paint.
+        const QPoint at(int(std::floor(move.x() * dpr)), int(std::floor(move.y() * dpr)));
+        const QPoint end(int(std::ceil((move.x() + w) * dpr)), int(std::ceil((move.y() + h) * dpr)));
+        const QRect canvas(at, end - QPoint(1, 1));
+        target.paintEngine()->setSystemClip(QRegion(part.isNull() ? canvas : canvas & part.translated(at)));
+        QPainter p(&target);
+        p.translate(move);
+        DrawContext g(p, w, h, dpr);
+        paint(g);
+    }
+    target.setDevicePixelRatio(1);
+    return target;
+}
+
+// The text style a context may carry in from earlier drawing: the tiled
+// text keeps it, so italic and bold glyphs reach past their advance.
+struct TextStyle
+{
+    bool bold, italic, underline;
+};
+void applyStyle(DrawContext &g, const TextStyle &t)
+{
+    g.setBold(t.bold);
+    g.setItalic(t.italic);
+    g.setUnderline(t.underline);
 }
 
 } // namespace
@@ -1442,6 +1496,184 @@ private slots:
         QVERIFY(p.surface);
         QCOMPARE(cQuickBrownFoxPattern::tiledPaints(), tiledBefore + 1);
         COMPARE_PIXELS(p.painted, p.expected);
+    }
+
+    // Randomized comparisons (a fixed seed per row) of the dot focus and
+    // tiled text fast paths against drawing every glyph and tile through
+    // the context: sizes from a few units to past three tile pitches, the
+    // scales a display offers (the whole ones take the fast paths), every
+    // variant, text styles carried in, and the stamps kept from one frame
+    // to the next across scale changes.
+    void randomizedAgainstContext_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("picture") << int(CanvasKind::Picture) << 19u;
+        QTest::newRow("widget paint") << int(CanvasKind::Widget) << 2026u;
+        QTest::newRow("moved painter") << int(CanvasKind::Moved) << 4711u;
+    }
+    void randomizedAgainstContext()
+    {
+        QFETCH(int, kind);
+        QFETCH(quint32, seed);
+        const auto canvasKind = CanvasKind(kind);
+        QRandomGenerator rnd(seed);
+        const double scales[] = {1, 1.25, 1.5, 1.75, 2, 3};
+        const auto pick = [&](int from, int to) { return int(rnd.bounded(from, to + 1)); };
+        const auto pickScale = [&] { return scales[rnd.bounded(int(std::size(scales)))]; };
+        const auto pickMove = [&](double dpr) {
+            // Mostly whole device pixels; now and then half a unit.
+            if (canvasKind != CanvasKind::Moved)
+                return QPointF();
+            if (rnd.bounded(4) == 0)
+                return QPointF(pick(0, 9) + 0.5, pick(0, 9) + 0.5);
+            return QPointF(pick(0, 40) / dpr, pick(0, 40) / dpr);
+        };
+
+        // Dot focus: ground and glyph colour of variants 1 to 11.
+        const QRgb dotColours[11][2] = {
+            {rgb(255, 255, 255), rgb(0, 0, 0)}, {rgb(255, 255, 0), rgb(0, 0, 0)}, {rgb(0, 255, 255), rgb(0, 0, 0)},
+            {rgb(255, 0, 0), rgb(0, 0, 0)},     {rgb(0, 255, 0), rgb(0, 0, 0)},   {rgb(0, 0, 0), rgb(255, 0, 0)},
+            {rgb(0, 0, 0), rgb(0, 255, 0)},     {rgb(0, 0, 0), rgb(0, 0, 255)},   {rgb(0, 0, 0), rgb(255, 255, 0)},
+            {rgb(0, 0, 0), rgb(128, 128, 128)}, {rgb(0, 0, 0), rgb(255, 255, 255)}};
+        cDotFocus d;
+        for (int n = 0; n < 40; ++n) {
+            const double dpr = pickScale();
+            // Small canvases (a glyph period or two wide) as often as large.
+            // (From 2 units: a canvas under one unit draws nothing at all.)
+            const int w = rnd.bounded(2) ? pick(2, 140) : pick(141, int(2400 / dpr));
+            const int h = rnd.bounded(2) ? pick(2, 90) : pick(91, int(1400 / dpr));
+            const QPointF move = pickMove(dpr);
+            // Now and then a paint of an exposed part of the canvas only.
+            QRect part;
+            if (canvasKind == CanvasKind::Moved && rnd.bounded(3) == 0)
+                part = QRect(pick(0, int(w * dpr / 2)), pick(0, int(h * dpr / 2)), pick(1, int(w * dpr)), pick(1, int(h * dpr)));
+            d.Ladjust = pick(0, 12);
+            const int v = (d.Ladjust >= 1 && d.Ladjust <= 10) ? d.Ladjust : 11;
+            const double pen = 0.5 * pick(1, 6);
+            double fastPen = 0, refPen = 0;
+            const QImage fast = paintOn(canvasKind, w, h, dpr, move, [&](DrawContext &g) {
+                g.setPenSize(pen, pen);
+                d.draw(g);
+                fastPen = g.penWidth();
+            }, part);
+            const QImage ref = paintOn(canvasKind, w, h, dpr, move, [&](DrawContext &g) {
+                g.setPenSize(pen, pen);
+                dotFocusThroughContext(g, d, v == 10, dotColours[v - 1][0], dotColours[v - 1][1]);
+                refPen = g.penWidth();
+            }, part);
+            const QString where = QStringLiteral("dot focus %1 at %2x%3 scale %4 moved %5,%6 part %7,%8 %9x%10: ")
+                                      .arg(d.Ladjust).arg(w).arg(h).arg(dpr).arg(move.x()).arg(move.y())
+                                      .arg(part.x()).arg(part.y()).arg(part.width()).arg(part.height());
+            QVERIFY2(straight::checksum(fast) == straight::checksum(ref), qPrintable(where + firstDifference(fast, ref)));
+            QVERIFY2(fastPen == refPen, qPrintable(where + QStringLiteral("pen")));
+        }
+
+        cQuickBrownFoxPattern q;
+        const long long tiledBefore = cQuickBrownFoxPattern::tiledPaints();
+        for (int n = 0; n < 24; ++n) {
+            const double dpr = pickScale();
+            const TextStyle style{rnd.bounded(4) == 0, rnd.bounded(3) == 0, rnd.bounded(6) == 0};
+            int w = pick(60, std::max(800, int(2800 / dpr)));
+            if (rnd.bounded(2)) {
+                // Just around two or three tile pitches wide.
+                const int pitches = pick(2, 3), off = pick(-2, 2);
+                for (int settle = 0; settle < 3; ++settle) {
+                    double measured = 0;
+                    (void)renderAt(8, 8, dpr, [&](DrawContext &g) {
+                        applyStyle(g, style);
+                        g.setTextFont(QStringLiteral("Arial"));
+                        g.setTextSize(0);
+                        measured = g.stringWidth(cQuickBrownFoxPattern::text());
+                    });
+                    w = std::max(1, pitches * cQuickBrownFoxPattern::layout(w, 100, dpr, measured).T + off);
+                }
+            }
+            // Text rows repeat from about 470 units high (a row pitch clear
+            // of the text); lower canvases take the fallbacks.
+            const int h = rnd.bounded(5) == 0 ? pick(30, 469) : pick(470, std::max(520, int(1400 / dpr)));
+            const QPointF move = pickMove(dpr);
+            q.Ladjust = pick(1, 14);
+            QColor fastColour, refColour;
+            QSize canvas;
+            QImage fast = paintOn(canvasKind, w, h, dpr, move, [&](DrawContext &g) {
+                applyStyle(g, style);
+                q.draw(g);
+                fastColour = g.color();
+                canvas = QSize(g.width(), g.height());
+            });
+            QImage ref = paintOn(canvasKind, w, h, dpr, move, [&, v = q.Ladjust](DrawContext &g) {
+                applyStyle(g, style);
+                tiledTextThroughContext(g, v);
+                refColour = g.color();
+            });
+            if (canvasKind == CanvasKind::Picture) {
+                // A picture a fraction of a unit wider than the canvas: the
+                // tiles drawn through the context reach into that last
+                // column, which is not the pattern's; the rows laid down
+                // stop at the canvas.
+                const QRect pixels(0, 0, int(std::ceil(canvas.width() * dpr)), int(std::ceil(canvas.height() * dpr)));
+                fast = fast.copy(pixels);
+                ref = ref.copy(pixels);
+            }
+            const QString where = QStringLiteral("tiled text %1 at %2x%3 scale %4 moved %5,%6 b%7 i%8 u%9: ")
+                                      .arg(q.Ladjust).arg(w).arg(h).arg(dpr).arg(move.x()).arg(move.y())
+                                      .arg(style.bold).arg(style.italic).arg(style.underline);
+            QVERIFY2(straight::checksum(fast) == straight::checksum(ref), qPrintable(where + firstDifference(fast, ref)));
+            QVERIFY2(fastColour == refColour, qPrintable(where + QStringLiteral("colour")));
+        }
+        // Not only the fallbacks were compared.
+        QVERIFY(cQuickBrownFoxPattern::tiledPaints() > tiledBefore);
+    }
+
+    // A text style carried in by the context is drawn by both paths. Where
+    // the font is underlined the painter does not draw the rows alike when
+    // moved by whole pixels (the underline's soft edges follow the exact
+    // position, a code apart here and there): the rows are then drawn, not
+    // laid down, across and down the canvas.
+    void tiledTextCarriedStyle_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("laidDown");
+        QTest::newRow("italic, scale 1") << 1920 << 1080 << 1.0 << false << true << false << true;
+        QTest::newRow("bold italic, scale 2") << 1200 << 600 << 2.0 << true << true << false << true;
+        QTest::newRow("italic, three pitches, scale 3") << 704 << 482 << 3.0 << false << true << false << true;
+        QTest::newRow("underlined italic, across, scale 2") << 1200 << 500 << 2.0 << false << true << true << false;
+        QTest::newRow("underlined, down, scale 2") << 236 << 491 << 2.0 << false << false << true << false;
+        QTest::newRow("underlined bold, scale 2") << 504 << 491 << 2.0 << true << false << true << false;
+        QTest::newRow("underlined, scale 1") << 1920 << 1080 << 1.0 << false << false << true << false;
+    }
+    void tiledTextCarriedStyle()
+    {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, dpr);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        QFETCH(bool, laidDown);
+        const TextStyle style{bold, italic, underline};
+        cQuickBrownFoxPattern q;
+        for (int variant : {1, 4, 11}) {
+            q.Ladjust = variant;
+            const long long tiledBefore = cQuickBrownFoxPattern::tiledPaints();
+            const QImage fast = renderAt(w, h, dpr, [&](DrawContext &g) {
+                applyStyle(g, style);
+                q.draw(g);
+            });
+            const long long tiled = cQuickBrownFoxPattern::tiledPaints() - tiledBefore;
+            const QImage ref = renderAt(w, h, dpr, [&](DrawContext &g) {
+                applyStyle(g, style);
+                tiledTextThroughContext(g, variant);
+            });
+            COMPARE_PIXELS(fast, ref);
+            QCOMPARE(tiled, laidDown ? 1 : 0);
+        }
     }
 
     // ---- fractals ----------------------------------------------------------------
