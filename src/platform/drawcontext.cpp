@@ -210,6 +210,17 @@ void DrawContext::setBold(bool on) { bold_ = on; applyFont(); }
 void DrawContext::setItalic(bool on) { italic_ = on; applyFont(); }
 void DrawContext::setUnderline(bool on) { underline_ = on; applyFont(); }
 
+void DrawContext::setTextStyleOf(const DrawContext &other)
+{
+    fontName_ = other.fontName_;
+    textSize_ = other.textSize_;
+    bold_ = other.bold_;
+    nameBold_ = other.nameBold_;
+    italic_ = other.italic_;
+    underline_ = other.underline_;
+    applyFont();
+}
+
 void DrawContext::applyFont()
 {
     QFont f(fontName_);

@@ -87,6 +87,11 @@ public:
     bool bold() const { return bold_; }
     void setItalic(bool on);
     void setUnderline(bool on);
+    // The font text is drawn in, from all the settings above.
+    const QFont &font() const { return font_; }
+    // Takes over every text setting of `other` (name, size, boldness by
+    // name or setting, italic, underline).
+    void setTextStyleOf(const DrawContext &other);
     static constexpr double kDefaultTextSize = 12.0;
 
     // Shapes. Coordinates and sizes are in units.

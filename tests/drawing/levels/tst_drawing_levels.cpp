@@ -791,6 +791,56 @@ private slots:
         }
     }
 
+    // The same text at the same place, first plainly (so that its picture is
+    // kept), then in a variant that draws other pixels: the variant must not
+    // be served the kept picture, nor the kept width.
+    void stampedTextVariantsKeptApart_data()
+    {
+        QTest::addColumn<QString>("variant");
+        for (const char *v : {"bold by name", "italic", "underline", "colour in 16 bits", "painter antialiasing"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    void stampedTextVariantsKeptApart()
+    {
+        QFETCH(QString, variant);
+        clearTextStamps();
+        const QString s = QStringLiteral("Saturation 75%");
+        const auto paint = [&](bool varied, bool stamped) {
+            return [&, varied, stamped](DrawContext &g) {
+                g.setColor(platform::rgb(30, 30, 30));
+                g.fillRect(0, 0, g.width(), g.height());
+                g.setTextFont(QStringLiteral("Arial"));
+                g.setTextSize(22);
+                QColor colour = platform::rgb(128, 128, 128);
+                if (varied) {
+                    if (variant == QLatin1String("bold by name"))
+                        g.setTextFont(QStringLiteral("Arial BOLD"));
+                    else if (variant == QLatin1String("italic"))
+                        g.setItalic(true);
+                    else if (variant == QLatin1String("underline"))
+                        g.setUnderline(true);
+                    else if (variant == QLatin1String("colour in 16 bits"))
+                        colour = QColor::fromRgba64(0x7f80, 0x7f80, 0x7f80); // the same 8-bit colour
+                    else
+                        g.painter().setRenderHint(QPainter::Antialiasing, true);
+                }
+                g.setColor(colour);
+                const double x = 40.25, y = 60;
+                const double width = stamped ? stampedStringWidth(g, s) : g.stringWidth(s);
+                g.fillRect(x, y + 8, width, 2); // the width shows as a bar
+                if (stamped)
+                    drawStringStamped(g, s, x, y);
+                else
+                    g.drawString(s, x, y);
+            };
+        };
+        for (bool varied : {false, true, false}) {
+            const QImage drawn = straight::render(400, 120, paint(varied, false));
+            const QImage stamped = straight::render(400, 120, paint(varied, true));
+            QVERIFY2(stamped == drawn, qPrintable(straight::describeDifference(stamped, drawn)));
+        }
+    }
+
     // Long text that changes on every frame fills the kept pictures past
     // their bound: the cache starts again and every frame stays right.
     // Text too large to stamp is drawn as it is.
