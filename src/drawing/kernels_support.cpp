@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -51,9 +50,47 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out)
     return contextPixels(g, out);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// Whether the processor has AVX2: the AVX2 loops below are compiled for it
+// alone and taken only when it is there.
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Pixels from p to the next 32-byte boundary.
+qsizetype toBoundary(const QRgb *p)
+{
+    const auto misaligned = qsizetype((reinterpret_cast<quintptr>(p) & 31u) / sizeof(QRgb));
+    return misaligned ? 8 - misaligned : 0;
+}
+
+// Fills up to the first 32-byte boundary, then whole units on boundaries;
+// returns how many pixels it wrote.
+__attribute__((target("avx2"))) qsizetype fillPixelsAvx2(QRgb *dst, qsizetype n, QRgb colour)
+{
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    qsizetype i = std::min(n, toBoundary(dst));
+    std::fill_n(dst, i, colour);
+    for (; i + 16 <= n; i += 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), c);
+    }
+    _mm256_zeroupper();
+    return i;
+}
+} // namespace
+#endif
+
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour)
 {
     qsizetype i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (n >= 64 && hasAvx2())
+        i = fillPixelsAvx2(dst, n, colour);
+#endif
 #if defined(__SSE2__)
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
     for (; i + 8 <= n; i += 8) {
@@ -110,11 +147,6 @@ __attribute__((target("avx2"))) void streamRowAvx2(QRgb *dst, const QRgb *src, q
     _mm256_zeroupper();
 }
 
-bool canStream()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
 #endif
 
 void copyRows(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype srcStride, int w, int y0, int y1,
@@ -160,7 +192,7 @@ void copyPixelBlock(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype
         return;
     bool streaming = static_cast<qsizetype>(w) * h * static_cast<qsizetype>(sizeof(QRgb)) > kStreamingBytes;
 #if defined(__x86_64__) || defined(__i386__)
-    streaming = streaming && canStream();
+    streaming = streaming && hasAvx2();
 #endif
     const int threads = streaming ? std::min(copyThreads(), h) : 1;
     if (threads <= 1) {
@@ -389,11 +421,6 @@ __attribute__((target("avx2"))) int unpack888Avx2(const uchar *src, QRgb *dst, i
     return i;
 }
 
-bool hasAvx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
 } // namespace
 #endif
 
