@@ -244,12 +244,20 @@ bool rasterTarget(QPainter &painter, RasterTarget &out)
     return true;
 }
 
+bool sharesPixels(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    const auto start = [](const QImage &i) { return reinterpret_cast<quintptr>(i.constBits()); };
+    return start(a) < start(b) + quintptr(b.sizeInBytes()) && start(b) < start(a) + quintptr(a.sizeInBytes());
+}
+
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target)
 {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
         return false;
     RasterTarget device;
-    if (!rasterTarget(painter, device) || device.image->constBits() == picture.constBits())
+    if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
         return false;
     QImage *frame = device.image;
     const QRect &clip = device.clip;

@@ -86,6 +86,11 @@ struct RasterTarget
 };
 bool rasterTarget(QPainter &painter, RasterTarget &out);
 
+// Whether the pixel memory of `a` and `b` overlaps (one picture, or one
+// made over the other's pixels): a copy from one into the other would read
+// pixels it has already written.
+bool sharesPixels(const QImage &a, const QImage &b);
+
 // Lays `picture` on the painter's device exactly as
 // painter.drawImage(target, picture, picture.rect()) would, by copying its
 // pixels, when that draw puts each picture pixel unchanged on one device
@@ -94,8 +99,8 @@ bool rasterTarget(QPainter &painter, RasterTarget &out);
 // only scales evenly and moves, and takes `target` to whole device pixels
 // of the picture's own size; no clipping but the one rectangle the toolkit
 // sets for a window; full opacity; source-over or source composition (a
-// smoothing hint changes nothing on a one-to-one mapping). Parts of the
-// picture off the device are left out. Returns false, having drawn nothing, in every other case.
+// smoothing hint changes nothing on a one-to-one mapping); a picture whose
+// pixels are not the device's. Parts of the picture off the device are left out. Returns false, having drawn nothing, in every other case.
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target);
 // How many pictures copyPictureToDevice has copied in this process (tests
 // check that a path takes the copy).

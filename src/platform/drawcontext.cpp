@@ -40,7 +40,8 @@ bool drawScaledByWholePixels(QPainter &painter, const QImage &pict, double x, do
     if (pict.format() != QImage::Format_RGB32 || painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
     appGlobals::kernels::RasterTarget device;
-    if (!appGlobals::kernels::rasterTarget(painter, device) || device.image->constBits() == pict.constBits())
+    if (!appGlobals::kernels::rasterTarget(painter, device)
+        || appGlobals::kernels::sharesPixels(*device.image, pict))
         return false;
     QImage *target = device.image;
     int k = 0, dx = 0, dy = 0;
