@@ -175,6 +175,34 @@ private slots:
         }
     }
 
+    // The row writers against a plain loop: random lengths about the vector
+    // thresholds and every start alignment; nothing outside the row written.
+    void rowWritersAgainstALoop()
+    {
+        quint32 v = 77;
+        const auto next = [&v](quint32 bound) {
+            v = v * 1664525u + 1013904223u;
+            return (v >> 8) % bound;
+        };
+        for (int c = 0; c < 600; ++c) {
+            const int n = c < 100 ? c : int(next(700));
+            const int offset = int(next(16));
+            const QRgb colour = 0xff000000u | next(1u << 24);
+            std::vector<QRgb> src(std::size_t(n + 32));
+            for (QRgb &p : src)
+                p = next(0xffffffffu);
+            std::vector<QRgb> copied(std::size_t(n + 32), kUntouched), filled(copied);
+            copyPixels(copied.data() + offset, src.data() + offset, n);
+            fillPixels(filled.data() + offset, n, colour);
+            for (int i = 0; i < n + 32; ++i) {
+                const bool in = i >= offset && i < offset + n;
+                if (copied[std::size_t(i)] != (in ? src[std::size_t(i)] : kUntouched)
+                    || filled[std::size_t(i)] != (in ? colour : kUntouched))
+                    QFAIL(qPrintable(QStringLiteral("n %1, offset %2, pixel %3").arg(n).arg(offset).arg(i)));
+            }
+        }
+    }
+
     // The copy onto a device against drawImage, bit for bit, at every scale
     // and offset, with and without smoothing: where the target lands on
     // whole device pixels of the picture's size it copies, elsewhere it
