@@ -46,7 +46,8 @@ size_t qHash(const FontKey &k, size_t seed = 0) { return qHashMulti(seed, k.font
 size_t qHash(const WidthKey &k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text); }
 size_t qHash(const StampKey &k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text, quint64(k.colour), k.fx, k.fy); }
 
-// The text over one ground colour, the size of the entry's box.
+// The text over one ground colour, the size of the entry's box, in the
+// frame's format.
 struct Stamp
 {
     QRgb ground;
@@ -243,7 +244,11 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     if (!flat(*frame, bx, by, e.w, e.h, ground))
         return false;
 
-    auto st = std::find_if(e.stamps.begin(), e.stamps.end(), [ground](const Stamp &t) { return t.ground == ground; });
+    // A ground value means another colour in another format.
+    const QImage::Format format = frame->format();
+    auto st = std::find_if(e.stamps.begin(), e.stamps.end(), [ground, format](const Stamp &t) {
+        return t.ground == ground && t.picture.format() == format;
+    });
     if (st == e.stamps.end()) {
         const QImage padded = render(g, *frame, e.w + 2 * e.pad, e.h + 2 * e.pad, ground, colour, s,
                                      fx - e.ox + e.pad, fy - e.oy + e.pad);

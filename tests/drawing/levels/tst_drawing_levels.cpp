@@ -841,6 +841,39 @@ private slots:
         }
     }
 
+    // One text, font, colour and ground value drawn on frames of the three
+    // 32-bit formats in turn, opaque and translucent grounds: a picture kept
+    // for one format is not laid on another, where the same value means
+    // another colour.
+    void stampedTextAcrossFormats()
+    {
+        clearTextStamps();
+        const QString s = QStringLiteral("Red 50%");
+        for (const uint ground : {0xff404040u, 0x80404040u}) {
+            for (int round = 0; round < 2; ++round) {
+                for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                               QImage::Format_ARGB32}) {
+                    QImage images[2];
+                    for (int stamped = 0; stamped < 2; ++stamped) {
+                        QImage &img = images[stamped];
+                        img = QImage(300, 100, f);
+                        img.fill(ground);
+                        DrawContext g(img);
+                        g.setTextFont(QStringLiteral("Arial"));
+                        g.setTextSize(20);
+                        g.setColor(QColor(250, 20, 20, 160));
+                        if (stamped)
+                            drawStringStamped(g, s, 30.5, 50);
+                        else
+                            g.drawString(s, 30.5, 50);
+                    }
+                    QVERIFY2(images[1] == images[0], qPrintable(QStringLiteral("format %1, ground %2: ").arg(int(f)).arg(ground, 8, 16)
+                                                               + straight::describeDifference(images[1], images[0])));
+                }
+            }
+        }
+    }
+
     // Long text that changes on every frame fills the kept pictures past
     // their bound: the cache starts again and every frame stays right.
     // Text too large to stamp is drawn as it is.
