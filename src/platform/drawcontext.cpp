@@ -111,7 +111,7 @@ DrawContext::DrawContext(QPainter &painter, int width, int height, double scale)
     : painter_(&painter), width_(width), height_(height), scale_(scale)
 {
     QPaintDevice *dev = painter.device();
-    if (dev && dev->devType() == QInternal::Image && painter.transform().isIdentity()
+    if (dev && dev->devType() == QInternal::Image && painter.deviceTransform().isIdentity()
         && std::abs(scale - 1.0) < 1e-9) {
         directImage_ = static_cast<QImage *>(dev);
     }
@@ -151,7 +151,9 @@ QImage *DrawContext::image() const
 {
     if (!directImage_ || !painter_->isActive())
         return nullptr;
-    if (!painter_->transform().isIdentity() || painter_->hasClipping() || painter_->opacity() != 1.0)
+    // The device transform: the world transform with the viewport's and the
+    // picture's ratio, all of which move what the painter draws.
+    if (!painter_->deviceTransform().isIdentity() || painter_->hasClipping() || painter_->opacity() != 1.0)
         return nullptr;
     return directImage_;
 }

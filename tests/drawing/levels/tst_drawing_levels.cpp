@@ -874,6 +874,37 @@ private slots:
         }
     }
 
+    // A painter whose viewport moves and scales what it draws (a transform
+    // the world transform does not show): the direct writers stand aside,
+    // and stamped text lands where drawn text does.
+    void stampedTextThroughAViewport_data()
+    {
+        QTest::addColumn<QRect>("viewport");
+        QTest::newRow("moved") << QRect(10, 5, 300, 100);
+        QTest::newRow("doubled") << QRect(0, 0, 600, 200);
+    }
+    void stampedTextThroughAViewport()
+    {
+        QFETCH(QRect, viewport);
+        clearTextStamps();
+        QImage images[2];
+        for (int stamped = 0; stamped < 2; ++stamped) {
+            images[stamped] = platform::newPicture(600, 200, QColor(1, 2, 3));
+            QPainter p(&images[stamped]);
+            p.setWindow(0, 0, 300, 100);
+            p.setViewport(viewport);
+            DrawContext g(p, 300, 100);
+            QCOMPARE(g.image(), nullptr);
+            g.setTextSize(20);
+            g.setColor(platform::rgb(200, 200, 200));
+            if (stamped)
+                drawStringStamped(g, QStringLiteral("50%"), 40, 50);
+            else
+                g.drawString(QStringLiteral("50%"), 40, 50);
+        }
+        QVERIFY2(images[1] == images[0], qPrintable(straight::describeDifference(images[1], images[0])));
+    }
+
     // Long text that changes on every frame fills the kept pictures past
     // their bound: the cache starts again and every frame stays right.
     // Text too large to stamp is drawn as it is.
