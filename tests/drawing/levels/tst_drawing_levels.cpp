@@ -321,6 +321,37 @@ private slots:
         QCOMPARE(rgb888.convertToFormat(QImage::Format_RGB32), ref);
     }
 
+    // The off-screen picture takes every text setting of g: text drawn in
+    // it without setting a font is drawn as on g itself.
+    void paintDirectKeepsTheTextStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("bold by name") << 0;
+        QTest::newRow("italic") << 1;
+        QTest::newRow("underline") << 2;
+    }
+    void paintDirectKeepsTheTextStyle()
+    {
+        QFETCH(int, style);
+        const auto paint = [style](bool clipped) {
+            const auto draw = [style](DrawContext &g) {
+                g.setTextFont(style == 0 ? QStringLiteral("Arial BOLD") : QStringLiteral("Arial"));
+                g.setTextSize(20);
+                g.setItalic(style == 1);
+                g.setUnderline(style == 2);
+                paintDirect(g, [](DrawContext &c) {
+                    c.setColor(platform::rgb(20, 20, 20));
+                    c.fillRect(0, 0, c.width(), c.height());
+                    c.setColor(Qt::white);
+                    c.drawString(QStringLiteral("Level 16"), 10, 30);
+                });
+            };
+            return clipped ? straight::renderClipped(160, 50, draw) : straight::render(160, 50, draw);
+        };
+        const QImage direct = paint(false), offScreen = paint(true);
+        QVERIFY2(offScreen == direct, qPrintable(straight::describeDifference(offScreen, direct)));
+    }
+
     // ---- text and outline helpers --------------------------------------
 
     void centredStringIsNotRounded()
