@@ -118,35 +118,50 @@ std::atomic<int> gCopyThreads{0};
 std::atomic<qint64> gPictureCopies{0};
 
 #if defined(__x86_64__) || defined(__i386__)
-// One row with streaming stores (VEX-encoded, so no penalty from a vector
-// state that painting left dirty). The stores are weakly ordered: the
-// caller fences once it has written all its rows.
-__attribute__((target("avx2"))) void streamRowAvx2(QRgb *dst, const QRgb *src, qsizetype n)
+// Copies whole groups of eight pixels from dst[i] on, with streaming stores
+// (weakly ordered: the caller fences once it has written all its rows) or
+// ordinary ones; returns where it stopped. VEX-encoded, so no penalty from
+// a vector state that painting left dirty.
+template <bool Streaming>
+__attribute__((target("avx2"))) inline void storeGroup(QRgb *dst, __m256i v)
 {
-    qsizetype i = 0;
-    // Up to the first 32-byte boundary of the destination.
-    while (i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0) {
-        dst[i] = src[i];
-        ++i;
-    }
+    if constexpr (Streaming)
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst), v);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), v);
+}
+
+template <bool Streaming>
+__attribute__((target("avx2"))) qsizetype copyGroupsAvx2(QRgb *dst, const QRgb *src, qsizetype i, qsizetype n)
+{
     for (; i + 32 <= n; i += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i), a);
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
+        storeGroup<Streaming>(dst + i, a);
+        storeGroup<Streaming>(dst + i + 8, b);
+        storeGroup<Streaming>(dst + i + 16, c);
+        storeGroup<Streaming>(dst + i + 24, d);
     }
     for (; i + 8 <= n; i += 8)
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
-    for (; i < n; ++i)
-        dst[i] = src[i];
+        storeGroup<Streaming>(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
     _mm256_zeroupper();
+    return i;
 }
 
+// One row with streaming stores, which need the destination on 32-byte
+// boundaries.
+void streamRowAvx2(QRgb *dst, const QRgb *src, qsizetype n)
+{
+    qsizetype i = 0;
+    while (i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0) {
+        dst[i] = src[i];
+        ++i;
+    }
+    for (i = copyGroupsAvx2<true>(dst, src, i, n); i < n; ++i)
+        dst[i] = src[i];
+}
 #endif
 
 void copyRows(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype srcStride, int w, int y0, int y1,
@@ -465,36 +480,13 @@ void PackedPicture::unpackFrom(int y, int x0, QRgb *dst, int n) const
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-namespace {
-__attribute__((target("avx2"))) qsizetype copyPixelsAvx2(QRgb *dst, const QRgb *src, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
-    }
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
-    _mm256_zeroupper();
-    return i;
-}
-} // namespace
-#endif
 
 void copyPixels(QRgb *dst, const QRgb *src, qsizetype n)
 {
     qsizetype i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (n >= 64 && hasAvx2())
-        i = copyPixelsAvx2(dst, src, n);
+        i = copyGroupsAvx2<false>(dst, src, 0, n);
 #endif
     if (i < n)
         std::memcpy(dst + i, src + i, sizeof(QRgb) * static_cast<std::size_t>(n - i));
