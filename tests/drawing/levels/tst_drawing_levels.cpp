@@ -497,6 +497,39 @@ private slots:
         QVERIFY(!marked.sameAsAbove(2));
     }
 
+    // Spans of a packed picture, at random ends (before the row, past it,
+    // empty, reversed) on random rows, dark and bright: exactly the span's
+    // pixels, clipped to the row, and nothing else.
+    void packedPictureSpans()
+    {
+        quint32 v = 5;
+        const auto next = [&v](int bound) {
+            v = v * 1664525u + 1013904223u;
+            return int((v >> 8) % quint32(bound));
+        };
+        for (const int brightness : {31, 255}) {
+            const int w = 203, h = 5;
+            QImage p(w, h, QImage::Format_RGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    p.setPixel(x, y, qRgb(next(brightness + 1), next(brightness + 1), next(brightness + 1)));
+            appGlobals::kernels::PackedPicture packed;
+            QVERIFY(packed.pack(p));
+            for (int c = 0; c < 400; ++c) {
+                const int y = next(h + 2) - 1, x0 = next(w + 40) - 20, x1 = next(w + 40) - 20;
+                std::vector<QRgb> row(std::size_t(w), 0x12345678u);
+                packed.unpackSpan(y, row.data(), x0, x1);
+                for (int x = 0; x < w; ++x) {
+                    const bool in = y >= 0 && y < h && x >= x0 && x < x1;
+                    const QRgb want = in ? p.pixel(x, y) : 0x12345678u;
+                    if (row[std::size_t(x)] != want)
+                        QFAIL(qPrintable(QStringLiteral("brightness %1, row %2, span %3..%4, pixel %5")
+                                             .arg(brightness).arg(y).arg(x0).arg(x1).arg(x)));
+                }
+            }
+        }
+    }
+
     void packedPictureRefusesTransparency()
     {
         QImage p(4, 2, QImage::Format_ARGB32);
