@@ -204,6 +204,10 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     QImage *frame = directImage(g);
     if (!frame || frame->devicePixelRatio() != 1.0 || s.isEmpty())
         return false;
+    // Glyphs placed at fractions of a pixel down as well: the small
+    // pictures are drawn without that hint.
+    if (g.painter().testRenderHint(QPainter::VerticalSubpixelPositioning))
+        return false;
     if (!(std::abs(x) < 1e6) || !(std::abs(y) < 1e6))
         return false;
     // Large glyphs are not taken from the glyph cache but filled as

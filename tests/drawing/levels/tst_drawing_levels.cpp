@@ -861,7 +861,8 @@ private slots:
     void stampedTextVariantsKeptApart_data()
     {
         QTest::addColumn<QString>("variant");
-        for (const char *v : {"bold by name", "italic", "underline", "colour in 16 bits", "painter antialiasing"})
+        for (const char *v : {"bold by name", "italic", "underline", "colour in 16 bits", "painter antialiasing",
+                              "vertical subpixel positions"})
             QTest::newRow(v) << QString::fromLatin1(v);
     }
     void stampedTextVariantsKeptApart()
@@ -885,11 +886,13 @@ private slots:
                         g.setUnderline(true);
                     else if (variant == QLatin1String("colour in 16 bits"))
                         colour = QColor::fromRgba64(0x7f80, 0x7f80, 0x7f80); // the same 8-bit colour
-                    else
+                    else if (variant == QLatin1String("painter antialiasing"))
                         g.painter().setRenderHint(QPainter::Antialiasing, true);
+                    else
+                        g.painter().setRenderHint(QPainter::VerticalSubpixelPositioning, true);
                 }
                 g.setColor(colour);
-                const double x = 40.25, y = 60;
+                const double x = 40.25, y = 60.4;
                 const double width = stamped ? stampedStringWidth(g, s) : g.stringWidth(s);
                 g.fillRect(x, y + 8, width, 2); // the width shows as a bar
                 if (stamped)
