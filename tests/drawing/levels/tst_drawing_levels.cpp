@@ -862,7 +862,7 @@ private slots:
     {
         QTest::addColumn<QString>("variant");
         for (const char *v : {"bold by name", "italic", "underline", "colour in 16 bits", "painter antialiasing",
-                              "vertical subpixel positions"})
+                              "vertical subpixel positions", "right to left"})
             QTest::newRow(v) << QString::fromLatin1(v);
     }
     void stampedTextVariantsKeptApart()
@@ -888,8 +888,10 @@ private slots:
                         colour = QColor::fromRgba64(0x7f80, 0x7f80, 0x7f80); // the same 8-bit colour
                     else if (variant == QLatin1String("painter antialiasing"))
                         g.painter().setRenderHint(QPainter::Antialiasing, true);
-                    else
+                    else if (variant == QLatin1String("vertical subpixel positions"))
                         g.painter().setRenderHint(QPainter::VerticalSubpixelPositioning, true);
+                    else
+                        g.painter().setLayoutDirection(Qt::RightToLeft);
                 }
                 g.setColor(colour);
                 const double x = 40.25, y = 60.4;
