@@ -54,9 +54,11 @@ bool contextPixels(platform::DrawContext &g, PixelSurface &out);
 // composition and no transparency set on the context.
 bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
 
-// Writes n pixels of one colour. Like the other row writers here it uses
-// SSE instructions: a loop of them that follows painting starts with
-// platform::clearUpperVectorState() (the paint methods below do).
+// Writes n pixels of one colour: a long run with AVX2 stores on 32-byte
+// boundaries where the processor has them, the rest with SSE instructions.
+// A loop of these row writers that follows painting starts with
+// platform::clearUpperVectorState() (the paint methods below do). The one
+// fill and copy of rows for every pattern's row writers.
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour);
 
 // Copies a block of w x h 32-bit pixels: `src` and `dst` point at the first
