@@ -47,9 +47,7 @@ void paintDirect(platform::DrawContext &g, const std::function<void(platform::Dr
     }
     {
         platform::DrawContext pc(picture);
-        pc.setTextFont(g.textFont());
-        pc.setTextSize(g.textSize());
-        pc.setBold(g.bold());
+        pc.setTextStyleOf(g);
         pc.setColor(g.color());
         pc.setPenSize(g.penWidth(), g.penHeight());
         paint(pc);

@@ -11,7 +11,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
-#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -51,9 +50,47 @@ bool plainFillSurface(platform::DrawContext &g, PixelSurface &out)
     return contextPixels(g, out);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+// Whether the processor has AVX2: the AVX2 loops below are compiled for it
+// alone and taken only when it is there.
+bool hasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// Pixels from p to the next 32-byte boundary.
+qsizetype toBoundary(const QRgb *p)
+{
+    const auto misaligned = qsizetype((reinterpret_cast<quintptr>(p) & 31u) / sizeof(QRgb));
+    return misaligned ? 8 - misaligned : 0;
+}
+
+// Fills up to the first 32-byte boundary, then whole units on boundaries;
+// returns how many pixels it wrote.
+__attribute__((target("avx2"))) qsizetype fillPixelsAvx2(QRgb *dst, qsizetype n, QRgb colour)
+{
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    qsizetype i = std::min(n, toBoundary(dst));
+    std::fill_n(dst, i, colour);
+    for (; i + 16 <= n; i += 16) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), c);
+    }
+    _mm256_zeroupper();
+    return i;
+}
+} // namespace
+#endif
+
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour)
 {
     qsizetype i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (n >= 64 && hasAvx2())
+        i = fillPixelsAvx2(dst, n, colour);
+#endif
 #if defined(__SSE2__)
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
     for (; i + 8 <= n; i += 8) {
@@ -81,39 +118,49 @@ std::atomic<int> gCopyThreads{0};
 std::atomic<qint64> gPictureCopies{0};
 
 #if defined(__x86_64__) || defined(__i386__)
-// One row with streaming stores (VEX-encoded, so no penalty from a vector
-// state that painting left dirty). The stores are weakly ordered: the
-// caller fences once it has written all its rows.
-__attribute__((target("avx2"))) void streamRowAvx2(QRgb *dst, const QRgb *src, qsizetype n)
+// Copies whole groups of eight pixels from dst[i] on, with streaming stores
+// (weakly ordered: the caller fences once it has written all its rows) or
+// ordinary ones; returns where it stopped. VEX-encoded, so no penalty from
+// a vector state that painting left dirty.
+template <bool Streaming>
+__attribute__((target("avx2"))) inline void storeGroup(QRgb *dst, __m256i v)
 {
-    qsizetype i = 0;
-    // Up to the first 32-byte boundary of the destination.
-    while (i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0) {
-        dst[i] = src[i];
-        ++i;
-    }
+    if constexpr (Streaming)
+        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst), v);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst), v);
+}
+
+template <bool Streaming>
+__attribute__((target("avx2"))) qsizetype copyGroupsAvx2(QRgb *dst, const QRgb *src, qsizetype i, qsizetype n)
+{
     for (; i + 32 <= n; i += 32) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i), a);
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
+        storeGroup<Streaming>(dst + i, a);
+        storeGroup<Streaming>(dst + i + 8, b);
+        storeGroup<Streaming>(dst + i + 16, c);
+        storeGroup<Streaming>(dst + i + 24, d);
     }
     for (; i + 8 <= n; i += 8)
-        _mm256_stream_si256(reinterpret_cast<__m256i *>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
-    for (; i < n; ++i)
-        dst[i] = src[i];
+        storeGroup<Streaming>(dst + i, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
     _mm256_zeroupper();
+    return i;
 }
 
-bool canStream()
+// One row with streaming stores, which need the destination on 32-byte
+// boundaries.
+void streamRowAvx2(QRgb *dst, const QRgb *src, qsizetype n)
 {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
+    qsizetype i = 0;
+    while (i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0) {
+        dst[i] = src[i];
+        ++i;
+    }
+    for (i = copyGroupsAvx2<true>(dst, src, i, n); i < n; ++i)
+        dst[i] = src[i];
 }
 #endif
 
@@ -160,7 +207,7 @@ void copyPixelBlock(uchar *dst, qsizetype dstStride, const uchar *src, qsizetype
         return;
     bool streaming = static_cast<qsizetype>(w) * h * static_cast<qsizetype>(sizeof(QRgb)) > kStreamingBytes;
 #if defined(__x86_64__) || defined(__i386__)
-    streaming = streaming && canStream();
+    streaming = streaming && hasAvx2();
 #endif
     const int threads = streaming ? std::min(copyThreads(), h) : 1;
     if (threads <= 1) {
@@ -212,12 +259,20 @@ bool rasterTarget(QPainter &painter, RasterTarget &out)
     return true;
 }
 
+bool sharesPixels(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || b.isNull())
+        return false;
+    const auto start = [](const QImage &i) { return reinterpret_cast<quintptr>(i.constBits()); };
+    return start(a) < start(b) + quintptr(b.sizeInBytes()) && start(b) < start(a) + quintptr(a.sizeInBytes());
+}
+
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target)
 {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
         return false;
     RasterTarget device;
-    if (!rasterTarget(painter, device) || device.image->constBits() == picture.constBits())
+    if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
         return false;
     QImage *frame = device.image;
     const QRect &clip = device.clip;
@@ -389,11 +444,6 @@ __attribute__((target("avx2"))) int unpack888Avx2(const uchar *src, QRgb *dst, i
     return i;
 }
 
-bool hasAvx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
 } // namespace
 #endif
 
@@ -430,36 +480,13 @@ void PackedPicture::unpackFrom(int y, int x0, QRgb *dst, int n) const
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-namespace {
-__attribute__((target("avx2"))) qsizetype copyPixelsAvx2(QRgb *dst, const QRgb *src, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 16), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 24), d);
-    }
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i)));
-    _mm256_zeroupper();
-    return i;
-}
-} // namespace
-#endif
 
 void copyPixels(QRgb *dst, const QRgb *src, qsizetype n)
 {
     qsizetype i = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (n >= 64 && hasAvx2())
-        i = copyPixelsAvx2(dst, src, n);
+        i = copyGroupsAvx2<false>(dst, src, 0, n);
 #endif
     if (i < n)
         std::memcpy(dst + i, src + i, sizeof(QRgb) * static_cast<std::size_t>(n - i));

@@ -54,9 +54,11 @@ bool contextPixels(platform::DrawContext &g, PixelSurface &out);
 // composition and no transparency set on the context.
 bool plainFillSurface(platform::DrawContext &g, PixelSurface &out);
 
-// Writes n pixels of one colour. Like the other row writers here it uses
-// SSE instructions: a loop of them that follows painting starts with
-// platform::clearUpperVectorState() (the paint methods below do).
+// Writes n pixels of one colour: a long run with AVX2 stores on 32-byte
+// boundaries where the processor has them, the rest with SSE instructions.
+// A loop of these row writers that follows painting starts with
+// platform::clearUpperVectorState() (the paint methods below do). The one
+// fill and copy of rows for every pattern's row writers.
 void fillPixels(QRgb *dst, qsizetype n, QRgb colour);
 
 // Copies a block of w x h 32-bit pixels: `src` and `dst` point at the first
@@ -86,6 +88,11 @@ struct RasterTarget
 };
 bool rasterTarget(QPainter &painter, RasterTarget &out);
 
+// Whether the pixel memory of `a` and `b` overlaps (one picture, or one
+// made over the other's pixels): a copy from one into the other would read
+// pixels it has already written.
+bool sharesPixels(const QImage &a, const QImage &b);
+
 // Lays `picture` on the painter's device exactly as
 // painter.drawImage(target, picture, picture.rect()) would, by copying its
 // pixels, when that draw puts each picture pixel unchanged on one device
@@ -94,8 +101,8 @@ bool rasterTarget(QPainter &painter, RasterTarget &out);
 // only scales evenly and moves, and takes `target` to whole device pixels
 // of the picture's own size; no clipping but the one rectangle the toolkit
 // sets for a window; full opacity; source-over or source composition (a
-// smoothing hint changes nothing on a one-to-one mapping). Parts of the
-// picture off the device are left out. Returns false, having drawn nothing, in every other case.
+// smoothing hint changes nothing on a one-to-one mapping); a picture whose
+// pixels are not the device's. Parts of the picture off the device are left out. Returns false, having drawn nothing, in every other case.
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target);
 // How many pictures copyPictureToDevice has copied in this process (tests
 // check that a path takes the copy).

@@ -4,6 +4,7 @@
 #include "drawing/kernels_support.h"
 #include "platform/drawcontext.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
@@ -16,11 +17,11 @@
 namespace appGlobals {
 namespace {
 
+// The font as the context draws with it (name, size, boldness by name or
+// setting, italic, underline) and the device's resolution.
 struct FontKey
 {
-    QString name;
-    double size = 0;
-    bool bold = false;
+    QFont font;
     int dpiX = 0, dpiY = 0;
     bool operator==(const FontKey &) const = default;
 };
@@ -36,16 +37,17 @@ struct StampKey
 {
     FontKey font;
     QString text;
-    QRgb colour = 0;
+    QRgba64 colour; // all of it: two colours of one 8-bit value may blend apart
     double fx = 0, fy = 0; // the position's fractional parts
     bool operator==(const StampKey &) const = default;
 };
 
-size_t qHash(const FontKey &k, size_t seed = 0) { return qHashMulti(seed, k.name, k.size, k.bold, k.dpiX, k.dpiY); }
+size_t qHash(const FontKey &k, size_t seed = 0) { return qHashMulti(seed, k.font, k.dpiX, k.dpiY); }
 size_t qHash(const WidthKey &k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text); }
-size_t qHash(const StampKey &k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text, k.colour, k.fx, k.fy); }
+size_t qHash(const StampKey &k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text, quint64(k.colour), k.fx, k.fy); }
 
-// The text over one ground colour, the size of the entry's box.
+// The text over one ground colour, the size of the entry's box, in the
+// frame's format.
 struct Stamp
 {
     QRgb ground;
@@ -102,7 +104,7 @@ std::optional<FontKey> fontKey(platform::DrawContext &g)
     const QPaintDevice *device = g.painter().device();
     if (!device)
         return std::nullopt;
-    return FontKey{g.textFont(), g.textSize(), g.bold(), device->logicalDpiX(), device->logicalDpiY()};
+    return FontKey{g.font(), device->logicalDpiX(), device->logicalDpiY()};
 }
 
 // A picture w x h of `like`'s format and resolution filled with `ground`,
@@ -117,12 +119,8 @@ QImage render(platform::DrawContext &g, const QImage &like, int w, int h, QRgb g
     picture.setDotsPerMeterY(like.dotsPerMeterY());
     picture.fill(ground);
     platform::DrawContext pc(picture);
-    pc.setTextFont(g.textFont());
-    pc.setTextSize(g.textSize());
-    pc.setBold(g.bold());
-    // A font the small picture's context does not reproduce (one chosen by
-    // a name with " BOLD" in it, say) measures differently.
-    if (pc.stringWidth(s) != g.stringWidth(s) || pc.textAscent() != g.textAscent()
+    pc.setTextStyleOf(g);
+    if (pc.font() != g.font() || pc.stringWidth(s) != g.stringWidth(s) || pc.textAscent() != g.textAscent()
         || pc.textHeight() != g.textHeight())
         return QImage();
     pc.setColor(colour);
@@ -206,6 +204,10 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     QImage *frame = directImage(g);
     if (!frame || frame->devicePixelRatio() != 1.0 || s.isEmpty())
         return false;
+    // Glyphs placed at fractions of a pixel down as well: the small
+    // pictures are drawn without that hint.
+    if (g.painter().testRenderHint(QPainter::VerticalSubpixelPositioning))
+        return false;
     if (!(std::abs(x) < 1e6) || !(std::abs(y) < 1e6))
         return false;
     // Large glyphs are not taken from the glyph cache but filled as
@@ -221,7 +223,7 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     const int ix = static_cast<int>(fx0), iy = static_cast<int>(fy0);
     const double fx = x - fx0, fy = y - fy0;
     const QColor colour = g.color();
-    const StampKey key{*font, s, colour.rgba(), fx, fy};
+    const StampKey key{*font, s, colour.rgba64(), fx, fy};
 
     Cache &c = cache();
     if (c.bytes > kMaxBytes) {
@@ -246,7 +248,11 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     if (!flat(*frame, bx, by, e.w, e.h, ground))
         return false;
 
-    auto st = std::find_if(e.stamps.begin(), e.stamps.end(), [ground](const Stamp &t) { return t.ground == ground; });
+    // A ground value means another colour in another format.
+    const QImage::Format format = frame->format();
+    auto st = std::find_if(e.stamps.begin(), e.stamps.end(), [ground, format](const Stamp &t) {
+        return t.ground == ground && t.picture.format() == format;
+    });
     if (st == e.stamps.end()) {
         const QImage padded = render(g, *frame, e.w + 2 * e.pad, e.h + 2 * e.pad, ground, colour, s,
                                      fx - e.ox + e.pad, fy - e.oy + e.pad);

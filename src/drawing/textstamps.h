@@ -15,14 +15,11 @@ namespace appGlobals {
 // small picture, kept (per thread) for the frames that follow, and copied
 // into the frame; otherwise, and for text whose rendering the small picture
 // cannot match, it is drawn through g. A small picture is kept per text,
-// font name, size, boldness, colour, ground colour, fractional position and
-// picture resolution. The context's italic and underline settings, and
-// boldness chosen through the font name (" BOLD"), are not part of that:
-// use g.drawString for such text (or setBold for bold).
+// font (name, size, boldness, italic, underline), colour, ground colour,
+// fractional position and picture resolution.
 void drawStringStamped(platform::DrawContext &g, const QString &s, double x, double y);
 
-// g.stringWidth(s), remembered per text, font name, size, boldness and
-// device resolution.
+// g.stringWidth(s), remembered per text, font and device resolution.
 double stampedStringWidth(platform::DrawContext &g, const QString &s);
 
 // drawCenteredString through the two above: s centred on x, its baseline at y.

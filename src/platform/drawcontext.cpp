@@ -7,7 +7,6 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -38,40 +37,23 @@ void doublePixels(QRgb *out, const QRgb *in, int n)
 
 bool drawScaledByWholePixels(QPainter &painter, const QImage &pict, double x, double y)
 {
-    if (pict.format() != QImage::Format_RGB32 || painter.hasClipping() || painter.opacity() != 1.0
-        || painter.testRenderHint(QPainter::SmoothPixmapTransform))
+    if (pict.format() != QImage::Format_RGB32 || painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
-    const auto mode = painter.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+    appGlobals::kernels::RasterTarget device;
+    if (!appGlobals::kernels::rasterTarget(painter, device)
+        || appGlobals::kernels::sharesPixels(*device.image, pict))
         return false;
-    QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return false;
-    QPaintDevice *device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return false;
-    auto *target = static_cast<QImage *>(device);
-    const QImage::Format f = target->format();
-    if (target->isNull() || !target->isDetached() || target->constBits() == pict.constBits()
-        || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
-        return false;
-    const QTransform t = painter.deviceTransform();
+    QImage *target = device.image;
     int k = 0, dx = 0, dy = 0;
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !wholeNumber(t.m11(), k) || k < 2 || k > 16
-        || !wholeNumber(t.dx(), dx) || !wholeNumber(t.dy(), dy))
+    if (!wholeNumber(device.scale, k) || k < 2 || k > 16 || !wholeNumber(device.dx, dx)
+        || !wholeNumber(device.dy, dy))
         return false;
     int X0 = 0, Y0 = 0;
     if (!wholeNumber(x * k + dx, X0) || !wholeNumber(y * k + dy, Y0))
         return false;
     // The device pixels written: the picture's k-fold rectangle, within the
     // target and the paint's region (a widget's update region).
-    QRect clip = target->rect();
-    const QRegion region = engine->systemClip();
-    if (!region.isEmpty()) {
-        if (region.rectCount() != 1)
-            return false;
-        clip &= region.boundingRect();
-    }
+    const QRect &clip = device.clip;
     const QRect r = QRect(X0, Y0, pict.width() * k, pict.height() * k) & clip;
     if (r.isEmpty())
         return true;
@@ -129,7 +111,7 @@ DrawContext::DrawContext(QPainter &painter, int width, int height, double scale)
     : painter_(&painter), width_(width), height_(height), scale_(scale)
 {
     QPaintDevice *dev = painter.device();
-    if (dev && dev->devType() == QInternal::Image && painter.transform().isIdentity()
+    if (dev && dev->devType() == QInternal::Image && painter.deviceTransform().isIdentity()
         && std::abs(scale - 1.0) < 1e-9) {
         directImage_ = static_cast<QImage *>(dev);
     }
@@ -169,7 +151,9 @@ QImage *DrawContext::image() const
 {
     if (!directImage_ || !painter_->isActive())
         return nullptr;
-    if (!painter_->transform().isIdentity() || painter_->hasClipping() || painter_->opacity() != 1.0)
+    // The device transform: the world transform with the viewport's and the
+    // picture's ratio, all of which move what the painter draws.
+    if (!painter_->deviceTransform().isIdentity() || painter_->hasClipping() || painter_->opacity() != 1.0)
         return nullptr;
     return directImage_;
 }
@@ -209,6 +193,17 @@ void DrawContext::setTextSize(double units)
 void DrawContext::setBold(bool on) { bold_ = on; applyFont(); }
 void DrawContext::setItalic(bool on) { italic_ = on; applyFont(); }
 void DrawContext::setUnderline(bool on) { underline_ = on; applyFont(); }
+
+void DrawContext::setTextStyleOf(const DrawContext &other)
+{
+    fontName_ = other.fontName_;
+    textSize_ = other.textSize_;
+    bold_ = other.bold_;
+    nameBold_ = other.nameBold_;
+    italic_ = other.italic_;
+    underline_ = other.underline_;
+    applyFont();
+}
 
 void DrawContext::applyFont()
 {

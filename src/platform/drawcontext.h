@@ -88,6 +88,11 @@ public:
     void setItalic(bool on);
     void setUnderline(bool on);
     bool underline() const { return underline_; }
+    // The font text is drawn in, from all the settings above.
+    const QFont &font() const { return font_; }
+    // Takes over every text setting of `other` (name, size, boldness by
+    // name or setting, italic, underline).
+    void setTextStyleOf(const DrawContext &other);
     static constexpr double kDefaultTextSize = 12.0;
 
     // Shapes. Coordinates and sizes are in units.

@@ -5,49 +5,16 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
-#include <immintrin.h>
 
 namespace periodicrows {
 
 namespace {
-
-bool haveAvx2()
-{
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes;
-}
 
 // Pixels from p to the next 32-byte boundary.
 int toBoundary(const QRgb *p)
 {
     const int misaligned = int((reinterpret_cast<quintptr>(p) & 31u) / sizeof(QRgb));
     return misaligned ? 8 - misaligned : 0;
-}
-
-__attribute__((target("avx2"))) void copyAvx2(QRgb *dst, const QRgb *src, int n)
-{
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), a);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), b);
-    }
-    for (; i < n; ++i)
-        dst[i] = src[i];
-}
-
-__attribute__((target("avx2"))) void fillAvx2(QRgb *dst, int n, QRgb colour)
-{
-    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-    int i = std::min(n, toBoundary(dst));
-    std::fill_n(dst, i, colour);
-    for (; i + 16 <= n; i += 16) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), c);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), c);
-    }
-    for (; i < n; ++i)
-        dst[i] = colour;
 }
 
 // Stretches of this many pixels or more, copied from the first-level cache.
@@ -88,21 +55,13 @@ void Tile::write(QRgb *dst, int n, int phase) const
 
 void copy(QRgb *dst, const QRgb *src, int n)
 {
-    if (n <= 0)
-        return;
-    if (haveAvx2())
-        copyAvx2(dst, src, n);
-    else
-        std::memcpy(dst, src, std::size_t(n) * sizeof(QRgb));
+    if (n > 0)
+        appGlobals::kernels::copyPixels(dst, src, n);
 }
 
 void fill(QRgb *dst, int n, QRgb colour)
 {
-    if (n <= 0)
-        return;
-    if (haveAvx2())
-        fillAvx2(dst, n, colour);
-    else
+    if (n > 0)
         appGlobals::kernels::fillPixels(dst, n, colour);
 }
 

@@ -8,11 +8,14 @@
 #include "drawing/kernels_support.h"
 
 #include <QPainter>
+#include <QThread>
 #include <QTest>
 #include <QWidget>
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace appGlobals::kernels;
 
@@ -172,6 +175,34 @@ private slots:
         }
     }
 
+    // The row writers against a plain loop: random lengths about the vector
+    // thresholds and every start alignment; nothing outside the row written.
+    void rowWritersAgainstALoop()
+    {
+        quint32 v = 77;
+        const auto next = [&v](quint32 bound) {
+            v = v * 1664525u + 1013904223u;
+            return (v >> 8) % bound;
+        };
+        for (int c = 0; c < 600; ++c) {
+            const int n = c < 100 ? c : int(next(700));
+            const int offset = int(next(16));
+            const QRgb colour = 0xff000000u | next(1u << 24);
+            std::vector<QRgb> src(std::size_t(n + 32));
+            for (QRgb &p : src)
+                p = next(0xffffffffu);
+            std::vector<QRgb> copied(std::size_t(n + 32), kUntouched), filled(copied);
+            copyPixels(copied.data() + offset, src.data() + offset, n);
+            fillPixels(filled.data() + offset, n, colour);
+            for (int i = 0; i < n + 32; ++i) {
+                const bool in = i >= offset && i < offset + n;
+                if (copied[std::size_t(i)] != (in ? src[std::size_t(i)] : kUntouched)
+                    || filled[std::size_t(i)] != (in ? colour : kUntouched))
+                    QFAIL(qPrintable(QStringLiteral("n %1, offset %2, pixel %3").arg(n).arg(offset).arg(i)));
+            }
+        }
+    }
+
     // The copy onto a device against drawImage, bit for bit, at every scale
     // and offset, with and without smoothing: where the target lands on
     // whole device pixels of the picture's size it copies, elsewhere it
@@ -314,6 +345,90 @@ private slots:
         QImage img = noise(64, 32, 9);
         QPainter p(&img);
         QVERIFY(!copyPictureToDevice(p, img, QRectF(0, 0, 64, 32)));
+    }
+
+    // A device whose pixels another picture shared before the painter began
+    // is written without changing the sharer; a picture at a ratio other than 1 is laid
+    // down as drawImage lays it, by its pixels.
+    void sharedDeviceAndPictureRatio()
+    {
+        QImage img = noise(64, 32, 9);
+        const QImage picture = noise(20, 10, 4);
+        {
+            const QImage sharer = img;
+            const QImage before = sharer.copy();
+            QPainter p(&img);
+            if (!copyPictureToDevice(p, picture, QRectF(3, 4, 20, 10)))
+                p.drawImage(QPointF(3, 4), picture);
+            p.end();
+            COMPARE_PIXELS(sharer, before);
+            QCOMPARE(img.pixel(3, 4), picture.pixel(0, 0));
+        }
+        QImage retina = noise(40, 30, 6);
+        retina.setDevicePixelRatio(2);
+        const QImage base = device(100, 60, QImage::Format_RGB32, 1);
+        QImage fast, reference;
+        bool copied = false;
+        drawBoth(base, retina, QRectF(7, 5, 40, 30), Setup(), fast, reference, copied);
+        QVERIFY(copied);
+        COMPARE_PIXELS(fast, reference);
+    }
+
+    // A picture that views the device's own memory (a picture made over its
+    // pixels at an offset) is drawn as drawImage draws it, row after row,
+    // and not by a copy whose threads would each read rows another has
+    // already written. Large enough for the split streaming copy.
+    void pictureOverTheDevicesPixels_data()
+    {
+        QTest::addColumn<QPoint>("from"); // the picture's place in the device
+        QTest::addColumn<QPoint>("to");   // where it is drawn
+        QTest::newRow("moved down") << QPoint(1, 0) << QPoint(3, 1);
+        QTest::newRow("moved up") << QPoint(2, 5) << QPoint(0, 0);
+    }
+    void pictureOverTheDevicesPixels()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        setCopyThreads(3);
+        const int w = 2300, h = 2000;
+        QImage images[2] = {noise(w, h, 12), noise(w, h, 12)};
+        bool copied = false;
+        for (int i = 0; i < 2; ++i) {
+            QImage &d = images[i];
+            const QImage view(d.constBits() + from.y() * d.bytesPerLine() + from.x() * 4, w - 8, h - 8,
+                              d.bytesPerLine(), QImage::Format_RGB32);
+            QPainter p(&d);
+            const QRectF target(to, QSizeF(view.size()));
+            if (i == 0 && copyPictureToDevice(p, view, target))
+                copied = true;
+            else
+                p.drawImage(target, view, QRectF(view.rect()));
+        }
+        COMPARE_PIXELS(images[0], images[1]);
+        QVERIFY(!copied);
+    }
+
+    // The split streaming copy asked for from a thread of its own, and from
+    // tasks already running on the pool (which it uses itself).
+    void blockCopyOffTheMainThread()
+    {
+        setCopyThreads(3);
+        const int w = 2100, h = 2100; // past the streaming size
+        const QImage src = noise(w, h, 21);
+        std::vector<QImage> out(4, QImage(w, h, QImage::Format_RGB32));
+        for (QImage &o : out) {
+            o.detach();
+            o.fill(kUntouched);
+        }
+        const auto copyInto = [&](QImage &o) {
+            appGlobals::kernels::copyPixelBlock(o.bits(), o.bytesPerLine(), src.constBits(), src.bytesPerLine(), w, h);
+        };
+        std::unique_ptr<QThread> thread(QThread::create([&] { copyInto(out[0]); }));
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        runParallel(3, [&](int t) { copyInto(out[std::size_t(t) + 1]); }, 3);
+        for (const QImage &o : out)
+            COMPARE_PIXELS(o, src);
     }
 
     // Inside a widget's paint the device is the target the widget is drawn

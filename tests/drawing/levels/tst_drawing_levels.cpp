@@ -321,6 +321,37 @@ private slots:
         QCOMPARE(rgb888.convertToFormat(QImage::Format_RGB32), ref);
     }
 
+    // The off-screen picture takes every text setting of g: text drawn in
+    // it without setting a font is drawn as on g itself.
+    void paintDirectKeepsTheTextStyle_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("bold by name") << 0;
+        QTest::newRow("italic") << 1;
+        QTest::newRow("underline") << 2;
+    }
+    void paintDirectKeepsTheTextStyle()
+    {
+        QFETCH(int, style);
+        const auto paint = [style](bool clipped) {
+            const auto draw = [style](DrawContext &g) {
+                g.setTextFont(style == 0 ? QStringLiteral("Arial BOLD") : QStringLiteral("Arial"));
+                g.setTextSize(20);
+                g.setItalic(style == 1);
+                g.setUnderline(style == 2);
+                paintDirect(g, [](DrawContext &c) {
+                    c.setColor(platform::rgb(20, 20, 20));
+                    c.fillRect(0, 0, c.width(), c.height());
+                    c.setColor(Qt::white);
+                    c.drawString(QStringLiteral("Level 16"), 10, 30);
+                });
+            };
+            return clipped ? straight::renderClipped(160, 50, draw) : straight::render(160, 50, draw);
+        };
+        const QImage direct = paint(false), offScreen = paint(true);
+        QVERIFY2(offScreen == direct, qPrintable(straight::describeDifference(offScreen, direct)));
+    }
+
     // ---- text and outline helpers --------------------------------------
 
     void centredStringIsNotRounded()
@@ -464,6 +495,39 @@ private slots:
         QVERIFY(!marked.sameAsAbove(0));
         QVERIFY(marked.sameAsAbove(1));
         QVERIFY(!marked.sameAsAbove(2));
+    }
+
+    // Spans of a packed picture, at random ends (before the row, past it,
+    // empty, reversed) on random rows, dark and bright: exactly the span's
+    // pixels, clipped to the row, and nothing else.
+    void packedPictureSpans()
+    {
+        quint32 v = 5;
+        const auto next = [&v](int bound) {
+            v = v * 1664525u + 1013904223u;
+            return int((v >> 8) % quint32(bound));
+        };
+        for (const int brightness : {31, 255}) {
+            const int w = 203, h = 5;
+            QImage p(w, h, QImage::Format_RGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    p.setPixel(x, y, qRgb(next(brightness + 1), next(brightness + 1), next(brightness + 1)));
+            appGlobals::kernels::PackedPicture packed;
+            QVERIFY(packed.pack(p));
+            for (int c = 0; c < 400; ++c) {
+                const int y = next(h + 2) - 1, x0 = next(w + 40) - 20, x1 = next(w + 40) - 20;
+                std::vector<QRgb> row(std::size_t(w), 0x12345678u);
+                packed.unpackSpan(y, row.data(), x0, x1);
+                for (int x = 0; x < w; ++x) {
+                    const bool in = y >= 0 && y < h && x >= x0 && x < x1;
+                    const QRgb want = in ? p.pixel(x, y) : 0x12345678u;
+                    if (row[std::size_t(x)] != want)
+                        QFAIL(qPrintable(QStringLiteral("brightness %1, row %2, span %3..%4, pixel %5")
+                                             .arg(brightness).arg(y).arg(x0).arg(x1).arg(x)));
+                }
+            }
+        }
     }
 
     void packedPictureRefusesTransparency()
@@ -789,6 +853,125 @@ private slots:
             const QImage clipped = straight::renderClipped(400, 120, paint(true));
             QVERIFY2(clipped == drawn, qPrintable(straight::describeDifference(clipped, drawn)));
         }
+    }
+
+    // The same text at the same place, first plainly (so that its picture is
+    // kept), then in a variant that draws other pixels: the variant must not
+    // be served the kept picture, nor the kept width.
+    void stampedTextVariantsKeptApart_data()
+    {
+        QTest::addColumn<QString>("variant");
+        for (const char *v : {"bold by name", "italic", "underline", "colour in 16 bits", "painter antialiasing",
+                              "vertical subpixel positions", "right to left"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    void stampedTextVariantsKeptApart()
+    {
+        QFETCH(QString, variant);
+        clearTextStamps();
+        const QString s = QStringLiteral("Saturation 75%");
+        const auto paint = [&](bool varied, bool stamped) {
+            return [&, varied, stamped](DrawContext &g) {
+                g.setColor(platform::rgb(30, 30, 30));
+                g.fillRect(0, 0, g.width(), g.height());
+                g.setTextFont(QStringLiteral("Arial"));
+                g.setTextSize(22);
+                QColor colour = platform::rgb(128, 128, 128);
+                if (varied) {
+                    if (variant == QLatin1String("bold by name"))
+                        g.setTextFont(QStringLiteral("Arial BOLD"));
+                    else if (variant == QLatin1String("italic"))
+                        g.setItalic(true);
+                    else if (variant == QLatin1String("underline"))
+                        g.setUnderline(true);
+                    else if (variant == QLatin1String("colour in 16 bits"))
+                        colour = QColor::fromRgba64(0x7f80, 0x7f80, 0x7f80); // the same 8-bit colour
+                    else if (variant == QLatin1String("painter antialiasing"))
+                        g.painter().setRenderHint(QPainter::Antialiasing, true);
+                    else if (variant == QLatin1String("vertical subpixel positions"))
+                        g.painter().setRenderHint(QPainter::VerticalSubpixelPositioning, true);
+                    else
+                        g.painter().setLayoutDirection(Qt::RightToLeft);
+                }
+                g.setColor(colour);
+                const double x = 40.25, y = 60.4;
+                const double width = stamped ? stampedStringWidth(g, s) : g.stringWidth(s);
+                g.fillRect(x, y + 8, width, 2); // the width shows as a bar
+                if (stamped)
+                    drawStringStamped(g, s, x, y);
+                else
+                    g.drawString(s, x, y);
+            };
+        };
+        for (bool varied : {false, true, false}) {
+            const QImage drawn = straight::render(400, 120, paint(varied, false));
+            const QImage stamped = straight::render(400, 120, paint(varied, true));
+            QVERIFY2(stamped == drawn, qPrintable(straight::describeDifference(stamped, drawn)));
+        }
+    }
+
+    // One text, font, colour and ground value drawn on frames of the three
+    // 32-bit formats in turn, opaque and translucent grounds: a picture kept
+    // for one format is not laid on another, where the same value means
+    // another colour.
+    void stampedTextAcrossFormats()
+    {
+        clearTextStamps();
+        const QString s = QStringLiteral("Red 50%");
+        for (const uint ground : {0xff404040u, 0x80404040u}) {
+            for (int round = 0; round < 2; ++round) {
+                for (const QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                               QImage::Format_ARGB32}) {
+                    QImage images[2];
+                    for (int stamped = 0; stamped < 2; ++stamped) {
+                        QImage &img = images[stamped];
+                        img = QImage(300, 100, f);
+                        img.fill(ground);
+                        DrawContext g(img);
+                        g.setTextFont(QStringLiteral("Arial"));
+                        g.setTextSize(20);
+                        g.setColor(QColor(250, 20, 20, 160));
+                        if (stamped)
+                            drawStringStamped(g, s, 30.5, 50);
+                        else
+                            g.drawString(s, 30.5, 50);
+                    }
+                    QVERIFY2(images[1] == images[0], qPrintable(QStringLiteral("format %1, ground %2: ").arg(int(f)).arg(ground, 8, 16)
+                                                               + straight::describeDifference(images[1], images[0])));
+                }
+            }
+        }
+    }
+
+    // A painter whose viewport moves and scales what it draws (a transform
+    // the world transform does not show): the direct writers stand aside,
+    // and stamped text lands where drawn text does.
+    void stampedTextThroughAViewport_data()
+    {
+        QTest::addColumn<QRect>("viewport");
+        QTest::newRow("moved") << QRect(10, 5, 300, 100);
+        QTest::newRow("doubled") << QRect(0, 0, 600, 200);
+    }
+    void stampedTextThroughAViewport()
+    {
+        QFETCH(QRect, viewport);
+        clearTextStamps();
+        QImage images[2];
+        for (int stamped = 0; stamped < 2; ++stamped) {
+            images[stamped] = platform::newPicture(600, 200, QColor(1, 2, 3));
+            QPainter p(&images[stamped]);
+            p.setWindow(0, 0, 300, 100);
+            p.setViewport(viewport);
+            DrawContext g(p, 300, 100);
+            QCOMPARE(g.image(), nullptr);
+            g.setTextSize(20);
+            g.setColor(platform::rgb(200, 200, 200));
+            if (stamped)
+                drawStringStamped(g, QStringLiteral("50%"), 40, 50);
+            else
+                g.drawString(QStringLiteral("50%"), 40, 50);
+        }
+        QVERIFY2(images[1] == images[0], qPrintable(straight::describeDifference(images[1], images[0])));
     }
 
     // Long text that changes on every frame fills the kept pictures past
