@@ -102,18 +102,59 @@ struct TraceSink
     }
 };
 
+// Whether a thin pen of every strength, blending `colour` in `mode` over a
+// pixel of that colour in a picture of `format`, leaves it unchanged. Not
+// so for every colour: the painter's blend rounds each part down now and
+// then (229 at the strength of a pen of 0.6 pixels comes back as 228).
+// Tried on a small picture, on runs of pixels and on single ones, as the
+// painter blends either; the last answer is kept.
+bool thinPensKeep(QRgb colour, QPainter::CompositionMode mode, QImage::Format format)
+{
+    static std::mutex mutex;
+    static QRgb lastColour = 0;
+    static QPainter::CompositionMode lastMode = QPainter::CompositionMode_SourceOver;
+    static QImage::Format lastFormat = QImage::Format_Invalid;
+    static bool lastAnswer = false;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (lastFormat != QImage::Format_Invalid && lastColour == colour && lastMode == mode && lastFormat == format)
+        return lastAnswer;
+    const QColor c = QColor::fromRgb(colour);
+    QImage ground(64, 16, format);
+    ground.fill(c);
+    QImage probe(ground.size(), format);
+    bool keeps = !ground.isNull() && !probe.isNull();
+    for (int strength = 1; keeps && strength < 256; ++strength) {
+        probe.fill(c);
+        {
+            QPainter p(&probe);
+            p.setCompositionMode(mode);
+            p.setPen(QPen(c, (strength + 0.5) / 256, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawLine(QPointF(1.5, 2.5), QPointF(60.5, 2.5));
+            p.drawLine(QPointF(1.5, 4.5), QPointF(12.5, 14.5));
+        }
+        keeps = probe == ground;
+    }
+    lastColour = colour;
+    lastMode = mode;
+    lastFormat = format;
+    lastAnswer = keeps;
+    return keeps;
+}
+
 // How the painter lays a line of a given pen: a pen thinner than one device
 // pixel is drawn one pixel wide with an opacity in proportion to its width,
 // so where two segments of different thin pens cross, the later blend sets
 // the rounding and their order shows. A pen at least one device pixel wide
-// paints its pixels whole in the line colour; a thin segment blending that
-// colour over such a pixel leaves it unchanged. So, when every segment
-// paints one opaque colour, aliased and replacing what is below
-// (`orderFree`), the wide-pen segments can be drawn in any order and at any
-// time, and only the thin ones keep their order.
+// paints its pixels whole in the line colour. So, when every segment paints
+// one opaque colour, aliased and replacing what is below (`orderFree`),
+// segments of one pen can be drawn in any order. Where, besides, a thin
+// segment blending the colour over a pixel of that colour leaves it as it
+// is (`wideLast`), the wide-pen segments can be drawn at any time, and only
+// the thin ones keep their order.
 struct PenRules
 {
     bool orderFree = false;
+    bool wideLast = false;
     double deviceScale = 0; // the painter's device scale; 0 when not a plain scale
 
     PenRules() = default;
@@ -125,12 +166,17 @@ struct PenRules
             return;
         const auto mode = p.compositionMode();
         orderFree = mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source;
+        const QPaintDevice *d = p.device();
+        wideLast = orderFree
+                   && thinPensKeep(g.color().rgb(), mode,
+                                   d->devType() == QInternal::Image ? static_cast<const QImage *>(d)->format()
+                                                                    : QImage::Format_RGB32);
         const QTransform t = p.deviceTransform();
         if (t.type() <= QTransform::TxScale)
             deviceScale = std::min(std::abs(t.m11()), std::abs(t.m22()));
     }
     // Whether a pen is clearly wider than one device pixel.
-    bool wide(double pen) const { return orderFree && pen * deviceScale > 1.000001; }
+    bool wide(double pen) const { return wideLast && pen * deviceScale > 1.000001; }
 };
 
 // Where a plan is laid: the painter's device transform and device size
