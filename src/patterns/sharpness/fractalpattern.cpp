@@ -48,6 +48,13 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
         devicepicture::drawOverCanvas(g, pictCached_, Wc, Hc); // stretched over the canvas, never filtered
 }
 
+void cFractalPattern::releasePictures()
+{
+    pictCached_ = QImage();
+    spare_ = QImage();
+    appGlobals::fractal::releaseKeptMemory();
+}
+
 void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
 {
     if (g.width() <= 0 || g.height() <= 0)

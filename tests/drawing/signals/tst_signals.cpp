@@ -1226,6 +1226,8 @@ private slots:
             QImage forest = picture0(), slow = picture0();
             double forestPen = 0, slowPen = 0;
             fractal::setForestBands(bands);
+            if (round % 7 == 3)
+                fractal::releaseKeptMemory(); // the next forest starts with no kept room
             platform::setRandomSeed(seed);
             {
                 platform::DrawContext g(forest);
