@@ -102,22 +102,90 @@ struct TraceSink
     }
 };
 
+// The pens a tree of this depth draws with.
+std::vector<double> pensOf(double depth, bool hiDPI)
+{
+    std::vector<double> pens;
+    for (double d = depth; d > 0 && pens.size() < 64; d = d - 1)
+        pens.push_back((hiDPI ? 0.2 : 0.4) + d / 10);
+    return pens;
+}
+
+// Whether each of `pens` thinner than a device pixel under `device`,
+// blending `colour` in `mode` over a pixel of that colour in a picture of
+// `format`, leaves it unchanged. Not so for every colour and strength: the
+// painter's blend rounds each part down now and then (229 at the strength
+// of a pen of 0.6 device pixels comes back as 228). Tried on a small
+// picture, on runs of pixels and on single ones, as the painter blends
+// either; the last answer is kept.
+bool thinPensKeep(QRgb colour, QPainter::CompositionMode mode, QImage::Format format, const QTransform &device,
+                  std::vector<double> pens, double deviceScale)
+{
+    std::sort(pens.begin(), pens.end());
+    pens.erase(std::unique(pens.begin(), pens.end()), pens.end());
+    pens.erase(std::remove_if(pens.begin(), pens.end(), [&](double pen) { return pen * deviceScale > 1.000001; }),
+               pens.end());
+    struct Key
+    {
+        QRgb colour;
+        QPainter::CompositionMode mode;
+        QImage::Format format;
+        QTransform device;
+        std::vector<double> pens;
+        bool operator==(const Key &o) const
+        {
+            return colour == o.colour && mode == o.mode && format == o.format && device == o.device && pens == o.pens;
+        }
+    };
+    static std::mutex mutex;
+    static Key last{0, QPainter::CompositionMode_SourceOver, QImage::Format_Invalid, {}, {}};
+    static bool lastAnswer = false;
+    Key key{colour, mode, format, device, std::move(pens)};
+    std::lock_guard<std::mutex> lock(mutex);
+    if (key == last)
+        return lastAnswer;
+    bool keeps = device.isInvertible();
+    const QTransform back = device.inverted();
+    const QColor c = QColor::fromRgb(colour);
+    QImage ground(64, 16, format);
+    ground.fill(c);
+    QImage probe(ground.size(), format);
+    keeps = keeps && !ground.isNull() && !probe.isNull();
+    for (std::size_t k = 0; keeps && k < key.pens.size(); ++k) {
+        probe.fill(c);
+        {
+            QPainter p(&probe);
+            p.setTransform(device);
+            p.setCompositionMode(mode);
+            p.setPen(QPen(c, key.pens[k], Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawLine(back.map(QPointF(4.5, 2.5)), back.map(QPointF(58.5, 2.5)));
+            p.drawLine(back.map(QPointF(4.5, 4.5)), back.map(QPointF(13.5, 13.5)));
+        }
+        keeps = probe == ground;
+    }
+    last = std::move(key);
+    lastAnswer = keeps;
+    return keeps;
+}
+
 // How the painter lays a line of a given pen: a pen thinner than one device
 // pixel is drawn one pixel wide with an opacity in proportion to its width,
 // so where two segments of different thin pens cross, the later blend sets
 // the rounding and their order shows. A pen at least one device pixel wide
-// paints its pixels whole in the line colour; a thin segment blending that
-// colour over such a pixel leaves it unchanged. So, when every segment
-// paints one opaque colour, aliased and replacing what is below
-// (`orderFree`), the wide-pen segments can be drawn in any order and at any
-// time, and only the thin ones keep their order.
+// paints its pixels whole in the line colour. So, when every segment paints
+// one opaque colour, aliased and replacing what is below (`orderFree`),
+// segments of one pen can be drawn in any order. Where, besides, a thin
+// segment blending the colour over a pixel of that colour leaves it as it
+// is (`wideLast`), the wide-pen segments can be drawn at any time, and only
+// the thin ones keep their order.
 struct PenRules
 {
     bool orderFree = false;
+    bool wideLast = false;
     double deviceScale = 0; // the painter's device scale; 0 when not a plain scale
 
     PenRules() = default;
-    explicit PenRules(platform::DrawContext &g)
+    PenRules(platform::DrawContext &g, const std::vector<double> &pens)
     {
         QPainter &p = g.painter();
         if (!p.isActive() || g.antialias() || g.transparency() != 0 || g.color().alpha() != 255
@@ -128,9 +196,15 @@ struct PenRules
         const QTransform t = p.deviceTransform();
         if (t.type() <= QTransform::TxScale)
             deviceScale = std::min(std::abs(t.m11()), std::abs(t.m22()));
+        const QPaintDevice *d = p.device();
+        wideLast = orderFree && deviceScale > 0
+                   && thinPensKeep(g.color().rgb(), mode,
+                                   d->devType() == QInternal::Image ? static_cast<const QImage *>(d)->format()
+                                                                    : QImage::Format_RGB32,
+                                   t, pens, deviceScale);
     }
     // Whether a pen is clearly wider than one device pixel.
-    bool wide(double pen) const { return orderFree && pen * deviceScale > 1.000001; }
+    bool wide(double pen) const { return wideLast && pen * deviceScale > 1.000001; }
 };
 
 // Where a plan is laid: the painter's device transform and device size
@@ -144,7 +218,8 @@ struct Surface
     bool paints = false; // an active painter, no transparency: the painter is driven directly
 
     Surface() = default;
-    explicit Surface(platform::DrawContext &g) : rules(g)
+    // `pens`: those the segments to be drawn have.
+    Surface(platform::DrawContext &g, const std::vector<double> &pens) : rules(g, pens)
     {
         QPainter &p = g.painter();
         paints = p.isActive() && g.transparency() == 0;
@@ -477,7 +552,7 @@ void drawTree(platform::DrawContext &g, const TreeShape &shape, double depth, do
     fractal::Trace trace;
     TraceSink sink{trace};
     branch(sink, shape, depth, length, angle, x, y, hiDPI, g.width(), g.height());
-    const Surface surface(g);
+    const Surface surface(g, pensOf(depth, hiDPI));
     Planner planner;
     drawTrace(g, trace, planner, surface);
 }
@@ -659,7 +734,12 @@ void fractal::Forest::draw(platform::DrawContext &g)
 {
     Work &w = *work_;
     const std::size_t count = w.calls.size();
-    const Surface now(g);
+    std::vector<double> pens;
+    for (const TreeCall &c : w.calls) {
+        const auto more = pensOf(c.depth, c.hiDPI);
+        pens.insert(pens.end(), more.begin(), more.end());
+    }
+    const Surface now(g, pens);
     bool banded = false;
     // Bands: each thread paints a copy of the whole picture of which only
     // its own rows are filled in and taken back, so that every band paints
@@ -747,6 +827,17 @@ void fractal::Forest::draw(platform::DrawContext &g)
 void setFractalRandomSource(std::function<double()> source) { randomSource() = std::move(source); }
 
 void fractal::setForestBands(int bands) { forcedBands = std::max(0, bands); }
+
+void fractal::releaseKeptMemory()
+{
+    std::vector<std::unique_ptr<BandCopy>> copies;
+    KeptMemory memory;
+    {
+        std::lock_guard<std::mutex> lock(keptMutex());
+        copies.swap(kept());
+        std::swap(memory, keptMemory());
+    }
+}
 
 void drawFractalTree(platform::DrawContext &g, double depth, double length, double angle, double x, double y,
                      bool hiDPI)

@@ -102,5 +102,9 @@ private:
 // band, on this thread); 0 restores the choice by core count.
 void setForestBands(int bands);
 
+// Gives back the band copies, traces and plans kept for the next forest (a
+// picture's worth of pages and more): for when no forest is to be drawn soon.
+void releaseKeptMemory();
+
 } // namespace fractal
 } // namespace appGlobals

@@ -4,6 +4,7 @@
 #include "app/appglobals.h"
 #include "app/filetypes.h"
 #include "app/mainmenubar.h"
+#include "drawing/fractals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/canvaspixels.h"
@@ -172,8 +173,8 @@ void cWindMain::Event_Resized()
     // The cached pictures have the old size: each renders again at its next draw.
     platform::requireObject(appGlobals::patSharpness)->clearCache();
     platform::requireObject(appGlobals::patResolution)->clearCache();
-    platform::requireObject(appGlobals::patFractalTree)->clearCache();
-    platform::requireObject(appGlobals::patFractalWeb)->clearCache();
+    platform::requireObject(appGlobals::patFractalTree)->releasePictures();
+    platform::requireObject(appGlobals::patFractalWeb)->releasePictures();
     mainCanvas_->update();
 }
 
@@ -266,6 +267,10 @@ void cWindMain::drawCurrentPattern(platform::DrawContext &g)
 void cWindMain::setPattern(std::int64_t p)
 {
     currentPattern = appGlobals::toPatName(p);
+    // The fractal trees keep their band copies for the next render (about a
+    // picture): given back once another pattern is shown.
+    if (currentPattern != appGlobals::fractalTree && currentPattern != appGlobals::fractalWeb)
+        appGlobals::fractal::releaseKeptMemory();
     failedPattern_ = -1;
     mainCanvas_->update();
     mouseHideTimerStart();

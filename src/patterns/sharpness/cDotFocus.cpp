@@ -436,6 +436,17 @@ void cDotFocus::drawDotFocusDetails(platform::DrawContext &g, int ox, int oy, bo
     }
 }
 
+void cDotFocus::drawGroundAndDetails(platform::DrawContext &g, const QColor &ground, const QColor &colour,
+                                     bool hiDPI)
+{
+    if (drawGridsDirect(g, ground, {{0, 0, colour}}, hiDPI))
+        return;
+    g.setColor(ground);
+    g.fillRect(0, 0, g.width(), g.height());
+    g.setColor(colour);
+    drawDotFocusDetails(g, 0, 0, hiDPI);
+}
+
 void cDotFocus::draw(platform::DrawContext &g)
 {
     if (g.width() <= 0 || g.height() <= 0)

@@ -48,25 +48,34 @@ void cFractalPattern::draw(platform::DrawContext &g, bool)
         devicepicture::drawOverCanvas(g, pictCached_, Wc, Hc); // stretched over the canvas, never filtered
 }
 
+void cFractalPattern::releasePictures()
+{
+    pictCached_ = QImage();
+    spare_ = QImage();
+    appGlobals::fractal::releaseKeptMemory();
+}
+
 void cFractalPattern::render(platform::DrawContext &g, bool hiDPI)
 {
     if (g.width() <= 0 || g.height() <= 0)
         return;
     const int W = g.width(), H = g.height();
     const auto [ground, lines] = colours();
-    g.setColor(ground);
-    g.fillRect(0, 0, W, H);
     if (dropsHiDPI())
         hiDPI = false;
     const int depth = hiDPI ? 13 : 12;
-    g.setColor(lines);
-    // The branches are worked out on a worker thread while the grid is drawn.
+    // The branches are worked out on a worker thread while the ground and
+    // the grid are drawn.
     std::vector<appGlobals::fractal::TreeCall> calls;
     for (const Tree &t : trees(W, H))
         calls.push_back({bushyTrees(), double(depth), t.length, t.angle, t.x, t.y, hiDPI});
     appGlobals::fractal::Forest forest(g, std::move(calls));
-    if (appGlobals::patDotFocus)
-        appGlobals::patDotFocus->drawDotFocusDetails(g, 0, 0, hiDPI);
+    if (appGlobals::patDotFocus) {
+        appGlobals::patDotFocus->drawGroundAndDetails(g, ground, lines, hiDPI);
+    } else {
+        g.setColor(ground);
+        g.fillRect(0, 0, W, H);
+    }
     g.setColor(lines);
     forest.draw(g);
     ++renderCount_;

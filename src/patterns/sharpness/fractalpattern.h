@@ -32,6 +32,9 @@ public:
             spare_ = pictCached_;
         pictCached_ = QImage();
     }
+    // Drops the kept picture and its pixels, and the room kept for the next
+    // render: for a resize, after which none of it fits.
+    void releasePictures();
     bool hasCachedPicture() const { return !pictCached_.isNull(); }
     const QImage &cachedPicture() const { return pictCached_; }
     // Red (0) turns the cyan schemes 5 and 6 into yellow 3 and 4, any other

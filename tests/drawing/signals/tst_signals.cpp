@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <random>
+
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
 #include "drawing/fractals.h"
@@ -1074,6 +1076,9 @@ private slots:
         QTest::newRow("tree, scale 2") << false << 2.0 << QColor(0, 140, 255);
         QTest::newRow("bushy, scale 2") << true << 2.0 << QColor(0, 0, 0);
         QTest::newRow("tree, scale 1.5") << false << 1.5 << QColor(255, 255, 255);
+        // A colour that a thin pen blended over itself does not keep (229 at
+        // the strength of a pen of 0.6 device pixels comes back as 228).
+        QTest::newRow("bushy, scale 1.5, green") << true << 1.5 << QColor(53, 229, 46);
     }
     void fractalFastMatchesStraightScaled()
     {
@@ -1181,6 +1186,81 @@ private slots:
             trees.draw(g);
         }
         QCOMPARE(platform::randomUniform(), next);
+    }
+
+    // Forests of random calls against the same calls drawn one by one:
+    // random picture sizes and scales, band counts, depths (mixed in one
+    // forest, with and without the HiDPI detail, so that one pen comes from
+    // two depths), lengths down to 0 (every segment a point), positions off
+    // the picture, colours, and antialiasing now and then (which the forest
+    // paints on one thread). The parameters come from a fixed seed.
+    void fractalForestMatchesStraightRandomly()
+    {
+        std::mt19937 pick(20261212);
+        const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(pick); };
+        const auto integer = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(pick); };
+        const double scales[] = {1.0, 1.0, 1.25, 1.5, 2.0, 3.0};
+        for (int round = 0; round < 60; ++round) {
+            const QSize picture(integer(130, 900), integer(130, 700));
+            const double dpr = scales[integer(0, 5)];
+            const int bands = integer(2, 9);
+            const bool antialias = integer(0, 9) == 0;
+            const QColor colour(integer(0, 255), integer(0, 255), integer(0, 255));
+            const QColor ground(integer(0, 255), integer(0, 255), integer(0, 255));
+            const double W = picture.width() / dpr, H = picture.height() / dpr;
+            std::vector<fractal::TreeCall> calls;
+            for (int k = integer(1, 5); k > 0; --k) {
+                const int kind = integer(0, 9);
+                const double length = kind == 0 ? 0 : kind == 1 ? uniform(0, 2) : uniform(5, 0.2 * (W + H));
+                // Some trunks along an axis, so that whole branches are axis-aligned.
+                const double angle = integer(0, 4) == 0 ? integer(0, 3) * 0.5 * pi : uniform(0, 2 * pi);
+                calls.push_back({integer(0, 1) == 1, double(integer(0, 10)), length, angle, uniform(-0.2 * W, 1.2 * W),
+                                 uniform(-0.2 * H, 1.2 * H), integer(0, 1) == 1});
+            }
+            const std::uint64_t seed = 1000 + round;
+            const auto picture0 = [&] {
+                QImage p = platform::newPicture(picture.width(), picture.height(), ground);
+                p.setDevicePixelRatio(dpr);
+                return p;
+            };
+            QImage forest = picture0(), slow = picture0();
+            double forestPen = 0, slowPen = 0;
+            fractal::setForestBands(bands);
+            if (round % 7 == 3)
+                fractal::releaseKeptMemory(); // the next forest starts with no kept room
+            platform::setRandomSeed(seed);
+            {
+                platform::DrawContext g(forest);
+                g.setColor(colour);
+                g.setAntialias(antialias);
+                fractal::Forest trees(g, calls);
+                trees.draw(g);
+                forestPen = g.penWidth();
+            }
+            fractal::setForestBands(0);
+            platform::setRandomSeed(seed);
+            {
+                platform::DrawContext g(slow);
+                g.setColor(colour);
+                g.setAntialias(antialias);
+                for (const auto &c : calls)
+                    (c.bushy ? straight::drawFractalBushyTree : straight::drawFractalTree)(
+                        g, c.depth, c.length, c.angle, c.x, c.y, c.hiDPI, platform::randomUniform);
+                slowPen = g.penWidth();
+            }
+            const QByteArray what = QStringLiteral("round %1: %2x%3 @%4, %5 bands%6")
+                                        .arg(round)
+                                        .arg(picture.width())
+                                        .arg(picture.height())
+                                        .arg(dpr)
+                                        .arg(bands)
+                                        .arg(antialias ? QStringLiteral(", antialiased") : QString())
+                                        .toUtf8();
+            if (checksum(forest) != checksum(slow))
+                qWarning("%s", what.constData());
+            COMPARE_PICTURES(forest, slow);
+            QCOMPARE(forestPen, slowPen);
+        }
     }
 
     // Direct pixel writes and the painter's drawing land in the same picture
