@@ -106,9 +106,25 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
             // across the middle whole: the picture is left out there.
             const QRect strip = appGlobals::blackMiniPlugeStrip(W, H, plugePatch, fraction)
                                     .intersected(QRect(0, 0, cols, rows));
+            const auto unpack = [&](int y0, int y1) {
+                for (int y = y0; y < y1; ++y)
+                    shownPacked_.unpackSpan(y, surface.row(y),
+                                            y >= strip.top() && y <= strip.bottom() ? strip.right() + 1 : 0, cols);
+            };
+            // A frame larger than the cache (4K) is memory-bound: one core
+            // cannot keep enough reads of the packed picture and writes of
+            // the frame in flight, three can (a boosted 4K frame here: 1.4-1.6
+            // ms on one thread, 0.8 ms on three). Rows in tasks of 64, so a
+            // thread that starts late leaves its share to the others.
             platform::clearUpperVectorState();
-            for (int y = 0; y < rows; ++y)
-                shownPacked_.unpackSpan(y, surface.row(y), y >= strip.top() && y <= strip.bottom() ? strip.right() + 1 : 0, cols);
+            if (qsizetype(rows) * cols * qsizetype(sizeof(QRgb)) <= 16 * 1024 * 1024) {
+                unpack(0, rows);
+            } else {
+                constexpr int kRowsPerTask = 64;
+                appGlobals::kernels::runParallel(
+                    (rows + kRowsPerTask - 1) / kRowsPerTask,
+                    [&](int t) { unpack(t * kRowsPerTask, std::min(rows, (t + 1) * kRowsPerTask)); }, 3);
+            }
         } else {
             for (int y = 0; y < rows; ++y)
                 std::memcpy(platform::pictureRow(*img, y), platform::pictureRow(shownCache_, y),
