@@ -14,40 +14,27 @@ using platform::wholeNumber;
 
 QImage backingStorePicture(QPainter &painter, const QWidget &widget)
 {
-    if (!painter.isActive() || painter.device() != &widget || painter.hasClipping()
-        || !painter.transform().isIdentity() || painter.opacity() != 1.0)
+    if (painter.device() != &widget || !painter.transform().isIdentity() || widget.devicePixelRatioF() != 1.0)
         return QImage();
-    // One device pixel per unit only: at other scales the patterns' pixel
-    // kernels do not run and the frame goes through a painter either way,
-    // so a picture gains nothing, while antialiased edges drawn from
-    // another origin (the menu bar moves the canvas) can differ by a code.
-    if (widget.devicePixelRatioF() != 1.0)
+    // The raster pixels the painter writes (a 32-bit, unshared picture, no
+    // clip but the paint region, full opacity), which must be the window's
+    // backing store at one device pixel per unit.
+    appGlobals::kernels::RasterTarget target;
+    if (!appGlobals::kernels::rasterTarget(painter, target) || target.scale != 1.0)
         return QImage();
-    // Where the painter really draws: the raster engine's picture, which
-    // must be the window's backing store (not a pixmap of grab()).
-    QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster)
-        return QImage();
-    QPaintDevice *device = engine->paintDevice();
     QBackingStore *store = widget.backingStore();
-    if (!device || device->devType() != QInternal::Image || !store || store->paintDevice() != device)
+    QImage *storeImage = target.image;
+    if (!store || store->paintDevice() != storeImage || storeImage->isNull() || storeImage->devicePixelRatio() != 1.0)
         return QImage();
-    auto *storeImage = static_cast<QImage *>(device);
-    if (storeImage->isNull() || !storeImage->isDetached() || storeImage->devicePixelRatio() != 1.0
-        || !appGlobals::kernels::isDirectFormat(storeImage->format()))
-        return QImage();
-
-    // The widget on the store: moved by whole pixels, and wholly on it.
-    const QTransform t = painter.deviceTransform();
     int x = 0, y = 0;
-    if (t.type() > QTransform::TxTranslate || !wholeNumber(t.dx(), x) || !wholeNumber(t.dy(), y))
+    if (!wholeNumber(target.dx, x) || !wholeNumber(target.dy, y))
         return QImage();
     const QRect canvas(x, y, widget.width(), widget.height());
     if (canvas.isEmpty() || !storeImage->rect().contains(canvas))
         return QImage();
-    // The paint must cover the whole widget: the toolkit flushes only the
-    // region it asked for, and nothing outside that region may change.
-    const QRegion region = engine->systemClip();
+    // Only a paint of the whole canvas in one rectangle: a partial update
+    // must not change pixels outside the region being shown.
+    const QRegion region = painter.paintEngine()->systemClip();
     if (region.rectCount() != 1 || !region.boundingRect().contains(canvas))
         return QImage();
 
