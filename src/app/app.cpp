@@ -1,10 +1,10 @@
 #include "app/app.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "app/cwindabout.h"
 #include "app/errorreport.h"
-#include "app/lifecycle.h"
-#include "app/mainmenubar.h"
+#include "globals/lifecycle.h"
+#include "controls/mainmenubar.h"
 #include "app/settings.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/cwindmain.h"

@@ -1,8 +1,8 @@
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 
 #include "app/cwindabout.h"
-#include "app/lifecycle.h"
-#include "app/resources.h"
+#include "globals/lifecycle.h"
+#include "globals/resources.h"
 #include "prefs/xmlprefhandler.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"

@@ -1,9 +1,9 @@
 #include "patternwindow/cwindmain.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/filetypes.h"
-#include "app/mainmenubar.h"
+#include "globals/appglobals.h"
+#include "globals/filetypes.h"
+#include "controls/mainmenubar.h"
 #include "drawing/fractals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"

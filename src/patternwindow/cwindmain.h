@@ -5,7 +5,7 @@
 // on top while the projector control window is shown.
 
 #include "projector/link/linktypes.h"
-#include "app/patname.h"
+#include "globals/patname.h"
 #include "patternwindow/patternregistry.h"
 
 #include <QImage>

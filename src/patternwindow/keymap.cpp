@@ -2,7 +2,7 @@
 // then the window's keys in a fixed order; a key that nobody uses beeps.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "app/cwindabout.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"

@@ -1,8 +1,8 @@
 // The pattern window's menu commands: 37 handlers bound by item name, and
 // the enabling of Copy, Save As and Paste.
 
-#include "app/appglobals.h"
-#include "app/mainmenubar.h"
+#include "globals/appglobals.h"
+#include "controls/mainmenubar.h"
 #include "app/settings.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"

@@ -1,9 +1,9 @@
 #include "patterns/motion/cADLtool.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "drawing/texthelpers.h"
 #include "drawing/tonefilters.h"
 #include "patternwindow/cwindmain.h"
@@ -201,7 +201,7 @@ void cADLtool::drawView(platform::DrawContext &g, const QImage &view)
         return;
     }
     const QRectF device(0, 0, view.width() / ratio, view.height() / ratio);
-    if (!appGlobals::kernels::copyPictureToDevice(g.painter(), view, device))
+    if (!pixelkernels::copyPictureToDevice(g.painter(), view, device))
         g.drawPicture(view, 0, 0, device.width(), device.height(), 0, 0, view.width(), view.height());
 }
 

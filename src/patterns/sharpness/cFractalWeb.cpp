@@ -1,6 +1,6 @@
 #include "patterns/sharpness/cFractalWeb.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "drawing/constants.h"
 

@@ -1,6 +1,6 @@
 #include "projector/link/zoneoverlay.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 

@@ -6,8 +6,8 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/lifecycle.h"
+#include "globals/appglobals.h"
+#include "globals/lifecycle.h"
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"
 #include "projector/window/windowcontrols.h"

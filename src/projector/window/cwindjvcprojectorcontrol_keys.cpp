@@ -7,8 +7,8 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/patname.h"
+#include "globals/appglobals.h"
+#include "globals/patname.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"
 #include "platform/keys.h"

@@ -2,7 +2,7 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/filetypes.h"
+#include "globals/filetypes.h"
 #include "app/settings.h"
 #include "controls/csearcherlistbox.h"
 #include "platform/dialogs.h"

@@ -5,8 +5,8 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/appglobals.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/resources.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/keys.h"
 #include "platform/sound.h"

@@ -4,7 +4,7 @@
 
 #include "projectorwindow_tests.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "controls/iconbuttonforplom.h"
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"

@@ -7,7 +7,7 @@
 // pattern afterwards.
 
 #include "projector/link/linktypes.h"
-#include "app/patname.h"
+#include "globals/patname.h"
 #include "drawing/constants.h"
 
 #include <QString>
