@@ -13,6 +13,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/app.h"
+#include "app/creation.h"
 #include "globals/appglobals.h"
 #include "projector/link/jvcsocket.h"
 #include "app/startup.h"

@@ -118,12 +118,6 @@ void settingsLoadSearcherListbox(cSearcherListbox *list, const QString &key, cXM
     }
 }
 
-void endListEditing(cSearcherListbox &list)
-{
-    if (list.cellEditor())
-        list.setCurrentIndex(QModelIndex());
-}
-
 bool settingsSave() { return settingsSaveToFilename(prefs::kSettingsFileName); }
 
 bool settingsSaveToFilename(const QString &) { return saveNow().isEmpty(); }

@@ -7,6 +7,7 @@
 #include "projector/link/linktypes.h"
 #include "globals/patname.h"
 #include "patternwindow/patternregistry.h"
+#include "patterns/patternmaker.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -49,7 +50,7 @@ private:
     bool lastPaintWasDirect_ = false;
 };
 
-class cWindMain : public QMainWindow
+class cWindMain : public QMainWindow, public cPatternWindowLink
 {
     Q_OBJECT
 public:
@@ -136,7 +137,7 @@ public:
     bool takePictureIn(IncomingPicture in);
 
     void Event_DropObject(const QMimeData *obj);
-    void renderAndSavePattern();
+    void renderAndSavePattern() override;
     // Renders the current pattern at the display's pixel resolution and hands
     // it to the measuring tool; false when the canvas has no pixels.
     bool renderCurrentPatternForTool();

@@ -2,8 +2,8 @@
 // the enabling of Copy, Save As and Paste.
 
 #include "globals/appglobals.h"
+#include "globals/applicationlink.h"
 #include "controls/mainmenubar.h"
-#include "app/settings.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
@@ -167,6 +167,7 @@ bool cWindMain::_ControllerJVCProjectorControl_Action()
 
 bool cWindMain::_savePrefsItem_Action()
 {
-    appGlobals::settingsSaveAskedByUser(this);
+    if (appGlobals::cApplicationLink *app = appGlobals::application())
+        app->settingsSaveAskedByUser(this);
     return true;
 }

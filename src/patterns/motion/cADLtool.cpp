@@ -6,7 +6,6 @@
 #include "platform/pixelkernels.h"
 #include "drawing/texthelpers.h"
 #include "drawing/tonefilters.h"
-#include "patternwindow/cwindmain.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
@@ -412,8 +411,8 @@ bool cADLtool::doKeydown(const QString &key)
     if (standardVariantKeys(key))
         return true;
     if (platform::keyIs(key, 's')) {
-        if (dataDisplay && appGlobals::winMain)
-            appGlobals::winMain->renderAndSavePattern();
+        if (cPatternWindowLink *window = cPatternMaker::window(); dataDisplay && window)
+            window->renderAndSavePattern();
         return true;
     }
     if (key == QLatin1String("=") || key == QLatin1String("+")) {

@@ -5,8 +5,8 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/app.h"
 #include "globals/appglobals.h"
+#include "globals/applicationlink.h"
 #include "globals/lifecycle.h"
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"
@@ -183,15 +183,15 @@ bool cWindJVCprojectorControl::Event_CancelClose(bool appQuitting)
 
 void cWindJVCprojectorControl::Event_Close()
 {
-    const App *app = App::instance();
-    if ((!app || !app->IsQuitting) && appGlobals::winMain)
+    const appGlobals::cApplicationLink *app = appGlobals::application();
+    if ((!app || !app->isQuitting()) && appGlobals::winMain)
         invalidatePatternWindow();
 }
 
 void cWindJVCprojectorControl::closeEvent(QCloseEvent *event)
 {
-    const App *app = App::instance();
-    const bool quitting = app && (app->IsQuitting || app->quitRequested());
+    const appGlobals::cApplicationLink *app = appGlobals::application();
+    const bool quitting = app && (app->isQuitting() || app->quitRequested());
     if (Event_CancelClose(quitting)) {
         event->ignore();
         return;

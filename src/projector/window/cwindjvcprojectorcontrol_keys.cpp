@@ -6,8 +6,8 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/app.h"
 #include "globals/appglobals.h"
+#include "globals/applicationlink.h"
 #include "globals/patname.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"
@@ -204,7 +204,7 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
         // Control and Meta keys are no zone keys; only the quit combination
         // means what it means everywhere in the program.
         if (keyIs(*key, 'q') && event->modifiers() == Qt::ControlModifier) {
-            if (App *app = App::instance())
+            if (appGlobals::cApplicationLink *app = appGlobals::application())
                 app->quitApplication();
         }
         return;

@@ -3,7 +3,7 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
 #include "globals/filetypes.h"
-#include "app/settings.h"
+#include "globals/applicationlink.h"
 #include "controls/csearcherlistbox.h"
 #include "platform/dialogs.h"
 #include "projector/link/zonefile.h"
@@ -160,7 +160,8 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         textFieldJVCprojectorPassword->setText(list.Cell(row, password));
         textFieldFilePrefix->setText(list.Cell(row, prefix));
         CheckBoxSHA->setChecked(list.CellCheck(row, sha));
-        appGlobals::settingsSave();
+        if (appGlobals::cApplicationLink *app = appGlobals::application())
+            app->settingsSave();
         vornJVCcomms::projectorAddress = textFieldJVCprojectorIP->text().trimmed();
         vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
         // The handshake follows the chosen row's SHA choice at once.
@@ -181,7 +182,8 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
 void cWindJVCprojectorControl::btnZoneSavePreferences_Action()
 {
     preCleanProjectorList();
-    appGlobals::settingsSaveAskedByUser(this);
+    if (appGlobals::cApplicationLink *app = appGlobals::application())
+        app->settingsSaveAskedByUser(this);
 }
 
 void cWindJVCprojectorControl::btnClearProjectorList_Action() { clearProjectorList(); }
