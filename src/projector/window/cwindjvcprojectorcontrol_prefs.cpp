@@ -100,7 +100,7 @@ void cWindJVCprojectorControl::doOpenZoneDataFile()
         // failure to read: it changes no zone value but, like every zone
         // file opened, leaves both colours untrusted; the link logs why each
         // field was not taken.
-        logText(QStringLiteral("Zone file holds no valid zone data: \"%1\": %2").arg(path, read.why), true);
+        logText(QStringLiteral("Zone file \"%1\": no zone data taken").arg(path), true);
         vornJVCcomms::zoneDataPackageStore(read.text);
         platform::showWarning(this, QStringLiteral("Zone File Not Opened"),
                               QStringLiteral("No zone data were taken from \"%1\": %2.\n\n"
