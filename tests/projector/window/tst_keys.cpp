@@ -30,6 +30,28 @@ QPoint hvAt(int c, int x, int y)
     return QPoint(h, v);
 }
 
+// Clicks into the named control as a user does to type there (the list:
+// the name cell of its first row, which opens the cell's editor) and answers
+// the widget that then has the focus, or nullptr when the window kept it.
+QWidget *clickToType(cWindJVCprojectorControl *w, const QString &control)
+{
+    auto *c = w->findChild<QWidget *>(control);
+    if (!c)
+        return nullptr;
+    if (auto *list = qobject_cast<cSearcherListbox *>(c)) {
+        const QRect cell = list->visualRect(list->model()->index(0, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        if (!list->cellEditor())
+            return nullptr;
+    } else if (auto *log = qobject_cast<QPlainTextEdit *>(c)) {
+        QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    } else {
+        QTest::mouseClick(c, Qt::LeftButton);
+    }
+    QWidget *focus = QApplication::focusWidget();
+    return focus != w ? focus : nullptr;
+}
+
 const QString kRedRefused = QStringLiteral("Red zone data not safe to send");
 const QString kBlueRefused = QStringLiteral("Blue zone data not safe to send");
 
@@ -223,20 +245,7 @@ void TstProjectorWindow::keysFromFieldsNeverRunTheMap()
     showActive();
     w()->DisclosureTriangle1->setValue(false);
     w()->DisclosureTriangle2->setValue(false); // all three bands
-    auto *c = w()->findChild<QWidget *>(control);
-    QVERIFY(c);
-    if (auto *list = qobject_cast<cSearcherListbox *>(c)) {
-        // A click on a cell opens its editor.
-        const QRect cell = list->visualRect(list->model()->index(0, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QVERIFY(list->cellEditor());
-    } else if (auto *log = qobject_cast<QPlainTextEdit *>(c)) {
-        QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    } else {
-        QTest::mouseClick(c, Qt::LeftButton);
-    }
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus && focus != w());
+    QVERIFY(clickToType(w(), control));
     QTest::qWait(20);
     QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
     const int beepsBefore = m_beeps;
@@ -330,23 +339,13 @@ void TstProjectorWindow::fieldsKeepTheirKeys()
     vornJVCcomms::ZoneAtXYmark(8, 5);
     QVERIFY(w()->btnInterpolate->isEnabled());
 
-    auto *c = w()->findChild<QWidget *>(control);
-    QVERIFY(c);
-    auto *list = qobject_cast<cSearcherListbox *>(c);
-    if (list) {
-        // The name cell of the first row; Return moves the editing down a
-        // row, as the list does.
-        const QRect cell = list->visualRect(list->model()->index(0, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QVERIFY(list->cellEditor());
-    } else if (auto *log = qobject_cast<QPlainTextEdit *>(c)) {
-        QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    } else {
-        QTest::mouseClick(c, Qt::LeftButton);
+    // In the list, the name cell of the first row; Return moves the editing
+    // down a row, as the list does.
+    QWidget *field = clickToType(w(), control);
+    QVERIFY(field);
+    auto *list = qobject_cast<cSearcherListbox *>(w()->findChild<QWidget *>(control));
+    if (qobject_cast<QLineEdit *>(field) && !list)
         QTest::keyClick(w()->windowHandle(), Qt::Key_End);
-    }
-    QWidget *field = QApplication::focusWidget();
-    QVERIFY(field && field != w());
     const auto text = [](QWidget *f) {
         if (auto *edit = qobject_cast<QLineEdit *>(f))
             return edit->text();
