@@ -84,13 +84,17 @@ void cWindJVCprojectorControl::invalidatePatternWindow()
 // ---- after a dialog ------------------------------------------------------------
 
 cWindJVCprojectorControl::DialogScope::DialogScope(cWindJVCprojectorControl *w)
-    : w_(w), patternWasFullScreen_(appGlobals::winMain && appGlobals::winMain->FullScreen())
+    : w_(w),
+      patternWasFullScreen_(appGlobals::winMain && appGlobals::winMain->FullScreen()
+                            && appGlobals::winMain->windowState().testFlag(Qt::WindowFullScreen))
 {
 }
 
 void cWindJVCprojectorControl::afterDialog(bool patternWasFullScreen)
 {
     const auto restore = [this, patternWasFullScreen] {
+        // Only a full screen that a window manager took away while the
+        // dialog was up comes back; nothing else of the pattern window changes.
         if (cWindMain *pattern = appGlobals::winMain; pattern && patternWasFullScreen && pattern->FullScreen()
                                                       && !pattern->windowState().testFlag(Qt::WindowFullScreen))
             pattern->setWindowState(pattern->windowState() | Qt::WindowFullScreen);
