@@ -613,7 +613,7 @@ void TstProjectorWindow::failuresSayWhatHappened()
         QVERIFY2(ms < 1000, qPrintable(QString::number(ms))); // well before the watchdog
         QVERIFY(!logOf().contains(QStringLiteral("Communication timed out.")));
     } else {
-        QVERIFY(ms >= 2400);
+        QVERIFY2(ms >= 2300, qPrintable(QString::number(ms))); // the watchdog's timer may fire up to 5 % early
     }
     // Nothing follows: no command, no blue read, no second connection.
     QTest::qWait(300);
