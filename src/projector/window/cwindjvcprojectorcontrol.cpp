@@ -61,6 +61,9 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
 
 cWindJVCprojectorControl::~cWindJVCprojectorControl()
 {
+    // The controls go after this, and the focus moves as they go: the
+    // application's focus reports must no longer reach this window.
+    disconnect(qApp, nullptr, this, nullptr);
     if (vornJVCcomms::window() == this)
         vornJVCcomms::setWindow(nullptr);
 }
