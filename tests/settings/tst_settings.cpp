@@ -816,21 +816,29 @@ private slots:
         QTest::addColumn<bool>("redTaken");
         QTest::addColumn<bool>("blueTaken");
         QTest::addColumn<QString>("warning"); // the warning's title, or ""
+        QTest::addColumn<bool>("untrusted");  // both records not safe to send afterwards
         QByteArray red;
         QByteArray blue;
         for (int i = 0; i < 256; ++i) {
             red += (i ? " " : "") + QByteArray::number(i, 16).rightJustified(2, '0').toUpper();
             blue += (i ? " " : "") + QByteArray::number(255 - i, 16).rightJustified(2, '0').toUpper();
         }
-        QTest::newRow("valid") << red + '\r' + blue << true << true << "";
-        QTest::newRow("CR LF between the fields and at the end") << red + "\r\n" + blue + "\r\n" << true << true << "";
-        QTest::newRow("one block") << red << true << false << "Zone File Partly Opened";
-        QTest::newRow("one bad field") << red + '\r' + blue.left(blue.size() - 3) << true << false << "Zone File Partly Opened";
-        QTest::newRow("red bad") << "ZZ" + red.mid(2) + '\r' + blue << false << true << "Zone File Partly Opened";
-        QTest::newRow("both bad") << QByteArray("hello\rworld") << false << false << "Zone File Not Opened";
-        QTest::newRow("empty") << QByteArray() << false << false << "Zone File Not Opened";
-        QTest::newRow("65 KiB") << red + '\r' + blue + QByteArray(65 * 1024, ' ') << false << false << "Zone File Not Opened";
-        QTest::newRow("a folder") << QByteArray("<folder>") << false << false << "Zone File Not Opened";
+        QTest::newRow("valid") << red + '\r' + blue << true << true << "" << true;
+        QTest::newRow("CR LF between the fields and at the end") << red + "\r\n" + blue + "\r\n" << true << true << ""
+                                                                 << true;
+        QTest::newRow("one block") << red << true << false << "Zone File Partly Opened" << true;
+        QTest::newRow("one bad field") << red + '\r' + blue.left(blue.size() - 3) << true << false
+                                       << "Zone File Partly Opened" << true;
+        QTest::newRow("red bad") << "ZZ" + red.mid(2) + '\r' + blue << false << true << "Zone File Partly Opened" << true;
+        // A text with no valid field changes no zone value but leaves both
+        // colours untrusted, like every zone file opened (mended: the trust
+        // was kept).
+        QTest::newRow("no valid field (mended)") << QByteArray("hello\rworld") << false << false << "Zone File Not Opened" << true;
+        QTest::newRow("empty file (mended)") << QByteArray() << false << false << "Zone File Not Opened" << true;
+        // A file that is not read at all changes nothing, trust included.
+        QTest::newRow("65 KiB") << red + '\r' + blue + QByteArray(65 * 1024, ' ') << false << false
+                                << "Zone File Not Opened" << false;
+        QTest::newRow("a folder") << QByteArray("<folder>") << false << false << "Zone File Not Opened" << false;
     }
     void openZoneFile()
     {
@@ -838,6 +846,7 @@ private slots:
         QFETCH(bool, redTaken);
         QFETCH(bool, blueTaken);
         QFETCH(QString, warning);
+        QFETCH(bool, untrusted);
         const QString path = m_files.filePath(QStringLiteral("open %1.jvczn").arg(QTest::currentDataTag()));
         if (content == "<folder>")
             QVERIFY(QDir().mkpath(path));
@@ -855,11 +864,10 @@ private slots:
         QCOMPARE(vornJVCcomms::zoneRecord(0).stringOfBlock() != redBefore, redTaken);
         QCOMPARE(vornJVCcomms::zoneRecord(2).stringOfBlock() != blueBefore, blueTaken);
         const bool opened = redTaken || blueTaken;
-        // An open that takes something leaves both untrusted; one that takes
-        // nothing changes nothing, trust and buttons included.
-        QCOMPARE(vornJVCcomms::zoneRecord(0).safeToSend(), !opened);
-        QCOMPARE(vornJVCcomms::zoneRecord(2).safeToSend(), !opened);
-        QCOMPARE(w->btnZoneSave->isEnabled(), !opened);
+        QCOMPARE(vornJVCcomms::zoneRecord(0).safeToSend(), !untrusted);
+        QCOMPARE(vornJVCcomms::zoneRecord(2).safeToSend(), !untrusted);
+        QCOMPARE(w->btnZoneSave->isEnabled(), !untrusted);
+        QCOMPARE(w->btnVouchAsSafe->text(), untrusted ? QStringLiteral("Vouch as Safe") : QStringLiteral("Trusted Data"));
         if (warning.isEmpty()) {
             QVERIFY(warnings().isEmpty());
         } else {
