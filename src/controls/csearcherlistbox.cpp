@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 namespace {
 constexpr int kCellTypeRole = Qt::UserRole + 40;
 constexpr int kCheckValueRole = Qt::UserRole + 41;
@@ -83,6 +85,10 @@ public:
                           const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // A cell of any length is edited whole (a line edit cuts at 32767
+        // by default, and the cut text would be what the edit leaves).
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(std::numeric_limits<int>::max());
         if (editor)
             m_list->editorCreated(editor, index);
         return editor;

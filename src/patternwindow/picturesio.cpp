@@ -47,11 +47,14 @@ bool exceedsLimit(QSize size, double bytesPerPixel = 4.0)
 // Bytes per pixel of what the reader decodes into, at least those of the
 // 32-bit copy: a PNG of 16 bits per channel decodes at 8 bytes per pixel,
 // and the toolkit's reader refuses it above the limit as plain "unable to
-// read".
+// read". Asked only once the reader has read the header (it reported a
+// size): before that, the JPEG reader answers a format it never set. A
+// value that is no known format counts as none.
 double readBytesPerPixel(const QImageReader &reader)
 {
-    const QImage::Format format = reader.imageFormat();
-    const int bits = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+    const int format = static_cast<int>(reader.imageFormat());
+    const bool known = format > QImage::Format_Invalid && format < QImage::NImageFormats;
+    const int bits = known ? QImage::toPixelFormat(static_cast<QImage::Format>(format)).bitsPerPixel() : 0;
     return std::max(bits, 32) / 8.0;
 }
 
@@ -62,12 +65,15 @@ struct ReadResult
 };
 
 // Reads with the reader's size known first, so that a picture over the limit
-// is refused before anything is decoded.
+// is refused before anything is decoded. A reader that could not read the
+// header reports no size; it is asked nothing more, and its read() fails
+// (or, for a reader that never tells a size, decodes within the toolkit's
+// allocation limit).
 ReadResult readWith(QImageReader &reader)
 {
     ReadResult r;
     const QSize size = reader.size();
-    if (exceedsLimit(size, readBytesPerPixel(reader))) {
+    if (size.isValid() && exceedsLimit(size, readBytesPerPixel(reader))) {
         r.status = Status::tooLarge;
         return r;
     }

@@ -36,9 +36,31 @@ bool processRuns(qint64 pid)
 }
 
 // A lock file's text seen without an owner's flock: it names a process that
-// may still run, names nobody (empty or no lock text), or names a process
-// that is gone.
-enum class Owner { Live, Nobody, Gone };
+// may still run, names nobody (empty or no lock text), names a process that
+// is gone, or names a running process of this very program. This program
+// holds its lock under flock for as long as it lives, so the last is a lock
+// left by one that ended (a crash) whose process number has been reused:
+// abandoned, unless it is the moment of an owner letting go (it closes the
+// file, dropping the flock, just before it removes it).
+enum class Owner { Live, Nobody, Gone, OursUnheld };
+
+// The program name this program's locks carry: QLockFile writes the file
+// name of the running executable (without the " (deleted)" that Linux adds
+// once the file has been replaced).
+QByteArray ownProgramName()
+{
+    static const QByteArray name = [] {
+        char target[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", target, sizeof target);
+        if (n <= 0 || n >= static_cast<ssize_t>(sizeof target))
+            return QByteArray();
+        QByteArray path(target, n);
+        if (path.endsWith(" (deleted)"))
+            path.chop(10);
+        return path.mid(path.lastIndexOf('/') + 1);
+    }();
+    return name;
+}
 
 // QLockFile writes: pid, program name, host name, machine id, boot id, each
 // on its own line.
@@ -57,7 +79,10 @@ Owner ownerNamed(const QByteArray &text)
     if (!machine.isEmpty() && !boot.isEmpty() && machine == QSysInfo::machineUniqueId()
         && boot != QSysInfo::bootUniqueId())
         return Owner::Gone; // written before this machine last started
-    return processRuns(pid) ? Owner::Live : Owner::Gone;
+    if (!processRuns(pid))
+        return Owner::Gone;
+    const QByteArray program = lines.value(1);
+    return !program.isEmpty() && program == ownProgramName() ? Owner::OursUnheld : Owner::Live;
 }
 
 // A lock file that names nobody may be one whose owner has just made it and
@@ -140,7 +165,7 @@ bool removeIfAbandoned(const QString &lockPath, bool secondLook)
     text.truncate(size);
 
     const Owner owner = ownerNamed(text);
-    if (owner == Owner::Nobody && !secondLook) {
+    if ((owner == Owner::Nobody || owner == Owner::OursUnheld) && !secondLook) {
         ::close(fd);
         QThread::msleep(kSecondLookMs);
         return removeIfAbandoned(lockPath, true);

@@ -348,6 +348,23 @@ private slots:
         QCOMPARE(stage.list->Cell(1, 1), kept);
     }
 
+    // A cell longer than a line edit's default limit (32767 characters)
+    // comes out of its editing whole.
+    void longCellEditedWhole()
+    {
+        Stage stage;
+        QVERIFY(stage.show());
+        const QString name = QString(40000, u'n');
+        stage.list->setCell(1, 1, name);
+        stage.click(1, 1);
+        QVERIFY(stage.editor());
+        QCOMPARE(stage.editor()->text().size(), 40000);
+        stage.key(Qt::Key_End);
+        QTest::keyClicks(stage.editor(), QStringLiteral("!"));
+        stage.key(Qt::Key_Tab);
+        QCOMPARE(stage.list->Cell(1, 1), name + u'!');
+    }
+
     void trimmedAlsoWhenNothingTyped()
     {
         Stage stage;

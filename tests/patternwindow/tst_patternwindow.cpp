@@ -28,10 +28,13 @@
 #include <QClipboard>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -268,6 +271,8 @@ private slots:
     void picturesFromDragsAndClipboard();
     void dropsAreCopies();
     void droppedFileHeldOnce();
+    void damagedPicturesEveryWay_data();
+    void damagedPicturesEveryWay();
     void toneCorrectionInPlace();
     void saveAsAppendsJpegExtension_data();
     void saveAsAppendsJpegExtension();
@@ -1846,6 +1851,75 @@ void TstPatternWindow::dropsAreCopies()
     QCOMPARE(beeps_, 0);
     QCOMPARE(patADLtool->sampledPictNotJPEGPNG, warning);
     QVERIFY(warnings().isEmpty());
+}
+
+// Damaged pictures (kept in damaged/) through every way in, each in a
+// program of its own whose fresh memory is filled with a non-zero byte, as
+// a long session's may be: a reader that could not read a header must not
+// be asked for what the header would have said. The program lives; a file
+// drop that no reader takes gives the grey stand-in with the warning and two
+// beeps, bytes that do not decode are refused with the message and leave the
+// tool's picture as it was, and what decodes of a cut JPEG is measured.
+void TstPatternWindow::damagedPicturesEveryWay_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("outcome"); // "grey", "refused" or "read"
+    const QStringList files = {"ff-d8.jpg", "ff-d8-ff-d9.jpg", "cut-half.jpg", "cut-half.png", "gif-16000.gif"};
+    for (const char *way : {"drop", "drag", "paste"})
+        for (const QString &file : files) {
+            const bool decodes = file == QLatin1String("cut-half.jpg");
+            const QString outcome = decodes ? "read" : QString::fromLatin1(way) == "drop" ? "grey" : "refused";
+            QTest::newRow(qPrintable(QString::fromLatin1(way) + u' ' + file)) << QString::fromLatin1(way) << file << outcome;
+        }
+}
+
+void TstPatternWindow::damagedPicturesEveryWay()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, file);
+    QFETCH(QString, outcome);
+    const QString path = QStringLiteral(DAMAGED_PICTURES_DIR "/") + file;
+    QVERIFY(QFileInfo::exists(path));
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MALLOC_PERTURB_"), QStringLiteral("65"));
+    helper.setProcessEnvironment(env);
+    helper.start(QStringLiteral(PICTURE_WAY_HELPER_PATH), {way, path});
+    QVERIFY(helper.waitForFinished(120000));
+    const QByteArray out = helper.readAllStandardOutput();
+    const QByteArray err = helper.readAllStandardError();
+    QVERIFY2(helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0,
+             qPrintable((helper.exitStatus() == QProcess::CrashExit ? QStringLiteral("the program crashed: ")
+                                                                    : QStringLiteral("the program failed: "))
+                        + err.right(2000)));
+    const QJsonObject o = QJsonDocument::fromJson(out).object();
+    QVERIFY2(!o.isEmpty(), out.constData());
+    const QStringList shown = o["warnings"].toVariant().toStringList();
+    const QString name = way == "drop" ? file : way == "drag" ? QStringLiteral("No File") : QStringLiteral("Pasted Image");
+    if (outcome == "refused") {
+        QCOMPARE(shown, QStringList{QStringLiteral("Picture not taken\n\"%1\" could not be read as a picture.").arg(name)});
+        QVERIFY(o["unchanged"].toBool());
+        QVERIFY(!o["tool"].toBool());
+        QCOMPARE(o["beeps"].toInt(), 0);
+        return;
+    }
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u'\n')));
+    QVERIFY(o["tool"].toBool());
+    QCOMPARE(o["name"].toString(), name);
+    QCOMPARE(o["depth"].toInt(), 32);
+    if (outcome == "grey") {
+        QCOMPARE(o["width"].toInt(), 100);
+        QCOMPARE(o["height"].toInt(), 100);
+        QCOMPARE(o["centre"].toInt(), 0x7f7f7f);
+        QVERIFY(o["notJPEGPNG"].toBool());
+        QCOMPARE(o["beeps"].toInt(), 2);
+    } else {
+        QCOMPARE(o["width"].toInt(), 96);
+        QCOMPARE(o["height"].toInt(), 64);
+        QVERIFY(!o["notJPEGPNG"].toBool());
+        QCOMPARE(o["beeps"].toInt(), 0);
+    }
 }
 
 void TstPatternWindow::droppedFileHeldOnce()

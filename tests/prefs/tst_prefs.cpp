@@ -1047,6 +1047,12 @@ private slots:
         QTest::newRow("dead process of this host") << dead + "\ntst_prefs_helper\n" + host + "\n"
                                                    << dead + "\ntst_prefs_helper\n" + host + "\n";
         QTest::newRow("dead process, host left out") << dead + "\n\n\n" << QByteArray();
+        // This program holds its lock under flock while it runs: unheld, the
+        // lock was left by a run that ended, its number since reused.
+        QTest::newRow("names a live process of the same program, not held")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host + "\n"
+                   + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n"
+            << QByteArray();
         QTest::newRow("written before this boot")
             << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host + "\n"
                    + QSysInfo::machineUniqueId() + "\nan-earlier-boot\n"
@@ -1065,16 +1071,16 @@ private slots:
         QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
 
-    // A lock file naming a process that runs, and nobody holding it open:
-    // perhaps a program of an older kind that saves right now. It is
-    // respected, and the save gives up.
-    void lockNamingALiveProcessIsRespected()
+    // A lock file of another host that nobody here holds: its owner may be
+    // saving right now over a shared folder. It is respected, and the save
+    // gives up.
+    void lockOfAnotherHostIsRespected()
     {
         cXML_Pref_Handler store;
         QVERIFY(sample::save(store, m_path, "A"));
         const QByteArray old = readAll(m_path);
         const QByteArray lockText = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n"
-            + QSysInfo::machineHostName().toUtf8() + "\n";
+            + QSysInfo::machineHostName().toUtf8() + "-elsewhere\n";
         QVERIFY(writeAll(m_path + ".lock", lockText));
         QVERIFY(!sample::save(store, m_path, "B", 0));
         QCOMPARE(readAll(m_path), old);

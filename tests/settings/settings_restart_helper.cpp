@@ -3,6 +3,7 @@
 //   first   fills in the projector window with real clicks and keys, turns
 //           full screen on and presses Save Prefs
 //   second  prints, as one JSON object, what the start-up applied
+//   save    presses Save Prefs on what the start-up applied
 //   show    shows the projector window wide for a while (for screenshots)
 #include "settings_fixture.h"
 #include "testapp.h"
@@ -52,6 +53,14 @@ int firstRun(cWindJVCprojectorControl *w)
     appGlobals::winMain->setFullScreenState(true);
     w->activateWindow();
     QTest::qWaitForWindowActive(w);
+    QTest::mouseClick(w->btnZoneSavePreferences, Qt::LeftButton);
+    return 0;
+}
+
+int saveRun(cWindJVCprojectorControl *w)
+{
+    if (!showWide(w))
+        return 3;
     QTest::mouseClick(w->btnZoneSavePreferences, Qt::LeftButton);
     return 0;
 }
@@ -117,7 +126,9 @@ int main(int argc, char **argv)
         app.Event_Close();
         return 0;
     }
-    const int rc = args[1] == QLatin1String("first") ? firstRun(w) : secondRun(w);
+    const int rc = args[1] == QLatin1String("first") ? firstRun(w)
+        : args[1] == QLatin1String("save")            ? saveRun(w)
+                                                       : secondRun(w);
     app.Event_Close();
     return rc;
 }

@@ -90,9 +90,12 @@ const QString kStoredList = QStringLiteral(
     ">\tHall\t pw \tcheck*b*xTrue\t10.0.0.5\tHALL\r"
     ".\tLab\tx\tCHECK*B*XFALSE\t10.0.0.6\tLAB");
 
-QByteArray settingsChildren(bool withPrefix = true, bool withList = true, const QByteArray &fullscreen = "true")
+const QString kStoredName = QStringLiteral("  Hall  ");
+
+QByteArray settingsChildren(bool withPrefix = true, bool withList = true, const QByteArray &fullscreen = "true",
+                            const QString &name = kStoredName)
 {
-    QByteArray children = element("textFieldJVCprojectorName", QStringLiteral("  Hall  "))
+    QByteArray children = element("textFieldJVCprojectorName", name)
         + element("textFieldJVCprojectorIP", QStringLiteral(" 10.0.0.5 "))
         + element("textFieldJVCprojectorPassword", QStringLiteral("  pw  "));
     if (withPrefix)
@@ -138,6 +141,24 @@ QStringList childNames(const QByteArray &file, const QString &parent)
 }
 
 QString logOf(cWindJVCprojectorControl *w) { return w->tShow->toPlainText(); }
+
+// Runs the restart helper in one mode with its Preferences folder in
+// `config`; answers its exit code (-1: did not end, -2: crashed).
+int runHelper(const QTemporaryDir &config, const QString &mode, QByteArray &out)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SETTINGS_HELPER_PATH), {mode});
+    if (!p.waitForFinished(60000))
+        return -1;
+    out = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit)
+        return -2;
+    return p.exitCode();
+}
 
 QString selectColumn(cSearcherListbox *list)
 {
@@ -245,35 +266,46 @@ private slots:
         QTest::addColumn<bool>("fullscreen");
         QTest::addColumn<bool>("logged");         // a log line names the unusable file
         QTest::addColumn<QString>("saved");       // "fresh", "fresh+copy" or "nothing"
+        QTest::addColumn<QString>("name");        // the projector name the file holds
 
         const QByteArray full = settingsFile(settingsChildren());
         QByteArray big = full;
         big.insert(big.indexOf("<root>"), "<!--" + QByteArray(1024 * 1024, 'x') + "-->\n");
-        QTest::newRow("no file") << QByteArray("<none>") << false << m_layoutPrefix << 1 << false << false << "fresh";
-        QTest::newRow("complete") << full << true << "HALL" << 2 << true << false << "fresh";
-        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF") + full << true << "HALL" << 2 << true << false << "fresh";
+        QTest::newRow("no file") << QByteArray("<none>") << false << m_layoutPrefix << 1 << false << false << "fresh"
+                                 << kStoredName;
+        QTest::newRow("complete") << full << true << "HALL" << 2 << true << false << "fresh" << kStoredName;
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF") + full << true << "HALL" << 2 << true << false << "fresh"
+                             << kStoredName;
         QTest::newRow("settings without header") << settingsFile(settingsChildren(), false) << false << m_layoutPrefix << 1
-                                                 << false << true << "fresh";
+                                                 << false << true << "fresh" << kStoredName;
         QTest::newRow("missing prefix and list keys") << settingsFile(settingsChildren(false, false)) << true << "" << 0
-                                                      << true << false << "fresh";
+                                                      << true << false << "fresh" << kStoredName;
         QTest::newRow("fullscreenMode false") << settingsFile(settingsChildren(true, true, "false")) << true << "HALL" << 2
-                                              << false << false << "fresh";
+                                              << false << false << "fresh" << kStoredName;
         QTest::newRow("fullscreenMode missing") << settingsFile(settingsChildren(true, true, "")) << true << "HALL" << 2
-                                                << false << false << "fresh";
+                                                << false << false << "fresh" << kStoredName;
         QTest::newRow("corrupt") << QByteArray("<?xml version=\"1.0\"?>\n<root><settings><a></root>") << false
-                                 << m_layoutPrefix << 1 << false << true << "fresh+copy";
+                                 << m_layoutPrefix << 1 << false << true << "fresh+copy" << kStoredName;
         QTest::newRow("truncated") << full.left(full.size() / 2) << false << m_layoutPrefix << 1 << false << true
-                                   << "fresh+copy";
-        QTest::newRow("empty") << QByteArray() << false << m_layoutPrefix << 1 << false << true << "fresh";
+                                   << "fresh+copy" << kStoredName;
+        QTest::newRow("empty") << QByteArray() << false << m_layoutPrefix << 1 << false << true << "fresh"
+                               << kStoredName;
         QTest::newRow("not XML") << QByteArray("Hall 10.0.0.5") << false << m_layoutPrefix << 1 << false << true
-                                 << "fresh+copy";
-        QTest::newRow("over 1 MiB") << big << false << m_layoutPrefix << 1 << false << true << "fresh+copy";
+                                 << "fresh+copy" << kStoredName;
+        QTest::newRow("over 1 MiB") << big << false << m_layoutPrefix << 1 << false << true << "fresh+copy"
+                                    << kStoredName;
         QTest::newRow("DOCTYPE") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE root>\n") + full.mid(full.indexOf("<root>"))
-                                 << false << m_layoutPrefix << 1 << false << true << "fresh+copy";
+                                 << false << m_layoutPrefix << 1 << false << true << "fresh+copy" << kStoredName;
         QTest::newRow("foreign root") << QByteArray("<?xml version=\"1.0\"?>\n<plist><dict/></plist>\n") << false
-                                      << m_layoutPrefix << 1 << false << true << "nothing";
+                                      << m_layoutPrefix << 1 << false << true << "nothing" << kStoredName;
         QTest::newRow("a folder at the path") << QByteArray("<folder>") << false << m_layoutPrefix << 1 << false << true
-                                              << "nothing";
+                                              << "nothing" << kStoredName;
+        // A name longer than a line edit's default limit of 32767 characters
+        // is shown and saved whole.
+        const QString longName = QStringLiteral("Hall ") + QString(40000 - 9, u'x') + QStringLiteral(" end");
+        QTest::newRow("name of 40,000 characters")
+            << settingsFile(settingsChildren(true, true, "true", longName)) << true << "HALL" << 2 << true << false
+            << "fresh" << longName;
     }
     void loadAndSave()
     {
@@ -284,13 +316,14 @@ private slots:
         QFETCH(bool, fullscreen);
         QFETCH(bool, logged);
         QFETCH(QString, saved);
+        QFETCH(QString, name);
         if (file == "<folder>")
             QVERIFY(QDir().mkpath(m_path + "/inside"));
         else if (file != "<none>")
             QVERIFY(writeAll(m_path, file));
 
         appGlobals::settingsLoadandApplyFile(m_path);
-        QCOMPARE(w->textFieldJVCprojectorName->text(), applied ? QStringLiteral("  Hall  ") : kLayoutName);
+        QCOMPARE(w->textFieldJVCprojectorName->text(), applied ? name : kLayoutName);
         QCOMPARE(w->textFieldJVCprojectorPassword->text(), applied ? QStringLiteral("  pw  ") : m_layoutPassword);
         QCOMPARE(w->textFieldFilePrefix->text(), prefix);
         QCOMPARE(w->CheckBoxSHA->isChecked(), applied);
@@ -301,7 +334,7 @@ private slots:
         QCOMPARE(vornJVCcomms::projectorPassword, applied ? QStringLiteral("pw") : QString());
         QCOMPARE(vornJVCcomms::projectorUseSHA256, applied);
         if (applied)
-            QCOMPARE(w->windowTitle(), QStringLiteral("JVC Projector Control -   Hall  "));
+            QCOMPARE(w->windowTitle(), QStringLiteral("JVC Projector Control - ") + name);
         QCOMPARE(logOf(w).contains("Settings not loaded"), logged);
         QVERIFY(warnings().isEmpty()); // loading never shows a dialog
         if (applied && rows == 2) {
@@ -341,6 +374,9 @@ private slots:
             QCOMPARE(readAll(m_path + ".unreadable"), file);
         }
         QCOMPARE(modeOf(m_path), 0600);
+        cXML_Pref_Handler store;
+        QVERIFY(store.usePreferenceFile(m_path) && store.useSegment("settings"));
+        QCOMPARE(store.Retrieve("textFieldJVCprojectorName").toString(), applied ? name : kLayoutName);
     }
 
     // A save keeps everything but "settings", which it writes anew as the
@@ -644,27 +680,13 @@ private slots:
     void restartRoundTrip()
     {
         QTemporaryDir config;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", config.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        auto run = [&](const QString &mode, QByteArray &out) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(QStringLiteral(SETTINGS_HELPER_PATH), {mode});
-            if (!p.waitForFinished(60000))
-                return -1;
-            out = p.readAllStandardOutput();
-            if (p.exitStatus() != QProcess::NormalExit)
-                return -2;
-            return p.exitCode();
-        };
         QByteArray out;
-        QCOMPARE(run("first", out), 0);
+        QCOMPARE(runHelper(config, "first", out), 0);
         const QString file = config.filePath(prefs::kSettingsFileName);
         QCOMPARE(modeOf(file), 0600);
         QVERIFY(readAll(file).contains("  s3cret pw  ")); // the password in clear, as the format holds it
 
-        QCOMPARE(run("second", out), 0);
+        QCOMPARE(runHelper(config, "second", out), 0);
         const QJsonObject o = QJsonDocument::fromJson(out).object();
         QVERIFY2(!o.isEmpty(), out.constData());
         QCOMPARE(o["name"].toString(), QStringLiteral("  Hall Room  "));
@@ -686,6 +708,28 @@ private slots:
         QCOMPARE(rows[0].toList(), QVariantList({".", "Hall", "pw 0", "[x]", "10.0.0.1", "HALL"}));
         QCOMPARE(rows[1].toList(), QVariantList({".", "Lab", "pw 1", "[ ]", "10.0.0.2", "LAB"}));
         QCOMPARE(o["shownPassword"].toString(), QString(4, QChar(0x2022)));
+    }
+
+    // A projector name of 40,000 characters through a start, a save and
+    // another start: whole every time.
+    void longNameSurvivesRestart()
+    {
+        QTemporaryDir config;
+        const QString longName = QStringLiteral("Hall ") + QString(40000 - 9, u'x') + QStringLiteral(" end");
+        const QString file = config.filePath(prefs::kSettingsFileName);
+        QVERIFY(writeAll(file, settingsFile(settingsChildren(true, true, "false", longName))));
+        QByteArray out;
+        QCOMPARE(runHelper(config, "save", out), 0);
+        cXML_Pref_Handler store;
+        QVERIFY(store.usePreferenceFile(file) && store.useSegment("settings"));
+        QCOMPARE(store.Retrieve("textFieldJVCprojectorName").toString(), longName);
+
+        QCOMPARE(runHelper(config, "second", out), 0);
+        const QJsonObject o = QJsonDocument::fromJson(out).object();
+        QVERIFY2(!o.isEmpty(), out.left(200).constData());
+        QCOMPARE(o["name"].toString().size(), 40000);
+        QCOMPARE(o["name"].toString(), longName);
+        QCOMPARE(o["title"].toString(), QStringLiteral("JVC Projector Control - ") + longName);
     }
 
     // ---- Zone files ---------------------------------------------------------------
@@ -772,21 +816,29 @@ private slots:
         QTest::addColumn<bool>("redTaken");
         QTest::addColumn<bool>("blueTaken");
         QTest::addColumn<QString>("warning"); // the warning's title, or ""
+        QTest::addColumn<bool>("untrusted");  // both records not safe to send afterwards
         QByteArray red;
         QByteArray blue;
         for (int i = 0; i < 256; ++i) {
             red += (i ? " " : "") + QByteArray::number(i, 16).rightJustified(2, '0').toUpper();
             blue += (i ? " " : "") + QByteArray::number(255 - i, 16).rightJustified(2, '0').toUpper();
         }
-        QTest::newRow("valid") << red + '\r' + blue << true << true << "";
-        QTest::newRow("CR LF between the fields and at the end") << red + "\r\n" + blue + "\r\n" << true << true << "";
-        QTest::newRow("one block") << red << true << false << "Zone File Partly Opened";
-        QTest::newRow("one bad field") << red + '\r' + blue.left(blue.size() - 3) << true << false << "Zone File Partly Opened";
-        QTest::newRow("red bad") << "ZZ" + red.mid(2) + '\r' + blue << false << true << "Zone File Partly Opened";
-        QTest::newRow("both bad") << QByteArray("hello\rworld") << false << false << "Zone File Not Opened";
-        QTest::newRow("empty") << QByteArray() << false << false << "Zone File Not Opened";
-        QTest::newRow("65 KiB") << red + '\r' + blue + QByteArray(65 * 1024, ' ') << false << false << "Zone File Not Opened";
-        QTest::newRow("a folder") << QByteArray("<folder>") << false << false << "Zone File Not Opened";
+        QTest::newRow("valid") << red + '\r' + blue << true << true << "" << true;
+        QTest::newRow("CR LF between the fields and at the end") << red + "\r\n" + blue + "\r\n" << true << true << ""
+                                                                 << true;
+        QTest::newRow("one block") << red << true << false << "Zone File Partly Opened" << true;
+        QTest::newRow("one bad field") << red + '\r' + blue.left(blue.size() - 3) << true << false
+                                       << "Zone File Partly Opened" << true;
+        QTest::newRow("red bad") << "ZZ" + red.mid(2) + '\r' + blue << false << true << "Zone File Partly Opened" << true;
+        // A text with no valid field changes no zone value but leaves both
+        // colours untrusted, like every zone file opened (mended: the trust
+        // was kept).
+        QTest::newRow("no valid field (mended)") << QByteArray("hello\rworld") << false << false << "Zone File Not Opened" << true;
+        QTest::newRow("empty file (mended)") << QByteArray() << false << false << "Zone File Not Opened" << true;
+        // A file that is not read at all changes nothing, trust included.
+        QTest::newRow("65 KiB") << red + '\r' + blue + QByteArray(65 * 1024, ' ') << false << false
+                                << "Zone File Not Opened" << false;
+        QTest::newRow("a folder") << QByteArray("<folder>") << false << false << "Zone File Not Opened" << false;
     }
     void openZoneFile()
     {
@@ -794,6 +846,7 @@ private slots:
         QFETCH(bool, redTaken);
         QFETCH(bool, blueTaken);
         QFETCH(QString, warning);
+        QFETCH(bool, untrusted);
         const QString path = m_files.filePath(QStringLiteral("open %1.jvczn").arg(QTest::currentDataTag()));
         if (content == "<folder>")
             QVERIFY(QDir().mkpath(path));
@@ -811,11 +864,10 @@ private slots:
         QCOMPARE(vornJVCcomms::zoneRecord(0).stringOfBlock() != redBefore, redTaken);
         QCOMPARE(vornJVCcomms::zoneRecord(2).stringOfBlock() != blueBefore, blueTaken);
         const bool opened = redTaken || blueTaken;
-        // An open that takes something leaves both untrusted; one that takes
-        // nothing changes nothing, trust and buttons included.
-        QCOMPARE(vornJVCcomms::zoneRecord(0).safeToSend(), !opened);
-        QCOMPARE(vornJVCcomms::zoneRecord(2).safeToSend(), !opened);
-        QCOMPARE(w->btnZoneSave->isEnabled(), !opened);
+        QCOMPARE(vornJVCcomms::zoneRecord(0).safeToSend(), !untrusted);
+        QCOMPARE(vornJVCcomms::zoneRecord(2).safeToSend(), !untrusted);
+        QCOMPARE(w->btnZoneSave->isEnabled(), !untrusted);
+        QCOMPARE(w->btnVouchAsSafe->text(), untrusted ? QStringLiteral("Vouch as Safe") : QStringLiteral("Trusted Data"));
         if (warning.isEmpty()) {
             QVERIFY(warnings().isEmpty());
         } else {

@@ -64,7 +64,12 @@ private:
             });
             connect(socket, &QTcpSocket::readyRead, this, [this, session] { onData(*session); });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            if (script().fault != FakeProjector::Fault::SilentAfterAccept)
+            const FakeProjector::Fault fault = script().fault;
+            if (fault == FakeProjector::Fault::CloseAtOnce) {
+                socket->close();
+                continue;
+            }
+            if (fault != FakeProjector::Fault::SilentAfterAccept)
                 socket->write("PJ_OK");
         }
     }
@@ -79,10 +84,19 @@ private:
         const FakeProjector::Script sc = script();
 
         if (s.stage == Stage::Request) {
-            if (s.buffer.size() < sc.expectedRequest.size())
+            if (!s.buffer.startsWith(sc.expectedRequest.left(s.buffer.size()))) {
+                refusePassword(s, sc);
                 return;
-            if (!s.buffer.startsWith(sc.expectedRequest)) {
-                s.stage = Stage::Done; // wrong password: a projector stays silent
+            }
+            if (s.buffer.size() < sc.expectedRequest.size()) {
+                // A shorter request ("PJREQ" alone) that stops short of the
+                // expected one is a wrong password too, once nothing more comes.
+                QPointer<QTcpSocket> guard(s.socket);
+                const int before = int(s.buffer.size());
+                QTimer::singleShot(200, this, [this, guard, &s, before] {
+                    if (guard && s.stage == Stage::Request && s.buffer.size() == before)
+                        refusePassword(s, script());
+                });
                 return;
             }
             s.buffer.remove(0, sc.expectedRequest.size());
@@ -111,6 +125,14 @@ private:
             if (sc.fault != FakeProjector::Fault::NoConfirmation)
                 s.socket->write(ackFor(m_uploadLetters));
         }
+    }
+
+    void refusePassword(Session &s, const FakeProjector::Script &sc)
+    {
+        s.stage = Stage::Done;
+        recordChange([&](FakeProjector::Record &r) { ++r.refusedRequests; });
+        if (sc.wrongPassword == FakeProjector::WrongPassword::Refuse)
+            s.socket->write("PJNAK");
     }
 
     void answer(Session &s, const FakeProjector::Script &sc, const QByteArray &command)

@@ -36,12 +36,20 @@ public:
         SlowReply,           // acknowledges after slowMs (an upload then still takes its block)
         UnexpectedBlock,     // 256 bytes without a line feed instead of an acknowledgement
         AckWithPartialBlock, // acknowledgement and 250 block bytes together, the rest 30 ms later
+        CloseAtOnce,         // accepts and closes the connection at once, before any greeting
+    };
+
+    // What the fake does with a password request that is not the expected one.
+    enum class WrongPassword {
+        Refuse, // answers "PJNAK", as a projector does, and keeps the connection open
+        Silent, // says nothing more
     };
 
     struct Script
     {
         QByteArray expectedRequest = "PJREQ";
         Fault fault = Fault::None;
+        WrongPassword wrongPassword = WrongPassword::Refuse;
         int slowMs = 0;
         QByteArray redZones = QByteArray(256, '\0');
         QByteArray blueZones = QByteArray(256, '\0');
@@ -53,6 +61,7 @@ public:
         int connections = 0;
         QList<QByteArray> received;        // every byte per connection
         QList<QByteArray> requests;        // password requests that matched
+        int refusedRequests = 0;           // password requests that did not match
         QList<QByteArray> commands;        // command lines, 0A included
         QList<QByteArray> uploadedBlocks;  // blocks of uploads, 256 bytes each
     };

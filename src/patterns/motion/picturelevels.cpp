@@ -21,7 +21,10 @@
 //    are 1/64 of an octave wide (the segment is found from the bits of the
 //    double); on such a segment the fifth-degree polynomial is within a few
 //    units in the last place of std::pow, so the averages agree with a
-//    per-pixel pow to about 1e-15.
+//    per-pixel pow to about 1e-15. At the ends they are exact: Y' = 0 has
+//    its own segment, and Y' = 1 (no Y' lies above it) is the centre of its
+//    segment, so black and white give exactly what pow gives (0, 1, and
+//    L(1) = 1).
 //  - The luminance counter round(255 * Y'^2.2) is taken from the polynomial
 //    except within 1e-9 of a half, where std::pow decides; the polynomial's
 //    error is far below that guard, so every pixel lands in the counter the
@@ -97,7 +100,9 @@ Tables makeTables()
         const double lo = base * (1.0 + double(step) / (1 << kMantissaBits));
         const double hi = base * (1.0 + double(step + 1) / (1 << kMantissaBits));
         Segment &seg = t.segments[s];
-        seg.mid = (lo + hi) / 2;
+        // The segment from 1 up holds one value, peak white: expanded around
+        // 1 itself, its polynomials give pow's exact 1 (and L(1) = 1) there.
+        seg.mid = lo == 1.0 ? 1.0 : (lo + hi) / 2;
         double g22[kDegree + 1], g24[kDegree + 1];
         taylor(g22, seg.mid, 0.0, 2.2, 1.0);
         taylor(g24, seg.mid, 0.0, 2.4, 1.0);

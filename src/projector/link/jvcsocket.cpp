@@ -61,9 +61,13 @@ cVornJVCsocket::cVornJVCsocket(QObject *parent) : QObject(parent), m_socket(new 
 {
     connect(m_socket, &QTcpSocket::readyRead, this, &cVornJVCsocket::onReadyRead);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &cVornJVCsocket::onBytesWritten);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (m_state != commState::idle)
-            logText(QStringLiteral("--> connection: ") + m_socket->errorString(), false);
+    // Handled once the socket has returned from the call that reported it,
+    // and only for the exchange during which it happened.
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        const QString detail = m_socket->errorString();
+        QMetaObject::invokeMethod(
+            this, [this, error, detail, exchange = m_exchange] { onSocketError(error, detail, exchange); },
+            Qt::QueuedConnection);
     });
 
     for (QTimer *timer : {&m_watchdog, &m_getBlueZonesTimer, &m_getGreenGammaTimer, &m_getBlueGammaTimer,
@@ -201,6 +205,7 @@ void cVornJVCsocket::connectToProjector()
                 + QString::number(vornJVCcomms::projectorPort),
             false);
     m_state = commState::connecting;
+    ++m_exchange;
     m_uploadWritten = false;
     m_uploadTimedOutLogged = false;
     if (!vornJVCcomms::addressAllowed(vornJVCcomms::projectorAddress)) {
@@ -268,6 +273,63 @@ void cVornJVCsocket::taskMarkCompleteAndDisconnect()
     m_pt2State = commState::idle;
     m_reuploadTimer.start();
     emit exchangeCompleted();
+}
+
+void cVornJVCsocket::endFailedExchange(const QString &why)
+{
+    if (isUploadSent(m_state))
+        logText(m_state == commState::redZonesSent ? QStringLiteral("<== Red zone data were not confirmed by the projector")
+                                                   : QStringLiteral("<== Blue zone data were not confirmed by the projector"),
+                true);
+    logText(why, true);
+    taskMarkCompleteAndDisconnect();
+    // The projector has just refused or cannot be reached: a panel changed
+    // meanwhile waits for the next exchange that gets through, instead of
+    // being sent into the same refusal at once.
+    m_reuploadTimer.stop();
+}
+
+QString cVornJVCsocket::projectorWhere()
+{
+    return vornJVCcomms::projectorAddress + QStringLiteral(" port ") + QString::number(vornJVCcomms::projectorPort);
+}
+
+void cVornJVCsocket::onSocketError(QAbstractSocket::SocketError error, const QString &detail, quint64 exchange)
+{
+    // A connection that fails, is refused or is closed by the projector can
+    // never bring the reply: the exchange ends now, not when the watchdog
+    // fires, and the log says what happened and where.
+    if (exchange != m_exchange || m_state == commState::idle)
+        return;
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        // What the projector wrote before it closed counts first: its reply
+        // may have come with the close.
+        processDataAvailable();
+        if (m_state == commState::idle)
+            return;
+    }
+    const QString where = projectorWhere();
+    QString why;
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        why = QStringLiteral("--> Connection refused by %1: nothing answers there. Check the IP address and that the "
+                             "projector is on with its network control enabled.")
+                  .arg(where);
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        why = QStringLiteral("--> The address %1 was not found. Check the IP address.").arg(vornJVCcomms::projectorAddress);
+        break;
+    case QAbstractSocket::NetworkError:
+        why = QStringLiteral("--> %1 cannot be reached (%2). Check the IP address and the network.").arg(where, detail);
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        why = QStringLiteral("--> The projector at %1 closed the connection before the exchange ended.").arg(where);
+        break;
+    default:
+        why = QStringLiteral("--> The connection to %1 failed (%2).").arg(where, detail);
+        break;
+    }
+    endFailedExchange(why);
 }
 
 void cVornJVCsocket::reuploadChangedPanels()
@@ -350,7 +412,8 @@ void cVornJVCsocket::processDataAvailable()
         purge(); // no exchange runs: nothing is expected
         return;
     }
-    m_input += m_socket->readAll();
+    if (m_socket->isOpen())
+        m_input += m_socket->readAll();
     // Qt signals new data only, so everything already buffered is handled now.
     while (!m_input.isEmpty() && dispatchOne()) {
     }
@@ -373,6 +436,17 @@ bool cVornJVCsocket::dispatchOne()
         else
             receiveGammaBlock();
         return true;
+    }
+
+    // The projector refuses the password request at once: nothing more will
+    // come on this connection, so the exchange ends now. The line names the
+    // cause, never the password.
+    if (m_state == commState::pjreqSent && m_input.startsWith(wire::kRefused)) {
+        m_input.remove(0, 5);
+        endFailedExchange(QStringLiteral("--> PJNAK: the projector at %1 refused the password. Check the password "
+                                         "and the SHA box.")
+                              .arg(projectorWhere()));
+        return false;
     }
 
     // The greeting opens a connection and the ready reply answers the

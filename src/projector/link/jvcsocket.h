@@ -3,6 +3,7 @@
 #include "projector/link/linktypes.h"
 #include "projector/link/messages.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -18,8 +19,11 @@ class QTcpSocket;
 // when the projector is ready, take the acknowledgement (and the block that
 // follows a read, or write the block of an upload and take its confirmation),
 // then disconnect and return to idle. A command that arrives while an
-// exchange runs is refused with a beep and not queued. A watchdog ends any
-// exchange that has not finished within its period.
+// exchange runs is refused with a beep and not queued. A projector that
+// refuses the password ("PJNAK"), a connection that is refused or fails, and
+// a projector that closes the connection end the exchange at once with a
+// forced log line naming the cause; a watchdog ends any other exchange that
+// has not finished within its period.
 class cVornJVCsocket : public QObject
 {
     Q_OBJECT
@@ -106,8 +110,15 @@ private:
     void onBytesWritten();
     void reuploadChangedPanels();
     void purge();
+    // Ends the exchange at once with a forced line that says why; used when
+    // the projector refused the password or the connection failed.
+    void endFailedExchange(const QString &why);
+    void onSocketError(QAbstractSocket::SocketError error, const QString &detail, quint64 exchange);
+    // "127.0.0.1 port 20554": where the exchange dials.
+    static QString projectorWhere();
 
     QTcpSocket *m_socket = nullptr;
+    quint64 m_exchange = 0; // counts the connections made, so a late socket report finds its own
     QByteArray m_input;
     vornJVCcomms::commState m_state = vornJVCcomms::commState::idle;
 

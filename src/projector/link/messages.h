@@ -56,6 +56,7 @@ QString passwordRequestLogLine(QByteArrayView request);
 namespace wire {
 inline constexpr char kGreeting[] = "PJ_OK";      // 50 4A 5F 4F 4B
 inline constexpr char kReady[] = "PJACK";         // 50 4A 41 43 4B
+inline constexpr char kRefused[] = "PJNAK";       // 50 4A 4E 41 4B: the password request was refused
 inline constexpr char kPasswordPrefix[] = "PJREQ";
 inline constexpr char kNullAck[] = "06 89 01 00 00 0A";
 inline constexpr char kAckPW[] = "06 89 01 50 57 0A";

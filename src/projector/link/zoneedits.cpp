@@ -88,6 +88,13 @@ void ZoneHVdataMarkAsSafe(int c)
     zoneRecord(c).setSafeToSend(true);
 }
 
+void ZoneHVdataMarkNotSafe()
+{
+    for (auto *record : {zoneDataRED.get(), zoneDataBLUE.get()})
+        if (record)
+            record->setSafeToSend(false);
+}
+
 double nextMarkStamp()
 {
     static QElapsedTimer clock;

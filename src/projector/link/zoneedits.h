@@ -21,6 +21,10 @@ void ZoneDataHVmodifyAllZonesStored(int c, qint64 dH, qint64 dV);
 void ZoneHVdataZero(int c);
 // Marks colour c safe to send. No notification: the window tells itself.
 void ZoneHVdataMarkAsSafe(int c);
+// Marks both colours not safe to send (another projector was chosen: the
+// records hold the previous one's data). No notification: the window tells
+// itself.
+void ZoneHVdataMarkNotSafe();
 
 // ---- Marks (one set for both panels) -------------------------------------
 // Each operation that changes marks reports the number of marked points

@@ -13,6 +13,7 @@
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -51,12 +53,17 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     setFocus(Qt::OtherFocusReason);
     vornJVCcomms::setWindow(this);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &cWindJVCprojectorControl::focusWindowChanged);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
     Event_Open();
     lifecycle::step(QStringLiteral("projector window"));
 }
 
 cWindJVCprojectorControl::~cWindJVCprojectorControl()
 {
+    // The controls go after this, and the focus moves as they go: the
+    // application's focus reports must no longer reach this window.
+    disconnect(qApp, nullptr, this, nullptr);
     if (vornJVCcomms::window() == this)
         vornJVCcomms::setWindow(nullptr);
 }
@@ -75,6 +82,39 @@ void cWindJVCprojectorControl::invalidatePatternWindow()
 {
     if (appGlobals::winMain)
         appGlobals::winMain->mainCanvas()->update();
+}
+
+// ---- after a dialog ------------------------------------------------------------
+
+cWindJVCprojectorControl::DialogScope::DialogScope(cWindJVCprojectorControl *w)
+    : w_(w),
+      patternWasFullScreen_(appGlobals::winMain && appGlobals::winMain->FullScreen()
+                            && appGlobals::winMain->windowState().testFlag(Qt::WindowFullScreen))
+{
+}
+
+void cWindJVCprojectorControl::afterDialog(bool patternWasFullScreen)
+{
+    const auto restore = [this, patternWasFullScreen] {
+        // Only a full screen that a window manager took away while the
+        // dialog was up comes back; nothing else of the pattern window changes.
+        if (cWindMain *pattern = appGlobals::winMain; pattern && patternWasFullScreen && pattern->FullScreen()
+                                                      && !pattern->windowState().testFlag(Qt::WindowFullScreen))
+            pattern->setWindowState(pattern->windowState() | Qt::WindowFullScreen);
+        if (!isVisible())
+            return;
+        raise();
+        activateWindow();
+        setFocus(Qt::ActiveWindowFocusReason);
+    };
+    restore();
+    // The dialog's window goes away after this returns; once it has, ask
+    // again if no window or the pattern window has the focus by then.
+    QTimer::singleShot(kAfterDialogRecheckMs, this, [this, restore] {
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (!focus || (appGlobals::winMain && focus == appGlobals::winMain->windowHandle()))
+            restore();
+    });
 }
 
 // ---- creation ------------------------------------------------------------------

@@ -173,6 +173,28 @@ public:
     // The pattern window's next paint shows the overlay's new state.
     static void invalidatePatternWindow();
 
+    // After a dialog or warning that this window opened has closed (saved,
+    // cancelled or refused): this window is the active one again, unfolded,
+    // with the keyboard focus on itself, and the pattern window keeps the
+    // full screen it had. A window manager may hand the activation to the
+    // pattern window once the dialog has gone, so it is checked again after
+    // kAfterDialogRecheckMs. Every dialog the window opens is wrapped in a
+    // DialogScope.
+    void afterDialog(bool patternWasFullScreen);
+    static constexpr int kAfterDialogRecheckMs = 150;
+    class DialogScope
+    {
+    public:
+        explicit DialogScope(cWindJVCprojectorControl *w);
+        ~DialogScope() { w_->afterDialog(patternWasFullScreen_); }
+        DialogScope(const DialogScope &) = delete;
+        DialogScope &operator=(const DialogScope &) = delete;
+
+    private:
+        cWindJVCprojectorControl *w_;
+        bool patternWasFullScreen_;
+    };
+
     // ---- Control handlers --------------------------------------------------
     void btnZoneAdjustLeft_Action();
     void btnZoneAdjustUp_Action();
@@ -293,9 +315,13 @@ public:
     void doLensZoomWide();
     void preCleanProjectorList();
     void clearProjectorList();
+    // The row is the chosen one (">"), the fields hold its cells and the
+    // link dials its address with its password and SHA choice.
+    bool rowInUse(int row) const;
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -304,6 +330,7 @@ protected:
 
 private:
     void focusWindowChanged(QWindow *focus);
+    void focusWidgetChanged(QWidget *now);
     void setFoldedHeight(int height);
     void setWindowWidth(int w);
     // One adjust of the active panel: the selected point or the whole panel.

@@ -9,6 +9,7 @@
 #include "globals/appglobals.h"
 #include "globals/applicationlink.h"
 #include "globals/patname.h"
+#include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"
 #include "platform/keys.h"
@@ -163,6 +164,26 @@ bool cWindJVCprojectorControl::doKeydown(const QString &key)
 
 bool cWindJVCprojectorControl::Event_KeyDown(const QString &key) { return doKeydown(key); }
 
+void cWindJVCprojectorControl::focusWidgetChanged(QWidget *now)
+{
+    // The list's cell editor would close on Escape and throw away what was
+    // typed in the cell: there, as in the window's other fields, Escape does
+    // nothing. The filter is put on each editor as it takes the focus, after
+    // the list's own, so that it sees the key first.
+    if (auto *editor = qobject_cast<QLineEdit *>(now); editor && projectorList->isAncestorOf(editor))
+        editor->installEventFilter(this);
+}
+
+bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && projectorList->isAncestorOf(qobject_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 bool cWindJVCprojectorControl::event(QEvent *event)
 {
     // Qt keeps the window shortcuts of a tool window's parent working while
@@ -187,17 +208,13 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
     event->accept();
     const auto key = platform::keyFromEvent(*event);
     // A text field, the log and the list's cell editor pass some keys on
-    // (Return, Escape, Up): those belong to the typing, not to the map. Return
-    // or Escape in one of the window's own fields ends the typing there and
-    // gives the keys back to the map, so that the user need not reach for the
-    // mouse.
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this) {
-        const bool ownField = focus->parentWidget() == this
-                              && (qobject_cast<QLineEdit *>(focus) || focus == static_cast<QWidget *>(tShow));
-        if (ownField && key && (*key == platform::kKeyReturn || *key == platform::kKeyEscape))
-            setFocus(Qt::OtherFocusReason);
+    // (Return, Escape, Up): those belong to the typing, not to the map, and
+    // run nothing. The focus stays where the user typed, so the next letters
+    // land there too and never nudge a zone behind the user's back; the keys
+    // go back to the map by a click on the window's surface, by choosing a
+    // row of the list or by the Controller item.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this)
         return;
-    }
     if (!key)
         return;
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {

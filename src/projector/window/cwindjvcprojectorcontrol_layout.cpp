@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 namespace {
 
 using W = cWindJVCprojectorControl;
@@ -183,6 +185,9 @@ struct Builder
                      QLineEdit *made = nullptr)
     {
         QLineEdit *f = made ? made : new QLineEdit(w);
+        // No length limit: a stored value of any length is shown and saved
+        // whole (the line edit's default of 32767 would cut it silently).
+        f->setMaxLength(std::numeric_limits<int>::max());
         f->setText(text);
         f->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         f->setFrame(true);

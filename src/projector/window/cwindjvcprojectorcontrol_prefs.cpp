@@ -6,6 +6,8 @@
 #include "globals/applicationlink.h"
 #include "controls/csearcherlistbox.h"
 #include "platform/dialogs.h"
+#include "projector/link/linkstate.h"
+#include "projector/link/zoneedits.h"
 #include "projector/link/zonefile.h"
 #include "projector/window/zonefileio.h"
 
@@ -44,10 +46,23 @@ bool rowIsBlank(const cSearcherListbox &list, int row, int selectColumn)
 
 } // namespace
 
+bool cWindJVCprojectorControl::rowInUse(int row) const
+{
+    const cSearcherListbox &list = *projectorList;
+    const auto cell = [&](const QString &heading) { return list.Cell(row, list.ColumnDexGivenHeading(heading)); };
+    const bool sha = list.CellCheck(row, list.ColumnDexGivenHeading(kSHA));
+    return cell(kSelect) == kChosen && cell(kName) == textFieldJVCprojectorName->text()
+           && cell(kIP) == textFieldJVCprojectorIP->text() && cell(kPassword) == textFieldJVCprojectorPassword->text()
+           && cell(kPrefix) == textFieldFilePrefix->text() && sha == CheckBoxSHA->isChecked()
+           && vornJVCcomms::projectorAddress == cell(kIP).trimmed()
+           && vornJVCcomms::projectorPassword == cell(kPassword).trimmed() && vornJVCcomms::projectorUseSHA256 == sha;
+}
+
 // ---- zone files ------------------------------------------------------------------------
 
 void cWindJVCprojectorControl::btnZoneSave_Action()
 {
+    const DialogScope scope(this);
     const QDateTime now = QDateTime::currentDateTime();
     platform::FileDialogRequest request;
     request.initialFolder = documentsFolder();
@@ -71,6 +86,7 @@ void cWindJVCprojectorControl::btnOPEN_Action() { doOpenZoneDataFile(); }
 
 void cWindJVCprojectorControl::doOpenZoneDataFile()
 {
+    const DialogScope scope(this);
     platform::FileDialogRequest request;
     request.initialFolder = documentsFolder();
     request.title = QStringLiteral("Open a JVC zone file");
@@ -79,6 +95,20 @@ void cWindJVCprojectorControl::doOpenZoneDataFile()
     if (path.isEmpty())
         return;
     const zonefileio::cZoneFileRead read = zonefileio::readZoneFile(path);
+    if (!read.usable && read.contentRead) {
+        // A text with no valid field (an empty file among them) is no
+        // failure to read: it changes no zone value but, like every zone
+        // file opened, leaves both colours untrusted; the link logs why each
+        // field was not taken.
+        logText(QStringLiteral("Zone file \"%1\": no zone data taken").arg(path), true);
+        vornJVCcomms::zoneDataPackageStore(read.text);
+        platform::showWarning(this, QStringLiteral("Zone File Not Opened"),
+                              QStringLiteral("No zone data were taken from \"%1\": %2.\n\n"
+                                             "No zone value was changed. Both panels are now untrusted until you "
+                                             "vouch for them or read them from the projector.")
+                                  .arg(path, read.why));
+        return;
+    }
     if (!read.usable) {
         logText(QStringLiteral("Zone file not opened: \"%1\": %2").arg(path, read.why), true);
         platform::showWarning(this, QStringLiteral("Zone File Not Opened"),
@@ -145,6 +175,15 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
             update();
             return;
         }
+        if (rowInUse(row)) {
+            // The projector already in use, chosen again with nothing
+            // changed: its zone data stay trusted and nothing is written.
+            appGlobals::endListEditing(list);
+            setFocus();
+            list.update();
+            update();
+            return;
+        }
         // The cell's editing ends first, so that no editor writes over the
         // markers. The window takes the keyboard focus only once the row's
         // values are copied: losing the focus makes the list drop its blank
@@ -166,6 +205,11 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
         // The handshake follows the chosen row's SHA choice at once.
         vornJVCcomms::projectorUseSHA256 = CheckBoxSHA->isChecked();
+        // The zone records hold the previous projector's alignment: they
+        // must not reach this one (a nudge uploads the whole panel) until
+        // Connect && Get reads its own or the user vouches for them. The
+        // marks themselves go, not only the buttons.
+        vornJVCcomms::ZoneHVdataMarkNotSafe();
         eventProjectorIrisAuto();
         eventZoneDataNotSafeToSend();
         setFocus();
@@ -181,6 +225,7 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
 
 void cWindJVCprojectorControl::btnZoneSavePreferences_Action()
 {
+    const DialogScope scope(this); // a failed save shows a warning
     preCleanProjectorList();
     if (appGlobals::cApplicationLink *app = appGlobals::application())
         app->settingsSaveAskedByUser(this);

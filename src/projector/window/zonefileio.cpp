@@ -98,6 +98,7 @@ cZoneFileRead readZoneFile(const QString &path)
         read.why = QStringLiteral("it is larger than 64 KiB, far more than a zone file holds");
         return read;
     }
+    read.contentRead = true;
     if (read.text.isEmpty()) {
         read.why = QStringLiteral("the file is empty");
         return read;

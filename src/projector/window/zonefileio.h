@@ -26,6 +26,7 @@ bool writeZoneFile(const QString &path, const QByteArray &text, QString &why);
 struct cZoneFileRead
 {
     bool usable = false;   // at least one field is valid: give text to the zone records
+    bool contentRead = false; // the file's bytes were read (perhaps none): usable or not, it is a zone-file text
     QByteArray text;       // the file's bytes as they are
     QString why;           // why nothing can be taken (usable false)
     QString redProblem;    // why the red field will not be taken; empty when it will
@@ -33,7 +34,8 @@ struct cZoneFileRead
 };
 // Reads and checks a zone file: a file that is missing, no regular file,
 // over 64 KiB (checked before reading), unreadable, empty, or holds no
-// valid field is not usable.
+// valid field is not usable. An empty file and one with no valid field were
+// read all the same (contentRead): their text changes no zone value.
 cZoneFileRead readZoneFile(const QString &path);
 
 namespace testing {

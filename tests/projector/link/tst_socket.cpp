@@ -8,6 +8,7 @@
 #include "projector/link/messages.h"
 #include "projector/link/zoneedits.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -103,6 +104,12 @@ const std::vector<SimpleCase> &simpleCases()
     return cases;
 }
 } // namespace
+
+// How an exchange ends: it completes, the watchdog ends it, or it ends at
+// once because the projector refused or the connection failed. The rows
+// marked "mended" waited for the watchdog before and ended with nothing but
+// "Communication timed out.".
+enum End { Completes, TimesOut, FailsAtOnce };
 
 class TstSocket : public LinkTestCase
 {
@@ -495,12 +502,14 @@ private slots:
     }
 
     // A changed panel goes out once more, not over and over while the
-    // projector cannot be reached.
+    // projector does not answer.
     void reuploadIsTriedOnlyOnce()
     {
         setTrustedZones(zoneBlock(73), zoneBlock(74));
         linkTimings().watchdogMs = 150;
-        projectorPort = closedPort();
+        FakeProjector::Script silent;
+        silent.fault = Fault::SilentAfterAccept;
+        m_fake->setScript(silent);
         QSignalSpy completed(&link(), &cVornJVCsocket::exchangeCompleted);
         link().sendLensShiftUp();
         ZoneDataHVmodifyZoneAtXYstored(red, 1, 0, 2, 2);
@@ -561,10 +570,10 @@ private slots:
     {
         QTest::addColumn<FakeProjector::Fault>("fault");
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("lines"); // "<where>" stands for the address and port dialled
         QTest::addColumn<QStringList>("absent");
         QTest::addColumn<int>("connections");
-        QTest::addColumn<bool>("timesOut");
+        QTest::addColumn<int>("end");
 
         const QString timedOut = QStringLiteral("Communication timed out.");
         const QString connecting = QStringLiteral("<== Connecting");
@@ -574,53 +583,67 @@ private slots:
         const QString redGot = QStringLiteral("Projector sent red zone data");
         const QString blueGot = QStringLiteral("Projector sent blue zone data");
         const QString unrecognized = QStringLiteral("Unrecognized response from projector");
+        const QString closed = QStringLiteral("--> The projector at <where> closed the connection before the exchange ended.");
 
-        QTest::newRow("refused connection") << Fault::None << "refused" << QStringList{connecting, timedOut}
-                                            << QStringList{lensAck} << 0 << true;
+        QTest::newRow("refused connection (mended)")
+            << Fault::None << "refused"
+            << QStringList{connecting, QStringLiteral("--> Connection refused by <where>: nothing answers there. Check the IP "
+                                                      "address and that the projector is on with its network control "
+                                                      "enabled.")}
+            << QStringList{lensAck, timedOut} << 0 << int(FailsAtOnce);
+        QTest::newRow("closed at once (mended)") << Fault::CloseAtOnce << "lens" << QStringList{connecting, closed}
+                                        << QStringList{lensAck, timedOut} << 1 << int(FailsAtOnce);
         QTest::newRow("silent after accept") << Fault::SilentAfterAccept << "lens" << QStringList{connecting, timedOut}
-                                             << QStringList{lensAck} << 1 << true;
+                                             << QStringList{lensAck} << 1 << int(TimesOut);
         QTest::newRow("no ready reply") << Fault::NoReady << "lens" << QStringList{timedOut} << QStringList{lensAck} << 1
-                                        << true;
-        QTest::newRow("wrong password") << Fault::None << "wrong password" << QStringList{timedOut}
-                                        << QStringList{lensAck} << 1 << true;
+                                        << int(TimesOut);
+        QTest::newRow("wrong password: PJNAK (mended)")
+            << Fault::None << "wrong password"
+            << QStringList{QStringLiteral("--> PJNAK: the projector at <where> refused the password. Check the password "
+                                          "and the SHA box.")}
+            << QStringList{lensAck, timedOut} << 1 << int(FailsAtOnce);
+        QTest::newRow("wrong password, the projector silent") << Fault::None << "wrong password, silent"
+                                                              << QStringList{timedOut} << QStringList{lensAck} << 1
+                                                              << int(TimesOut);
         QTest::newRow("wrong acknowledgement")
             << Fault::WrongAck << "lens" << QStringList{QStringLiteral("--> Unexpected power related ACK from projector")}
-            << QStringList{lensAck, timedOut} << 1 << false;
+            << QStringList{lensAck, timedOut} << 1 << int(Completes);
         QTest::newRow("null acknowledgement")
             << Fault::NullAck << "lens" << QStringList{QStringLiteral("Unexpected null response from projector.")}
-            << QStringList{lensAck, timedOut} << 1 << false;
+            << QStringList{lensAck, timedOut} << 1 << int(Completes);
         QTest::newRow("garbage line") << Fault::Garbage << "lens" << QStringList{unrecognized}
-                                      << QStringList{lensAck, timedOut} << 1 << false;
+                                      << QStringList{lensAck, timedOut} << 1 << int(Completes);
         QTest::newRow("long line without 0A") << Fault::LongLine << "lens" << QStringList{unrecognized}
-                                              << QStringList{lensAck, timedOut} << 1 << false;
+                                              << QStringList{lensAck, timedOut} << 1 << int(Completes);
         QTest::newRow("block in pieces, 0A in the first") << Fault::SplitBlock << "get" << QStringList{redGot, blueGot}
-                                                          << QStringList{unrecognized, timedOut} << 2 << false;
+                                                          << QStringList{unrecognized, timedOut} << 2 << int(Completes);
         QTest::newRow("acknowledgement and block in one write")
             << Fault::AckAndBlockOneWrite << "get" << QStringList{redGot, blueGot}
             << QStringList{unrecognized, timedOut, QStringLiteral("Projector sent 256 bytes of unexpected data")} << 2
-            << false;
+            << int(Completes);
         QTest::newRow("acknowledgement with the first 250 block bytes")
             << Fault::AckWithPartialBlock << "get" << QStringList{redGot, blueGot}
             << QStringList{unrecognized, timedOut, QStringLiteral("Projector sent 256 bytes of unexpected data")} << 2
-            << false;
+            << int(Completes);
         QTest::newRow("block where an acknowledgement belongs")
             << Fault::UnexpectedBlock << "lens"
             << QStringList{QStringLiteral("Projector sent 256 bytes of unexpected data"), timedOut}
-            << QStringList{lensAck, unrecognized} << 1 << true;
+            << QStringList{lensAck, unrecognized} << 1 << int(TimesOut);
         QTest::newRow("block followed by extra bytes") << Fault::ExtraAfterBlock << "get" << QStringList{redGot, blueGot}
-                                                       << QStringList{unrecognized, timedOut} << 2 << false;
-        QTest::newRow("disconnect mid-block") << Fault::DisconnectMidBlock << "get" << QStringList{timedOut}
-                                              << QStringList{redGot, blueGot} << 1 << true;
+                                                       << QStringList{unrecognized, timedOut} << 2 << int(Completes);
+        QTest::newRow("disconnect mid-block (mended)") << Fault::DisconnectMidBlock << "get" << QStringList{closed}
+                                              << QStringList{redGot, blueGot, timedOut} << 1 << int(FailsAtOnce);
         QTest::newRow("upload without confirmation")
             << Fault::NoConfirmation << "upload"
             << QStringList{QStringLiteral("<== Red zone data were not confirmed by the projector"), timedOut}
-            << QStringList{redSent, redConfirmed} << 1 << true;
-        QTest::newRow("peer closes before the block") << Fault::CloseBeforeBlock << "upload" << QStringList{}
-                                                      << QStringList{redSent, redConfirmed} << 1 << true;
+            << QStringList{redSent, redConfirmed} << 1 << int(TimesOut);
+        QTest::newRow("peer closes before the block (mended)") << Fault::CloseBeforeBlock << "upload" << QStringList{}
+                                                      << QStringList{redSent, redConfirmed, timedOut} << 1
+                                                      << int(FailsAtOnce);
         QTest::newRow("stray greeting and ready behind the acknowledgement")
-            << Fault::StrayAfterAck << "lens" << QStringList{lensAck} << QStringList{timedOut} << 1 << false;
+            << Fault::StrayAfterAck << "lens" << QStringList{lensAck} << QStringList{timedOut} << 1 << int(Completes);
         QTest::newRow("slow peer crosses the watchdog") << Fault::SlowReply << "lens" << QStringList{timedOut}
-                                                        << QStringList{lensAck} << 1 << true;
+                                                        << QStringList{lensAck} << 1 << int(TimesOut);
     }
     void faults()
     {
@@ -629,7 +652,8 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QStringList, absent);
         QFETCH(int, connections);
-        QFETCH(bool, timesOut);
+        QFETCH(int, end);
+        const bool timesOut = end == TimesOut;
 
         if (timesOut)
             useShortWatchdog();
@@ -642,8 +666,10 @@ private slots:
         const QByteArray trustedRed = zoneBlock(12);
         if (operation == QLatin1String("refused"))
             projectorPort = closedPort();
-        if (operation == QLatin1String("wrong password")) {
+        if (operation.startsWith(QLatin1String("wrong password"))) {
             script.expectedRequest = passwordRequest("the right one", false, kDefaultShaSuffix);
+            if (operation.endsWith(QLatin1String("silent")))
+                script.wrongPassword = FakeProjector::WrongPassword::Silent;
             m_fake->setScript(script);
             projectorPassword = QStringLiteral("not the one");
         }
@@ -651,16 +677,22 @@ private slots:
             zoneRecord(red).storeStringAsBlock(trustedRed);
             ZoneHVdataMarkAsSafe(red);
         }
+        for (QString &line : lines)
+            line.replace(QStringLiteral("<where>"), QStringLiteral("127.0.0.1 port %1").arg(projectorPort));
 
         QSignalSpy completed(&link(), &cVornJVCsocket::exchangeCompleted);
+        QElapsedTimer clock;
+        clock.start();
         if (operation == QLatin1String("get"))
             link().getPanelZonesREDthenBLUE();
         else if (operation == QLatin1String("upload"))
             link().sendPanelZonesRED();
         else
             link().sendLensShiftUp();
-        const int exchanges = operation == QLatin1String("get") && !timesOut ? 2 : 1;
+        const int exchanges = operation == QLatin1String("get") && end == Completes ? 2 : 1;
         QTRY_VERIFY_WITH_TIMEOUT(completed.count() >= exchanges, 5000);
+        if (end == FailsAtOnce) // well before the watchdog's 3000 ms
+            QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
         QTest::qWait(150); // nothing further may follow: no chained read, no second connection
         QVERIFY2(hasInOrder(lines), qPrintable(dump()));
         for (const QString &line : absent)
@@ -669,9 +701,10 @@ private slots:
         QCOMPARE(m_fake->record().connections, connections);
         QCOMPARE(m_window.countLines(QStringLiteral("Communication timed out.")), timesOut ? 1 : 0);
         QCOMPARE(m_beeps, 0);
+        QVERIFY(!m_window.shown(true).join(u'\n').contains(QStringLiteral("not the one"))); // never the password
 
         if (operation == QLatin1String("get")) {
-            if (timesOut) {
+            if (end != Completes) {
                 QVERIFY(!zoneDataRED); // nothing arrived, nothing made
             } else {
                 QCOMPARE(zoneDataRED->stringOfBlock(), script.redZones);
@@ -687,6 +720,10 @@ private slots:
             QCOMPARE(m_fake->record().requests.size(), 1);
         if (fault == Fault::SilentAfterAccept)
             QCOMPARE(m_fake->record().received.value(0), QByteArray());
+        if (operation.startsWith(QLatin1String("wrong password"))) {
+            QCOMPARE(m_fake->record().refusedRequests, 1);
+            QVERIFY(m_fake->record().commands.isEmpty()); // nothing is sent after the refusal
+        }
 
         // The link recovers: the next command goes through on a new connection.
         m_fake->setScript(FakeProjector::Script());
@@ -697,6 +734,42 @@ private slots:
         link().sendLensShiftDown();
         QTRY_VERIFY_WITH_TIMEOUT(completed.count() == before + 1, 5000);
         QVERIFY2(m_window.hasLine(QStringLiteral("--> projector ACK lens shift down"), true), qPrintable(dump()));
+    }
+
+    // A panel nudged while an exchange that then fails was under way is not
+    // sent straight into the same failure: it waits for the next exchange.
+    void noReuploadAfterAFailure_data()
+    {
+        QTest::addColumn<bool>("refusedConnection"); // otherwise the password is refused
+        QTest::newRow("PJNAK") << false;
+        QTest::newRow("connection refused") << true;
+    }
+    void noReuploadAfterAFailure()
+    {
+        QFETCH(bool, refusedConnection);
+        FakeProjector::Script script;
+        script.expectedRequest = passwordRequest("the right one", false, kDefaultShaSuffix);
+        m_fake->setScript(script);
+        projectorPassword = QStringLiteral("not the one");
+        if (refusedConnection)
+            projectorPort = closedPort();
+        setTrustedZones(zoneBlock(13), zoneBlock(14));
+        QSignalSpy completed(&link(), &cVornJVCsocket::exchangeCompleted);
+        link().sendPanelZonesRED();
+        link().sendPanelZonesRED(); // busy: the panel is marked changed
+        QVERIFY(zoneDataRED->changedSinceSent());
+        QTRY_VERIFY_WITH_TIMEOUT(completed.count() == 1, 5000);
+        QTest::qWait(200);
+        QCOMPARE(m_fake->record().connections, refusedConnection ? 0 : 1);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(m_window.countLines(QStringLiteral("<== Connecting")), 1);
+        // The change goes out with the next exchange that gets through.
+        m_fake->setScript(FakeProjector::Script());
+        projectorPort = m_fake->port();
+        projectorPassword.clear();
+        link().sendLensShiftDown();
+        QTRY_VERIFY_WITH_TIMEOUT(completed.count() == 3, 5000);
+        QCOMPARE(m_fake->record().uploadedBlocks, QList<QByteArray>{zoneDataRED->stringOfBlock()});
     }
 };
 

@@ -73,6 +73,8 @@ private slots:
     void keysFromFieldsNeverRunTheMap_data();
     void keysFromFieldsNeverRunTheMap();
     void typedKeysRouteToTheWindow();
+    void fieldsKeepTheirKeys_data();
+    void fieldsKeepTheirKeys();
 
     // Commands and uploads against the fake projector (tst_endtoend.cpp)
     void connectAndGetByTyping();
@@ -89,6 +91,13 @@ private slots:
     void irisPopupSendsTheAperture();
     void connectWhileBusyStillCopiesTheFields();
     void onlyTheLoopbackAddressIsDialled();
+    void choosingAnotherProjectorSendsItNothing();
+    void failuresSayWhatHappened_data();
+    void failuresSayWhatHappened();
+
+    // Dialogs and warnings give the keys back (tst_dialogs.cpp)
+    void dialogsGiveTheKeysBack_data();
+    void dialogsGiveTheKeysBack();
 
 private:
     cWindJVCprojectorControl *w() const;

@@ -1,10 +1,12 @@
 // The window against the fake projector on 127.0.0.1, with the link's
 // periods shortened: typing the connection, Connect && Get, nudges that reach
-// the projector, uploads and every command button and key.
+// the projector, uploads and every command button and key, choosing another
+// projector, and the failures the log must name at once.
 
 #include "projectorwindow_tests.h"
 
 #include "globals/appglobals.h"
+#include "controls/csearcherlistbox.h"
 #include "controls/iconbuttonforplom.h"
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"
@@ -12,14 +14,18 @@
 #include "projector/link/jvcsocket.h"
 #include "projector/link/linkstate.h"
 #include "projector/link/messages.h"
+#include "projector/link/zoneedits.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWindow>
 #include <QtTest>
 
@@ -437,4 +443,184 @@ void TstProjectorWindow::onlyTheLoopbackAddressIsDialled()
     QVERIFY(logOf().contains(QStringLiteral("--> connection: the address 192.168.0.2 may not be dialled here")));
     QTest::qWait(50);
     QCOMPARE(m_fake->record().connections, 0);
+}
+
+namespace {
+
+void clickCell(cSearcherListbox *list, int row, int column)
+{
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+FakeProjector::Script projectorScript(const char *password, unsigned seed)
+{
+    FakeProjector::Script script;
+    script.expectedRequest = vornJVCcomms::passwordRequest(password, false, vornJVCcomms::kDefaultShaSuffix);
+    script.redZones = fakeZones(seed);
+    script.blueZones = fakeZones(seed + 1);
+    return script;
+}
+
+bool bothSafe()
+{
+    return vornJVCcomms::zoneDataRED && vornJVCcomms::zoneDataRED->safeToSend() && vornJVCcomms::zoneDataBLUE
+           && vornJVCcomms::zoneDataBLUE->safeToSend();
+}
+
+} // namespace
+
+// Two projectors at one address (two names, two passwords): the zones read
+// from the first never reach the second, whatever the user presses, until
+// the second's own zones are read. Mended: choosing a row greyed the upload
+// buttons but left the records safe, so the next nudge uploaded the first
+// projector's whole block into the second.
+void TstProjectorWindow::choosingAnotherProjectorSendsItNothing()
+{
+    const FakeProjector::Script hallA = projectorScript("amber", 21);
+    const FakeProjector::Script hallB = projectorScript("basalt", 31);
+    useFake(hallA);
+    showActive();
+    w()->DisclosureTriangle1->setValue(false);
+    w()->DisclosureTriangle2->setValue(false); // all three bands: the list is in the third
+    cSearcherListbox *list = w()->projectorList;
+    list->DeleteAllRows();
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+
+    // Row A, Connect && Get: A's zones, trusted.
+    clickCell(list, 0, 0);
+    QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("amber"));
+    click(w()->btnConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(2));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallA.redZones);
+    QVERIFY(bothSafe());
+
+    // Row A again, while A is in use: nothing changes, the data stay trusted.
+    clickCell(list, 0, 0);
+    QVERIFY(bothSafe());
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"));
+    QVERIFY(w()->btnZoneUPLOAD->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w())); // the keys are the map's
+
+    // Row B: the records themselves are no longer safe to send.
+    clickCell(list, 1, 0);
+    QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("basalt"));
+    QVERIFY(!vornJVCcomms::zoneDataRED->safeToSend());
+    QVERIFY(!vornJVCcomms::zoneDataBLUE->safeToSend());
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe"));
+    QVERIFY(!w()->btnZoneUPLOAD->isEnabled());
+    m_fake->setScript(hallB);
+    m_fake->clearRecord();
+
+    // Up in adjust mode, Interpolate and Upload to Projector: every upload
+    // is refused by the link, with its line; the projector gets nothing.
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), nudged(hallA.redZones, 0, 1)); // the edit is kept
+    vornJVCcomms::ZoneAtXYmark(2, 5);
+    vornJVCcomms::ZoneAtXYmark(8, 5);
+    QVERIFY(w()->btnInterpolate->isEnabled());
+    click(w()->btnInterpolate);
+    w()->btnZoneUPLOAD_Action(); // as if the greyed button could be pressed
+    QTest::qWait(cWindJVCprojectorControl::blueUploadDelayMs + 300); // the delayed blue upload too
+    QCOMPARE(m_fake->record().connections, 0);
+    QVERIFY(m_fake->record().uploadedBlocks.isEmpty());
+    QCOMPARE(logOf().count(QStringLiteral("Red zone data not safe to send")), 3);
+    QCOMPARE(logOf().count(QStringLiteral("Blue zone data not safe to send")), 1);
+    vornJVCcomms::ZoneAtXYclearAllMarks();
+
+    // Connect && Get reads B's own zones; the same Up then uploads exactly
+    // one changed point into B.
+    click(w()->btnConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(2));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallB.redZones);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    QVERIFY(waitForConnections(3));
+    const FakeProjector::Record rec = m_fake->record();
+    QCOMPARE(rec.uploadedBlocks, QList<QByteArray>{nudged(hallB.redZones, 0, 1)});
+    int changedBytes = 0;
+    for (int i = 0; i < 256; ++i)
+        changedBytes += rec.uploadedBlocks.first().at(i) != hallB.redZones.at(i);
+    QCOMPARE(changedBytes, 1); // V of point (5, 5)
+    QCOMPARE(rec.refusedRequests, 0);
+}
+
+void TstProjectorWindow::failuresSayWhatHappened_data()
+{
+    QTest::addColumn<int>("failure"); // 0 PJNAK, 1 closes at once, 2 refused, 3 silent
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("atOnce");
+    QTest::newRow("PJNAK (mended)") << 0
+                           << "--> PJNAK: the projector at <where> refused the password. Check the password and the "
+                              "SHA box."
+                           << true;
+    QTest::newRow("closes at once (mended)") << 1
+                                    << "--> The projector at <where> closed the connection before the exchange ended."
+                                    << true;
+    QTest::newRow("refused (mended)") << 2
+                             << "--> Connection refused by <where>: nothing answers there. Check the IP address and "
+                                "that the projector is on with its network control enabled."
+                             << true;
+    QTest::newRow("silent") << 3 << "Communication timed out." << false;
+}
+
+// Each failure as the user meets it: Connect && Get from the typed fields,
+// Verbose off, the forced line in the log and the time until the link is
+// idle again (the program's 2500 ms watchdog).
+void TstProjectorWindow::failuresSayWhatHappened()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, line);
+    QFETCH(bool, atOnce);
+    FakeProjector::Script script;
+    script.expectedRequest = vornJVCcomms::passwordRequest("right one", false, vornJVCcomms::kDefaultShaSuffix);
+    if (failure == 1)
+        script.fault = FakeProjector::Fault::CloseAtOnce;
+    if (failure == 3)
+        script.fault = FakeProjector::Fault::SilentAfterAccept;
+    useFake(script);
+    vornJVCcomms::linkTimings().watchdogMs = 2500;
+    if (failure == 2) {
+        QTcpServer server; // a port where nothing listens
+        server.listen(QHostAddress::LocalHost, 0);
+        vornJVCcomms::projectorPort = server.serverPort();
+    }
+    showActive();
+    w()->DisclosureTriangle1->setValue(false);
+    w()->textFieldJVCprojectorIP->setText(QStringLiteral("127.0.0.1"));
+    w()->textFieldJVCprojectorPassword->setText(QStringLiteral("wrong one"));
+    line.replace(QStringLiteral("<where>"), QStringLiteral("127.0.0.1 port %1").arg(vornJVCcomms::projectorPort));
+
+    QElapsedTimer clock;
+    clock.start();
+    click(w()->btnConnect);
+    QDeadlineTimer deadline(6000);
+    while (vornJVCcomms::VornJVCsocket->state() != vornJVCcomms::commState::idle && !deadline.hasExpired())
+        QTest::qWait(1);
+    const qint64 ms = clock.elapsed();
+    qInfo("%s: idle after %lld ms", QTest::currentDataTag(), ms);
+    QCOMPARE(vornJVCcomms::VornJVCsocket->state(), vornJVCcomms::commState::idle);
+    QVERIFY(!w()->CheckBoxVerbose->isChecked());
+    QVERIFY2(logOf().split(u'\n').contains(line), qPrintable(logOf()));
+    QVERIFY(!logOf().contains(QStringLiteral("wrong one"))); // never the password
+    if (atOnce) {
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms))); // well before the watchdog
+        QVERIFY(!logOf().contains(QStringLiteral("Communication timed out.")));
+    } else {
+        QVERIFY2(ms >= 2300, qPrintable(QString::number(ms))); // the watchdog's timer may fire up to 5 % early
+    }
+    // Nothing follows: no command, no blue read, no second connection.
+    QTest::qWait(300);
+    const FakeProjector::Record rec = m_fake->record();
+    QCOMPARE(rec.connections, failure == 2 ? 0 : 1);
+    QVERIFY(rec.commands.isEmpty());
+    QCOMPARE(rec.refusedRequests, failure == 0 ? 1 : 0);
+    QCOMPARE(logOf().count(QStringLiteral("<== Connecting")), 1);
+    QCOMPARE(m_beeps, 0);
 }

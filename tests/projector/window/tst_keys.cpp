@@ -30,6 +30,28 @@ QPoint hvAt(int c, int x, int y)
     return QPoint(h, v);
 }
 
+// Clicks into the named control as a user does to type there (the list:
+// the name cell of its first row, which opens the cell's editor) and answers
+// the widget that then has the focus, or nullptr when the window kept it.
+QWidget *clickToType(cWindJVCprojectorControl *w, const QString &control)
+{
+    auto *c = w->findChild<QWidget *>(control);
+    if (!c)
+        return nullptr;
+    if (auto *list = qobject_cast<cSearcherListbox *>(c)) {
+        const QRect cell = list->visualRect(list->model()->index(0, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        if (!list->cellEditor())
+            return nullptr;
+    } else if (auto *log = qobject_cast<QPlainTextEdit *>(c)) {
+        QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    } else {
+        QTest::mouseClick(c, Qt::LeftButton);
+    }
+    QWidget *focus = QApplication::focusWidget();
+    return focus != w ? focus : nullptr;
+}
+
 const QString kRedRefused = QStringLiteral("Red zone data not safe to send");
 const QString kBlueRefused = QStringLiteral("Blue zone data not safe to send");
 
@@ -223,20 +245,7 @@ void TstProjectorWindow::keysFromFieldsNeverRunTheMap()
     showActive();
     w()->DisclosureTriangle1->setValue(false);
     w()->DisclosureTriangle2->setValue(false); // all three bands
-    auto *c = w()->findChild<QWidget *>(control);
-    QVERIFY(c);
-    if (auto *list = qobject_cast<cSearcherListbox *>(c)) {
-        // A click on a cell opens its editor.
-        const QRect cell = list->visualRect(list->model()->index(0, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        QVERIFY(list->cellEditor());
-    } else if (auto *log = qobject_cast<QPlainTextEdit *>(c)) {
-        QTest::mouseClick(log->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    } else {
-        QTest::mouseClick(c, Qt::LeftButton);
-    }
-    QWidget *focus = QApplication::focusWidget();
-    QVERIFY(focus && focus != w());
+    QVERIFY(clickToType(w(), control));
     QTest::qWait(20);
     QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
     const int beepsBefore = m_beeps;
@@ -276,18 +285,17 @@ void TstProjectorWindow::typedKeysRouteToTheWindow()
     QCOMPARE(w()->zoneCoordX, 6);
     QCOMPARE(w()->textFieldFilePrefix->text(), QStringLiteral("NX9jl"));
 
-    // Return (or Escape) ends the typing in a field without running the map:
-    // no mark is set, and the next key is the map's again.
-    for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
-        QTest::mouseClick(w()->textFieldJVCprojectorName, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()->textFieldJVCprojectorName));
-        QTest::keyClick(w()->windowHandle(), Qt::Key(key));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
-        QCOMPARE(vornJVCcomms::zoneMarkedCount(), 0);
-        QTest::keyClick(w()->windowHandle(), Qt::Key_L);
-    }
+    // Return and Escape in a field run nothing and leave the keys there
+    // (fieldsKeepTheirKeys); a click on the surface gives them back.
+    QTest::mouseClick(w()->textFieldJVCprojectorName, Qt::LeftButton);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()->textFieldJVCprojectorName));
+    QCOMPARE(vornJVCcomms::zoneMarkedCount(), 0);
+    QTest::mouseClick(w(), Qt::LeftButton, Qt::NoModifier, QPoint(440, 150));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_L);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_L);
     QCOMPARE(w()->zoneCoordX, 8);
-    QCOMPARE(m_fake->record().connections, 0); // Escape there sent no hide toggle
+    QCOMPARE(m_fake->record().connections, 0);
 
     // Control keys are no zone keys; Control+Q quits as everywhere.
     const int quits = App::instance()->quitRequestCount();
@@ -295,4 +303,87 @@ void TstProjectorWindow::typedKeysRouteToTheWindow()
     QCOMPARE(w()->zoneCoordX, 8);
     QTest::keyClick(w()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(App::instance()->quitRequestCount(), quits + 1);
+}
+
+void TstProjectorWindow::fieldsKeepTheirKeys_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char *control : {"textFieldJVCprojectorName", "textFieldJVCprojectorIP", "textFieldJVCprojectorPassword",
+                                "textFieldFilePrefix", "projectorList", "tShow"})
+        QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+// Return and Escape typed into a field, then "x.,;": in adjust mode, with
+// trusted data and two marks, each of those letters would nudge a zone or
+// interpolate, and upload. In a field they are typing and nothing else: the
+// field holds them, the focus and the cursor stay, the projector gets nothing.
+// Mended: Return or Escape handed the keys to the map, so the next letters
+// meant for the field nudged zones and uploaded them.
+void TstProjectorWindow::fieldsKeepTheirKeys()
+{
+    QFETCH(QString, control);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    const QByteArray red = vornJVCcomms::zoneRecord(vornJVCcomms::red).stringOfBlock();
+    vornJVCcomms::ZoneHVdataMarkAsSafe(vornJVCcomms::red);
+    vornJVCcomms::ZoneHVdataMarkAsSafe(vornJVCcomms::blue);
+    const QByteArray blue = vornJVCcomms::zoneDataBLUE->stringOfBlock();
+    showActive();
+    w()->DisclosureTriangle1->setValue(false);
+    w()->DisclosureTriangle2->setValue(false); // all three bands
+    w()->projectorList->AddRow({QStringLiteral("."), QStringLiteral("Lab"), QString(), QString(),
+                                QStringLiteral("127.0.0.1"), QStringLiteral("LAB")});
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space); // adjust mode
+    QVERIFY(!w()->arrowKeySelectZoneMode());
+    vornJVCcomms::ZoneAtXYmark(2, 5);
+    vornJVCcomms::ZoneAtXYmark(8, 5);
+    QVERIFY(w()->btnInterpolate->isEnabled());
+
+    // In the list, the name cell of the first row; Return moves the editing
+    // down a row, as the list does.
+    QWidget *field = clickToType(w(), control);
+    QVERIFY(field);
+    auto *list = qobject_cast<cSearcherListbox *>(w()->findChild<QWidget *>(control));
+    if (qobject_cast<QLineEdit *>(field) && !list)
+        QTest::keyClick(w()->windowHandle(), Qt::Key_End);
+    const auto text = [](QWidget *f) {
+        if (auto *edit = qobject_cast<QLineEdit *>(f))
+            return edit->text();
+        if (auto *log = qobject_cast<QPlainTextEdit *>(f))
+            return log->toPlainText();
+        return QString();
+    };
+    const QString before = text(field);
+    QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Return);
+    if (list) {
+        QCOMPARE(list->editedRow(), 1);
+        QCOMPARE(list->editedColumn(), 1);
+        field = QApplication::focusWidget();
+    }
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), field);
+    typeKeys(w()->windowHandle(), QStringLiteral("x.,;"));
+
+    QCOMPARE(QApplication::focusWidget(), field);
+    if (list) {
+        QVERIFY2(text(field).endsWith(QStringLiteral("x.,;")), qPrintable(text(field)));
+        QCOMPARE(list->editedRow(), 1);
+    } else if (qobject_cast<QLineEdit *>(field)) {
+        QCOMPARE(text(field), before + QStringLiteral("x.,;"));
+        QCOMPARE(qobject_cast<QLineEdit *>(field)->cursorPosition(), text(field).size());
+    } else {
+        QVERIFY(text(field).contains(QStringLiteral("x.,;")));
+    }
+    QCOMPARE(w()->zoneCoordX, 5);
+    QCOMPARE(w()->zoneCoordY, 5);
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), red);
+    QCOMPARE(vornJVCcomms::zoneDataBLUE->stringOfBlock(), blue);
+    QCOMPARE(vornJVCcomms::zoneMarkedCount(), 2);
+    QCOMPARE(painted.count(), 0);
+    QCOMPARE(m_beeps, 0);
+    QCOMPARE(m_sounds, 0);
+    QTest::qWait(100);
+    QCOMPARE(m_fake->record().connections, 0);
+    QVERIFY(!logOf().contains(QStringLiteral("not safe to send")));
 }

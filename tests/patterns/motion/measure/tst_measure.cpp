@@ -309,8 +309,16 @@ void TstMeasure::uniformPictures_data()
                              << 0.0277752 << 64 << 12 << false;
     QTest::newRow("grey 192") << qRgb(192, 192, 192) << QSize(20, 31) << 0.7529412 << 0.5356416 << 0.5060886
                               << 0.4855317 << 192 << 137 << false;
+    // White and black are exact: every average is 1 for white, 0 for black
+    // but its BT.1886 average, the lift's light output L(0) (a mean of
+    // N equal values, as near to L(0) as the sum of them allows).
     QTest::newRow("white") << qRgb(255, 255, 255) << QSize(40, 30) << 1.0 << 1.0 << 1.0 << 1.0 << 255 << 255 << false;
-    QTest::newRow("black") << qRgb(0, 0, 0) << QSize(40, 31) << 0.0 << 0.0 << 0.0 << 8.72e-6 << 0 << 0 << true;
+    QTest::newRow("white 1920x1080") << qRgb(255, 255, 255) << QSize(1920, 1080) << 1.0 << 1.0 << 1.0 << 1.0 << 255
+                                     << 255 << false;
+    QTest::newRow("black") << qRgb(0, 0, 0) << QSize(40, 31) << 0.0 << 0.0 << 0.0 << straight::bt1886(0.0) << 0 << 0
+                           << true;
+    QTest::newRow("black 1920x1080") << qRgb(0, 0, 0) << QSize(1920, 1080) << 0.0 << 0.0 << 0.0
+                                     << straight::bt1886(0.0) << 0 << 0 << true;
 }
 
 void TstMeasure::uniformPictures()
@@ -333,10 +341,17 @@ void TstMeasure::uniformPictures()
     QVERIFY(sameBits(m, fast(p, false)));
 
     const double n = double(size.width()) * size.height();
-    QVERIFY(std::abs(m.apl - apl) < 5e-8);
-    QVERIFY(std::abs(m.gamma22 - gamma22) < 5e-8);
-    QVERIFY(std::abs(m.gamma24 - gamma24) < 5e-8);
-    QVERIFY2(std::abs(m.eotf1886 - eotf) < (dark ? 5e-9 : 5e-8), qPrintable(QString::number(m.eotf1886, 'g', 10)));
+    const bool exact = colour == qRgb(255, 255, 255) || colour == qRgb(0, 0, 0);
+    const auto near = [&](double got, double want) { return exact ? got == want : std::abs(got - want) < 5e-8; };
+    const auto shown = [](double v) { return QByteArray::number(v, 'g', 17); };
+    QVERIFY2(near(m.apl, apl), shown(m.apl).constData());
+    QVERIFY2(near(m.gamma22, gamma22), shown(m.gamma22).constData());
+    QVERIFY2(near(m.gamma24, gamma24), shown(m.gamma24).constData());
+    if (dark)
+        QVERIFY2(std::abs(m.eotf1886 - eotf) < 1e-10 * eotf && std::abs(m.eotf1886 - 8.72e-6) < 5e-9,
+                 shown(m.eotf1886).constData());
+    else
+        QVERIFY2(near(m.eotf1886, eotf), shown(m.eotf1886).constData());
     QCOMPARE(m.histogramLuma[size_t(lumaCode)], n);
     QCOMPARE(m.histogramLuminance[size_t(luminanceCode)], n);
     QCOMPARE(m.peakLuma, n);
@@ -358,8 +373,9 @@ void TstMeasure::halfBlackHalfWhite()
     straight::Result s;
     QVERIFY(straight::measure(p, s));
     compareWithStraight(m, s);
-    QCOMPARE(m.apl, 0.5);
-    QCOMPARE(m.gamma22, 0.5);
+    QVERIFY(m.apl == 0.5);
+    QVERIFY(m.gamma22 == 0.5);
+    QVERIFY(m.gamma24 == 0.5);
     QVERIFY(std::abs(m.eotf1886 - (1 + straight::bt1886(0)) / 2) < 1e-12);
     QCOMPARE(m.histogramLuma[0], 960.0);
     QCOMPARE(m.histogramLuma[255], 960.0);
@@ -486,8 +502,12 @@ void TstMeasure::convertColour()
     QCOMPARE(y, 0.0);
     QVERIFY(std::abs(l - 8.7176e-6) < 1e-9);
     cADLtool::convertColorToLuminance(QColor(255, 255, 255), y, y22, y24, l);
-    QCOMPARE(y, 1.0);
-    QVERIFY(std::abs(l - 1.0) < 1e-15);
+    QVERIFY(y == 1.0 && y22 == 1.0 && y24 == 1.0 && l == 1.0);
+    const picturelevels::PixelFigures white = picturelevels::pixelFigures(255, 255, 255);
+    QVERIFY(white.luma == 1.0 && white.gamma22 == 1.0 && white.gamma24 == 1.0 && white.eotf1886 == 1.0);
+    const picturelevels::PixelFigures black = picturelevels::pixelFigures(0, 0, 0);
+    QVERIFY(black.luma == 0.0 && black.gamma22 == 0.0 && black.gamma24 == 0.0);
+    QVERIFY(black.eotf1886 == straight::bt1886(0.0));
 }
 
 void TstMeasure::randomPictures_data()

@@ -1,0 +1,138 @@
+// Every dialog and warning opened from the projector control window gives
+// the keys back to it once it closes, whatever the window manager made
+// active meanwhile: the next Right key moves the zone cursor, never the
+// pattern, and the pattern window keeps its full screen. Mended: the pattern
+// window was left active, so Right changed the pattern and Escape left full
+// screen instead of sending Hide.
+
+#include "projectorwindow_tests.h"
+
+#include "globals/appglobals.h"
+#include "patternwindow/cwindmain.h"
+#include "platform/dialogs.h"
+#include "projector/link/zonefile.h"
+#include "projector/window/zonefileio.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// A window manager's habit: once a dialog has gone, the main window is the
+// active one.
+void activatePatternWindowAsAWindowManagerMight()
+{
+    appGlobals::winMain->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == appGlobals::winMain->windowHandle());
+}
+
+int &warningCount()
+{
+    static int n = 0;
+    return n;
+}
+
+void warningThatLeavesThePatternWindowActive(QWidget *, const QString &, const QString &)
+{
+    ++warningCount();
+    activatePatternWindowAsAWindowManagerMight();
+}
+
+class AnsweringDialogs final : public platform::DialogProvider
+{
+public:
+    QString answer; // empty: cancelled
+    int shown = 0;
+    QString saveFile(QWidget *, const platform::FileDialogRequest &) override { return shownAndAnswered(); }
+    QString openFile(QWidget *, const platform::FileDialogRequest &) override { return shownAndAnswered(); }
+
+private:
+    QString shownAndAnswered()
+    {
+        ++shown;
+        activatePatternWindowAsAWindowManagerMight();
+        return answer;
+    }
+};
+
+} // namespace
+
+void TstProjectorWindow::dialogsGiveTheKeysBack_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");     // the dialog's answer in a temporary folder; "" cancels
+    QTest::addColumn<QByteArray>("content"); // written to the file first, unless null
+    QTest::addColumn<bool>("failSave");
+    QTest::addColumn<int>("warnings");
+    QByteArray valid = "00";
+    for (int i = 1; i < 256; ++i)
+        valid += " 01";
+    QTest::newRow("Save Zones..., saved") << "btnZoneSave" << "saved.jvczn" << QByteArray() << false << 0;
+    QTest::newRow("Save Zones..., cancelled") << "btnZoneSave" << "" << QByteArray() << false << 0;
+    QTest::newRow("Save Zones..., refused: warning") << "btnZoneSave" << "refused.jvczn" << QByteArray() << true << 1;
+    QTest::newRow("Open Zones..., opened") << "btnOPEN" << "both.jvczn" << valid + '\r' + valid << false << 0;
+    QTest::newRow("Open Zones..., cancelled") << "btnOPEN" << "" << QByteArray() << false << 0;
+    QTest::newRow("Open Zones..., one panel: warning") << "btnOPEN" << "one.jvczn" << valid << false << 1;
+    QTest::newRow("Open Zones..., no valid field: warning")
+        << "btnOPEN" << "none.jvczn" << QByteArray("hello\rworld") << false << 1;
+    QTest::newRow("Open Zones..., missing file: warning") << "btnOPEN" << "missing.jvczn" << QByteArray() << false << 1;
+}
+
+void TstProjectorWindow::dialogsGiveTheKeysBack()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, failSave);
+    QFETCH(int, warnings);
+    QTemporaryDir folder;
+    AnsweringDialogs provider;
+    if (!file.isEmpty())
+        provider.answer = folder.filePath(file);
+    if (!content.isNull()) {
+        QFile f(provider.answer);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+    }
+    platform::DialogProvider *previousProvider = platform::setDialogProvider(&provider);
+    const platform::WarningSink previousSink = platform::setWarningSink(warningThatLeavesThePatternWindowActive);
+    warningCount() = 0;
+    zonefileio::testing::failBeforeCommit = failSave;
+
+    // As the Controller item leaves things: the alignment pattern full
+    // screen, this window in front with the keys.
+    appGlobals::winMain->setPattern(appGlobals::hatch);
+    appGlobals::winMain->setFullScreenState(true);
+    showActive();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    auto *b = w()->findChild<QPushButton *>(button);
+    QVERIFY(b && b->isVisible() && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+
+    zonefileio::testing::failBeforeCommit = false;
+    platform::setDialogProvider(previousProvider);
+    platform::setWarningSink(previousSink);
+    QCOMPARE(provider.shown, 1);
+    QCOMPARE(warningCount(), warnings);
+    QTRY_VERIFY(QGuiApplication::focusWindow() == w()->windowHandle());
+    QVERIFY(!w()->isFolded());
+    QCOMPARE(w()->height(), appGlobals::gStoredWinJVCprojectorControlHeight);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    QVERIFY(appGlobals::winMain->FullScreen());
+    QVERIFY(appGlobals::winMain->windowState().testFlag(Qt::WindowFullScreen));
+
+    // A real key to whatever window is active: the zone cursor moves.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Right);
+    QCOMPARE(w()->zoneCoordX, 6);
+    QCOMPARE(appGlobals::winMain->currentPattern, appGlobals::hatch);
+    // Still so once the window manager's late activation is past.
+    QTest::qWait(cWindJVCprojectorControl::kAfterDialogRecheckMs + 50);
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Right);
+    QCOMPARE(w()->zoneCoordX, 7);
+    QCOMPARE(appGlobals::winMain->currentPattern, appGlobals::hatch);
+    QVERIFY(appGlobals::winMain->FullScreen());
+    appGlobals::winMain->setFullScreenState(false);
+}
