@@ -1,0 +1,45 @@
+#include "patternwindow/fullscreenrule.h"
+
+#include <algorithm>
+
+namespace fullscreenrule {
+
+Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
+{
+    Step s;
+    s.fullScreen = on;
+    s.menuBarVisible = !on;
+    if (on) {
+        s.windowed = entering && facts.placedWindowed ? facts.geometry : windowed;
+        // A window manager that does full screen takes the whole screen and
+        // leaves off its frame; setting a rectangle as well would fight it.
+        // Without one the program sets the screen's rectangle itself.
+        if (!facts.managed)
+            s.geometry = facts.screen;
+    } else {
+        // Back to the windowed rectangle, on the screen as it is now (it may
+        // have become smaller meanwhile).
+        s.windowed = keptWithin(windowed, facts.area);
+        s.geometry = s.windowed;
+    }
+    return s;
+}
+
+QRect centred(QSize size, const QRect &area)
+{
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(area.center());
+    return keptWithin(r, area);
+}
+
+QRect keptWithin(const QRect &r, const QRect &area)
+{
+    if (!area.isValid() || !r.isValid())
+        return r;
+    QRect k(r.topLeft(), r.size().boundedTo(area.size()));
+    k.moveLeft(std::clamp(k.left(), area.left(), area.right() + 1 - k.width()));
+    k.moveTop(std::clamp(k.top(), area.top(), area.bottom() + 1 - k.height()));
+    return k;
+}
+
+} // namespace fullscreenrule
