@@ -94,6 +94,8 @@ public:
     void mouseHideTimerStart();
     void setFullScreenState(bool b);
     bool FullScreen() const;
+    // The client rectangle the window comes back to out of full screen.
+    QRect windowedGeometry() const { return windowedGeometry_; }
     bool pointerHidden() const { return pointerHidden_; }
 
     // --- Keys
@@ -221,7 +223,6 @@ private:
     bool pointerHidden_ = false;
     QPoint mousePos_;
     std::int64_t failedPattern_ = -1;
-    // The client rectangle the window comes back to out of full screen.
     QRect windowedGeometry_;
     QMetaObject::Connection screenGeometryConnection_;
     bool screenFollowed_ = false;
