@@ -48,22 +48,21 @@ rect() {
 }
 
 # outer WINDOW: the window's outermost ancestor below the root (its frame
-# when a window manager frames it, the window itself otherwise).
+# when a window manager frames it, the window itself otherwise). A window
+# manager may drop the frame in full screen, so it is looked up each time.
 outer() {
-  local w=$1 parent root
-  root=$(xwininfo -root 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  local w=$1 parent
   for _ in 1 2 3 4 5 6; do
     parent=$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    [ -z "$parent" ] || [ "$((parent))" = "$((root))" ] && break
+    { [ -z "$parent" ] || [ "$((parent))" = "$((ROOT))" ]; } && break
     w=$parent
   done
   echo "$w"
 }
 
-# state WINDOW: "client | frame" as measured now (FRAME: the window's
-# outermost ancestor, found once the window is up).
+# state WINDOW: "client | frame" as measured now.
 state() {
-  echo "$(rect "$1") | $(rect "$FRAME")"
+  echo "$(rect "$1") | $(rect "$(outer "$1")")"
 }
 
 # settle WINDOW EXPECTED: waits (4 s at most) until the client rectangle is
@@ -214,7 +213,6 @@ XML
   fi
   start_app "$OUT/$manager-$row.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || { FAILED=1; return; }
   xdotool mousemove "$((SW / 2))" "$((SH / 2))"
-  FRAME=$(outer "$WIN")
   fs="0,0 ${SW}x${SH}"
   line="$manager | $row |"
   local ways=(f f f f) startsFull=1
@@ -289,6 +287,7 @@ for manager in "${MANAGERS[@]}"; do
     echo "full-screen check skipped: Xvfb could not start on display :$NUM"
     exit 0
   fi
+  ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
   if [ "$manager" != none ]; then
     WM_PROGRAM=$manager start_wm "$OUT/$manager.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
   fi

@@ -18,6 +18,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -375,6 +376,10 @@ void cWindMain::switchFullScreen(bool on, bool entering)
     // In full screen the pattern covers the whole screen: the menu bar hides,
     // its shortcuts keep working through the actions added to the window.
     menuBar()->setVisible(step.menuBarVisible);
+    // The canvas takes the menu bar's place (or gives it back) at once, not
+    // at the next layout pass.
+    if (QLayout *l = layout())
+        l->activate();
     setWindowState(windowState().setFlag(Qt::WindowFullScreen, step.fullScreen));
     // The rectangle goes to the platform window: the widget's own geometry
     // call would drop the full-screen flag from the widget's state while the
