@@ -9,7 +9,13 @@
 # probe reads the screen's top-left and bottom-right pixels, which must carry
 # the grey window pattern's black ground (the X screen's root is white).
 #
+# Starting states: a fresh start; a start with full screen stored; after Save
+# As cancelled; after the projector control window was shown and folded; the
+# Controller item as the way in; after the screen's size changed (through
+# RandR, scripts/xscreensize.py).
+#
 # Usage: scripts/fullscreen_check.sh [display-number] [openbox|metacity|none ...]
+# (FULLSCREEN_ROWS="fresh stored ..." runs only those starting states)
 # Prints one table line per state; exits 1 when a line fails, 0 when all
 # pass, and 0 with a message when no X server can be started here.
 set -euo pipefail
@@ -106,13 +112,14 @@ pixel() {
   convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 
-# probe NAME: the two corner pixels of the screen against the grey window's
-# black ground (a shown projector control window is moved away first).
+# probe NAME [W H]: the two corner pixels of the screen (SW x SH unless
+# given) against the grey window's black ground (a shown projector control
+# window is moved away first).
 probe() {
-  local shot="$OUT/$1.png" result="" px py value
+  local shot="$OUT/$1.png" result="" px py value w=${2:-$SW} h=${3:-$SH}
   control_out_of_the_way
   import -window root "$shot"
-  for corner in "0 0" "$((SW - 1)) $((SH - 1))"; do
+  for corner in "0 0" "$((w - 1)) $((h - 1))"; do
     read -r px py <<<"$corner"
     value=$(pixel "$px" "$py" "$shot")
     if [ "$value" = "0,0,0" ]; then
@@ -241,6 +248,23 @@ XML
       back_to_pattern_window
       sleep 0.3
       ;;
+    screen-changed)
+      # Full screen, then the screen shrinks to 1280 x 720: full screen
+      # follows it; out of it the window takes that screen's opening size;
+      # the screen grows back before the second switch.
+      key f
+      settle "$WIN" "$fs" >/dev/null
+      python3 scripts/xscreensize.py ":$NUM" 1280 720 || line+=" (the screen's size could not be changed)!"
+      now=$(settle "$WIN" "0,0 1280x720")
+      line+=" shrunk: ${now%% |*}"
+      if [ "$now" = "0,0 1280x720 | 0,0 1280x720" ]; then
+        line+="$(probe "$manager-$row-0" 1280 720)"
+      else
+        line+="!"
+      fi
+      windowed="60,40 1160x640"
+      ways=(f grown-f f f)
+      ;;
     controller)
       windowed=$(stable "$WIN")
       # In by the Controller item, out by "f"; the item put away the
@@ -253,6 +277,11 @@ XML
     way=${ways[$i]}
     case $way in
       f) key f ;;
+      grown-f)
+        python3 scripts/xscreensize.py ":$NUM" "$SW" "$SH" || line+=" (the screen's size could not be changed)!"
+        sleep 0.5
+        key f
+        ;;
       controller) controller_item; back_to_pattern_window ;;
       controller-twice) controller_item; sleep 0.5; controller_item; back_to_pattern_window ;;
     esac
@@ -291,7 +320,7 @@ for manager in "${MANAGERS[@]}"; do
   if [ "$manager" != none ]; then
     WM_PROGRAM=$manager start_wm "$OUT/$manager.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
   fi
-  for row in fresh stored save-as-cancelled control-folded controller; do
+  for row in ${FULLSCREEN_ROWS:-fresh stored save-as-cancelled control-folded controller screen-changed}; do
     run "$manager" "$row"
   done
   stop_wm

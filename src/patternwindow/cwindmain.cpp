@@ -101,7 +101,7 @@ void cWindMain::Layout()
     MainMenuBar::instance()->setEnablingHook([this] { Event_EnableMenuItems(); });
     setWindowTitle(QStringLiteral("Tessivar"));
     resize(1920, 1080);
-    setMinimumSize(800, 600);
+    setMinimumSize(fullscreenrule::kMinimumSize);
     setMaximumSize(32000, 32000);
     // No close button of its own: the window goes away when the application quits.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -136,7 +136,7 @@ void cWindMain::Event_Open()
     QSize screen(1920, 1080);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         screen = s->size();
-    resize(std::max(screen.width() - 120, minimumWidth()), std::max(screen.height() - 80, minimumHeight()));
+    resize(fullscreenrule::openingSize(screen));
     // Until the window has been on screen windowed, leaving full screen
     // brings it back at this size, centred on the screen.
     if (const QScreen *s = QGuiApplication::primaryScreen())

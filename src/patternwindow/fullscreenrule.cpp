@@ -17,12 +17,20 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
         if (!facts.managed)
             s.geometry = facts.screen;
     } else {
-        // Back to the windowed rectangle, on the screen as it is now (it may
-        // have become smaller meanwhile).
-        s.windowed = keptWithin(windowed, facts.area);
+        // Back to the windowed rectangle, on the screen as it is now: moved
+        // onto it, or, when the screen became too small for it, the opening
+        // size of this screen.
+        const bool fits = windowed.width() <= facts.area.width() && windowed.height() <= facts.area.height();
+        s.windowed = fits || !facts.area.isValid() ? keptWithin(windowed, facts.area)
+                                                   : centred(openingSize(facts.area.size()), facts.area);
         s.geometry = s.windowed;
     }
     return s;
+}
+
+QSize openingSize(QSize screen)
+{
+    return QSize(std::max(screen.width() - 120, kMinimumSize.width()), std::max(screen.height() - 80, kMinimumSize.height()));
 }
 
 QRect centred(QSize size, const QRect &area)

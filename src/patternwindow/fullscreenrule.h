@@ -6,6 +6,7 @@
 // state and rectangle become, and which windowed rectangle it keeps.
 
 #include <QRect>
+#include <QSize>
 
 namespace fullscreenrule {
 
@@ -39,6 +40,11 @@ struct Step
 // after the screen changed): the kept windowed rectangle stays.
 Step step(bool on, bool entering, const QRect &windowed, const Facts &facts);
 
+// The window's smallest size.
+inline constexpr QSize kMinimumSize(800, 600);
+// The window's size when it opens on a screen of the given size: the screen
+// less 120 x 80, at least the smallest size.
+QSize openingSize(QSize screen);
 // The opening size centred in the free area: where a window that was never
 // on screen windowed comes back to.
 QRect centred(QSize size, const QRect &area);

@@ -139,9 +139,13 @@ void TstFullScreen::rule_data()
         QTest::newRow(m + "out") << false << true << placed << kScreen << false << managed << kScreen << placed << placed;
         QTest::newRow(m + "out at start, stored") << false << true << kOpening << kScreen << false << managed << kScreen
                                                   << kOpening << kOpening;
-        // The screen became smaller while full screen: back on the screen.
-        QTest::newRow(m + "out on a smaller screen") << false << true << placed << small << false << managed << small
-                                                     << QRect(80, 0, 1200, 720) << QRect(80, 0, 1200, 720);
+        // The screen became smaller while full screen: back on the screen,
+        // at the smaller screen's opening size when the window is too large.
+        QTest::newRow(m + "out on a smaller screen") << false << true << QRect(100, 120, 1000, 700) << small << false
+                                                     << managed << small << QRect(100, 20, 1000, 700)
+                                                     << QRect(100, 20, 1000, 700);
+        QTest::newRow(m + "out on a screen too small") << false << true << placed << small << false << managed << small
+                                                       << QRect(60, 40, 1160, 640) << QRect(60, 40, 1160, 640);
     }
 }
 
@@ -188,7 +192,8 @@ void TstFullScreen::keptWithin()
     QFETCH(QRect, area);
     QFETCH(QRect, kept);
     QCOMPARE(fullscreenrule::keptWithin(r, area), kept);
-    QCOMPARE(fullscreenrule::centred(QSize(1800, 1000), kScreen), kOpening);
+    QCOMPARE(fullscreenrule::centred(fullscreenrule::openingSize(kScreen.size()), kScreen), kOpening);
+    QCOMPARE(fullscreenrule::openingSize(QSize(640, 480)), QSize(800, 600));
 }
 
 // ---------------------------------------------------------------- the window
