@@ -71,15 +71,16 @@ state() {
   echo "$(rect "$1") | $(rect "$(outer "$1")")"
 }
 
-# settle WINDOW EXPECTED: waits (4 s at most) until the client rectangle is
-# EXPECTED and has stayed so for 0.3 s; prints the last "client | frame".
+# settle WINDOW [EXPECTED]: waits (4 s at most) until the client rectangle
+# is EXPECTED (any, when not given) and has stayed so for 0.4 s; prints the
+# last "client | frame".
 settle() {
-  local w=$1 want=$2 now last="" same=0
+  local w=$1 want=${2:-} now last="" same=0
   for _ in $(seq 40); do
     now=$(state "$w")
-    if [ "$now" = "$last" ] && [ "${now%% |*}" = "$want" ]; then
+    if [ "$now" = "$last" ] && { [ -z "$want" ] || [ "${now%% |*}" = "$want" ]; }; then
       same=$((same + 1))
-      [ "$same" -ge 3 ] && break
+      [ "$same" -ge 4 ] && break
     else
       same=0
     fi
@@ -89,22 +90,11 @@ settle() {
   echo "$now"
 }
 
-# stable WINDOW: waits until the window's rectangle has not changed for 0.5 s
-# (4 s at most) and prints it.
+# stable WINDOW: the client rectangle once it has stopped changing.
 stable() {
-  local now last="" same=0
-  for _ in $(seq 40); do
-    now=$(rect "$1")
-    if [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 5 ] && break
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  echo "$now"
+  local now
+  now=$(settle "$1")
+  echo "${now%% |*}"
 }
 
 # pixel X Y FILE: the pixel's colour as "r,g,b".
