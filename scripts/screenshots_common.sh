@@ -33,38 +33,39 @@ stop_pid() {
   wait "$1" 2>/dev/null || true
 }
 
-# start_screen W H: a fresh X screen of W x H pixels (after stopping the
-# application, the window manager and the previous screen).
+# start_screen W H [XVFB-OPTION ...]: a fresh X screen of W x H pixels (after
+# stopping the application, the window manager and the previous screen).
 start_screen() {
   stop_app
   stop_wm
   stop_pid "$XVFB"
-  Xvfb ":$NUM" -screen 0 "$1x$2x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$NUM" -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" >/dev/null 2>&1 &
   XVFB=$!
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
-# start_wm [LOG [VAR=value ...]]: openbox, when it is installed, with the
-# given environment; returns once it manages the screen. An openbox that
-# could not connect (the server may be resetting after its last client left)
-# is started again, three times at most.
+# start_wm [LOG [VAR=value ...]]: the window manager WM_PROGRAM (openbox
+# unless set; metacity also works), when it is installed, with the given
+# environment; returns once it manages the screen. One that could not
+# connect (the server may be resetting after its last client left) is
+# started again, three times at most.
 start_wm() {
-  local log=${1:-/dev/null} id
+  local log=${1:-/dev/null} id program=${WM_PROGRAM:-openbox}
   shift || true
-  command -v openbox >/dev/null || return 0
+  command -v "$program" >/dev/null || return 0
   for _ in 1 2 3; do
-    env "$@" openbox >"$log" 2>&1 &
+    env "$@" "$program" >"$log" 2>&1 &
     WM=$!
     for _ in $(seq 50); do
       kill -0 "$WM" 2>/dev/null || break
       # The check window of a window manager that has gone is gone too.
       id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
-      [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -q Openbox && return 0
+      [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qi "$program" && return 0
       sleep 0.1
     done
     stop_wm
   done
-  echo "openbox did not start (log: $log)" >&2
+  echo "$program did not start (log: $log)" >&2
   return 1
 }
 stop_wm() {

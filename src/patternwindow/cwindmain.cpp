@@ -14,13 +14,16 @@
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
+#include "platform/windowmanager.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 // ---------------------------------------------------------------- canvas
 
@@ -98,7 +101,7 @@ void cWindMain::Layout()
     MainMenuBar::instance()->setEnablingHook([this] { Event_EnableMenuItems(); });
     setWindowTitle(QStringLiteral("Tessivar"));
     resize(1920, 1080);
-    setMinimumSize(800, 600);
+    setMinimumSize(fullscreenrule::kMinimumSize);
     setMaximumSize(32000, 32000);
     // No close button of its own: the window goes away when the application quits.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -133,7 +136,11 @@ void cWindMain::Event_Open()
     QSize screen(1920, 1080);
     if (const QScreen *s = QGuiApplication::primaryScreen())
         screen = s->size();
-    resize(std::max(screen.width() - 120, minimumWidth()), std::max(screen.height() - 80, minimumHeight()));
+    resize(fullscreenrule::openingSize(screen));
+    // Until the window has been on screen windowed, leaving full screen
+    // brings it back at this size, centred on the screen.
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        windowedGeometry_ = fullscreenrule::centred(size(), s->availableGeometry());
 
     frametimer_ = std::make_unique<cFrameTimer>();
     frametimer_->setSingleShot(false);
@@ -345,26 +352,71 @@ void cWindMain::setFullScreenState(bool b)
     if (fullScreen_ == b)
         return;
     fullScreen_ = b;
-    if (b)
-        windowedGeometry_ = geometry();
-    applyFullScreenGeometry(b);
+    switchFullScreen(b, true);
 }
 
-void cWindMain::applyFullScreenGeometry(bool b)
+fullscreenrule::Facts cWindMain::fullScreenFacts() const
 {
+    fullscreenrule::Facts f;
+    if (const QScreen *s = screen()) {
+        f.screen = s->geometry();
+        f.area = s->availableGeometry();
+    }
+    f.geometry = geometry();
+    const QWindow *w = windowHandle();
+    f.placedWindowed = isVisible() && w && w->isExposed() && !windowState().testFlag(Qt::WindowFullScreen);
+    f.managed = platform::fullScreenIsManaged();
+    return f;
+}
+
+void cWindMain::switchFullScreen(bool on, bool entering)
+{
+    const fullscreenrule::Step step = fullscreenrule::step(on, entering, windowedGeometry_, fullScreenFacts());
+    windowedGeometry_ = step.windowed;
     // In full screen the pattern covers the whole screen: the menu bar hides,
     // its shortcuts keep working through the actions added to the window.
-    menuBar()->setVisible(!b);
-    setWindowState(windowState().setFlag(Qt::WindowFullScreen, b));
-    // Without a window manager (a bare X server driving a projector) the
-    // state alone does not resize the window: set the geometry as well.
-    if (isVisible()) {
-        if (b) {
-            if (const QScreen *s = screen())
-                setGeometry(s->geometry());
-        } else if (windowedGeometry_.isValid()) {
-            setGeometry(windowedGeometry_);
-        }
+    menuBar()->setVisible(step.menuBarVisible);
+    // The canvas takes the menu bar's place (or gives it back) at once, not
+    // at the next layout pass.
+    if (QLayout *l = layout())
+        l->activate();
+    setWindowState(windowState().setFlag(Qt::WindowFullScreen, step.fullScreen));
+    // The rectangle goes to the platform window: the widget's own geometry
+    // call would drop the full-screen flag from the widget's state while the
+    // platform keeps it, and every later switch would then go astray.
+    if (step.geometry.isValid())
+        if (QWindow *w = windowHandle())
+            w->setGeometry(step.geometry);
+}
+
+void cWindMain::takeFullScreenPlaceAgain()
+{
+    if (!fullScreen_)
+        return;
+    const QScreen *s = screen();
+    const bool inPlace = windowState().testFlag(Qt::WindowFullScreen) && !menuBar()->isVisible()
+        && (!s || !isVisible() || geometry() == s->geometry());
+    if (!inPlace)
+        switchFullScreen(true, false);
+}
+
+void cWindMain::followScreen(QScreen *s)
+{
+    disconnect(screenGeometryConnection_);
+    if (s)
+        screenGeometryConnection_ = connect(s, &QScreen::geometryChanged, this, [this] { takeFullScreenPlaceAgain(); });
+}
+
+void cWindMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!screenFollowed_ && windowHandle()) {
+        screenFollowed_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen *s) {
+            followScreen(s);
+            takeFullScreenPlaceAgain();
+        });
+        followScreen(windowHandle()->screen());
     }
 }
 
@@ -376,12 +428,8 @@ void cWindMain::afterDialog(bool wasFullScreen)
     // it had, with the focus on the canvas, and the pointer hides again.
     const auto restore = [this, wasFullScreen] {
         if (wasFullScreen) {
-            const QScreen *s = screen();
-            if (!fullScreen_ || !windowState().testFlag(Qt::WindowFullScreen) || menuBar()->isVisible()
-                || (s && isVisible() && geometry() != s->geometry())) {
-                fullScreen_ = true;
-                applyFullScreenGeometry(true);
-            }
+            fullScreen_ = true;
+            takeFullScreenPlaceAgain();
         }
         if (!isVisible())
             return;

@@ -6,6 +6,7 @@
 
 #include "projector/link/linktypes.h"
 #include "globals/patname.h"
+#include "patternwindow/fullscreenrule.h"
 #include "patternwindow/patternregistry.h"
 #include "patterns/patternmaker.h"
 
@@ -18,6 +19,7 @@
 class cFrameTimer;
 class MenuItem;
 class QMimeData;
+class QScreen;
 namespace platform { class DrawContext; }
 
 class cWindMain;
@@ -93,6 +95,8 @@ public:
     void mouseHideTimerStart();
     void setFullScreenState(bool b);
     bool FullScreen() const;
+    // The client rectangle the window comes back to out of full screen.
+    QRect windowedGeometry() const { return windowedGeometry_; }
     bool pointerHidden() const { return pointerHidden_; }
 
     // --- Keys
@@ -185,6 +189,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -203,7 +208,14 @@ private:
     bool canvasShortcutOverride(QKeyEvent *event);
     bool acceptPictureFile(const QString &path);
     void refusePicture(const IncomingPicture &in);
-    void applyFullScreenGeometry(bool b);
+    // The one way into and out of full screen (see fullscreenrule.h).
+    void switchFullScreen(bool on, bool entering);
+    fullscreenrule::Facts fullScreenFacts() const;
+    // While full screen: the state, the menu bar and the screen's rectangle
+    // taken again where something (a dialog, a window manager, a screen
+    // that changed size) moved the window off them.
+    void takeFullScreenPlaceAgain();
+    void followScreen(QScreen *s);
 
     cMainCanvas *mainCanvas_ = nullptr;
     _wrapper_mouseHideTimer *mouseHideTimer_ = nullptr;
@@ -213,6 +225,8 @@ private:
     QPoint mousePos_;
     std::int64_t failedPattern_ = -1;
     QRect windowedGeometry_;
+    QMetaObject::Connection screenGeometryConnection_;
+    bool screenFollowed_ = false;
     patternregistry::DrawInputs lastDrawInputs_;
     // The window's full-screen state as the program set it (the window
     // manager, when there is one, follows it).

@@ -1,0 +1,319 @@
+#!/usr/bin/env bash
+# Checks on a real X server that full screen always covers the whole screen,
+# whatever the way in: under openbox, metacity and no window manager, for
+# each starting state, the pattern window's client rectangle (xwininfo) after
+# each of four successive full-screen switches. Full screen must be exactly
+# the screen's rectangle with no frame around the window; windowed must be
+# the window's last windowed rectangle (after a start with full screen
+# stored: the opening size centred on the screen). In full screen a pixel
+# probe reads the screen's top-left and bottom-right pixels, which must carry
+# the grey window pattern's black ground (the X screen's root is white).
+#
+# Starting states: a fresh start; a start with full screen stored; after Save
+# As cancelled; after the projector control window was shown and folded; the
+# Controller item as the way in; after the screen's size changed (through
+# RandR, scripts/xscreensize.py).
+#
+# Usage: scripts/fullscreen_check.sh [display-number] [openbox|metacity|none ...]
+# (FULLSCREEN_ROWS="fresh stored ..." runs only those starting states)
+# Prints one table line per state; exits 1 when a line fails, 0 when all
+# pass, and 0 with a message when no X server can be started here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/screenshots_common.sh
+
+NUM=${1:-94}
+shift || true
+MANAGERS=("$@")
+((${#MANAGERS[@]})) || MANAGERS=(openbox metacity none)
+SW=1920
+SH=1080
+OUT=screenshots/fullscreen
+FAILED=0
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then
+  echo "full-screen check skipped: Xvfb, xdotool or xwininfo is not installed"
+  exit 0
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target tessivar >/dev/null
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT"/*.log
+export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export DISPLAY=":$NUM"
+HOMEDIR=$(mktemp -d)
+trap 'stop_all; rm -rf "$HOMEDIR"' EXIT
+
+# ---- measuring -----------------------------------------------------------------
+
+# rect WINDOW: the window's absolute rectangle as "x,y wxh".
+rect() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{printf "%s,%s %sx%s\n", x, y, w, h}'
+}
+
+# outer WINDOW: the window's outermost ancestor below the root (its frame
+# when a window manager frames it, the window itself otherwise). A window
+# manager may drop the frame in full screen, so it is looked up each time.
+outer() {
+  local w=$1 parent
+  for _ in 1 2 3 4 5 6; do
+    parent=$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    { [ -z "$parent" ] || [ "$((parent))" = "$((ROOT))" ]; } && break
+    w=$parent
+  done
+  echo "$w"
+}
+
+# state WINDOW: "client | frame" as measured now.
+state() {
+  echo "$(rect "$1") | $(rect "$(outer "$1")")"
+}
+
+# settle WINDOW [EXPECTED]: waits (4 s at most) until the client rectangle
+# is EXPECTED (any, when not given) and has stayed so for 0.4 s; prints the
+# last "client | frame".
+settle() {
+  local w=$1 want=${2:-} now last="" same=0
+  for _ in $(seq 40); do
+    now=$(state "$w")
+    if [ "$now" = "$last" ] && { [ -z "$want" ] || [ "${now%% |*}" = "$want" ]; }; then
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  echo "$now"
+}
+
+# stable WINDOW: the client rectangle once it has stopped changing.
+stable() {
+  local now
+  now=$(settle "$1")
+  echo "${now%% |*}"
+}
+
+# pixel X Y FILE: the pixel's colour as "r,g,b".
+pixel() {
+  convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# probe NAME [W H]: the two corner pixels of the screen (SW x SH unless
+# given) against the grey window's black ground (a shown projector control
+# window is moved away first).
+probe() {
+  local shot="$OUT/$1.png" result="" px py value w=${2:-$SW} h=${3:-$SH}
+  control_out_of_the_way
+  import -window root "$shot"
+  for corner in "0 0" "$((w - 1)) $((h - 1))"; do
+    read -r px py <<<"$corner"
+    value=$(pixel "$px" "$py" "$shot")
+    if [ "$value" = "0,0,0" ]; then
+      result+=" ($px,$py)=ground"
+    else
+      result+=" ($px,$py)=$value!"
+    fi
+  done
+  echo "$result"
+}
+
+# ---- driving the program ----------------------------------------------------
+
+# key KEY...: keys to the pattern window.
+key() {
+  focus "$WIN"
+  xdotool key --delay 100 "$@"
+}
+
+# controller_item: the Controller menu's item, chosen with the mouse in the
+# windowed pattern window's menu bar, then Down and Return.
+controller_item() {
+  local r x y
+  # The projector control window, folded at the screen's top-left, may lie
+  # over the menu bar.
+  control_out_of_the_way
+  focus "$WIN"
+  r=$(rect "$WIN")
+  x=${r%%,*}; r=${r#*,}; y=${r%% *}
+  xdotool mousemove "$((x + MENU_X))" "$((y + 10))" click 1
+  sleep 0.4
+  xdotool key Down Return
+  xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+}
+
+# control_out_of_the_way: the projector control window, when it is shown,
+# moved to the middle of the screen, away from the menu bar and the corners.
+control_out_of_the_way() {
+  local ctl
+  ctl=$(xdotool search --onlyvisible --name "^JVC" 2>/dev/null | head -1 || true)
+  [ -z "$ctl" ] || { xdotool windowmove "$ctl" "$((SW / 2))" "$((SH / 2))" 2>/dev/null || true; sleep 0.3; }
+}
+
+# back_to_pattern_window: after the Controller item, whose control window
+# takes the keys: a click on the pattern (away from the control window)
+# makes the pattern window active again, then the grey window ("`").
+back_to_pattern_window() {
+  control_out_of_the_way
+  xdotool mousemove "$((SW / 4))" "$((SH * 3 / 4))" click 1
+  sleep 0.3
+  key grave
+  xdotool mousemove "$((SW / 2 - 10))" "$((SH / 2 - 10))"
+}
+
+# save_as_cancelled: the measuring tool ("p"), its save key "s", the save
+# dialog cancelled with Escape, then the grey window again ("`").
+save_as_cancelled() {
+  key p
+  sleep 0.3
+  key s
+  local dialog
+  dialog=$(wait_window "Save Image")
+  [ -n "$dialog" ] || echo "  (no save dialog appeared)"
+  sleep 0.3
+  xdotool key Escape
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name "Save Image" >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  key grave
+}
+
+# The position of the Controller menu's title in the menu bar, from the left
+# edge of the window (File, Edit, Pattern, Controller).
+MENU_X=${MENU_X:-175}
+
+# ---- one run ------------------------------------------------------------------
+
+# run MANAGER ROW: starts the program as the row says, brings it to its
+# starting state, then switches full screen four times as the row says and
+# prints what it measured after each switch.
+run() {
+  local manager=$1 row=$2 home="$HOMEDIR/$1-$2" start windowed fs want now line way i
+  rm -rf "$home"
+  mkdir -p "$home/.config"
+  if [ "$row" = stored ]; then
+    cat >"$home/.config/Tessivar Settings.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<root>
+  <header>
+    <preference_version type="string" base="256" varnt="0" formt="2">2024.10.13.01</preference_version>
+  </header>
+  <settings>
+    <fullscreenMode type="boolean">true</fullscreenMode>
+  </settings>
+</root>
+XML
+  fi
+  start_app "$OUT/$manager-$row.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || { FAILED=1; return; }
+  xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+  fs="0,0 ${SW}x${SH}"
+  line="$manager | $row |"
+  local ways=(f f f f) startsFull=1
+  case $row in
+    fresh)
+      windowed=$(stable "$WIN")
+      startsFull=0
+      ;;
+    stored)
+      windowed="$(((SW - (SW - 120)) / 2)),$(((SH - (SH - 80)) / 2)) $((SW - 120))x$((SH - 80))"
+      now=$(settle "$WIN" "$fs")
+      line+=" start: ${now%% |*}"
+      [ "${now%% |*}" = "$fs" ] && [ "${now##*| }" = "$fs" ] || { line+="!"; FAILED=1; }
+      ;;
+    save-as-cancelled)
+      windowed=$(stable "$WIN")
+      key f
+      settle "$WIN" "$fs" >/dev/null
+      save_as_cancelled
+      ;;
+    control-folded)
+      windowed=$(stable "$WIN")
+      controller_item
+      settle "$WIN" "$fs" >/dev/null
+      # The pattern window active again: the control window folds.
+      back_to_pattern_window
+      sleep 0.3
+      ;;
+    screen-changed)
+      # Full screen, then the screen shrinks to 1280 x 720: full screen
+      # follows it; out of it the window takes that screen's opening size;
+      # the screen grows back before the second switch.
+      key f
+      settle "$WIN" "$fs" >/dev/null
+      python3 scripts/xscreensize.py ":$NUM" 1280 720 || line+=" (the screen's size could not be changed)!"
+      now=$(settle "$WIN" "0,0 1280x720")
+      line+=" shrunk: ${now%% |*}"
+      if [ "$now" = "0,0 1280x720 | 0,0 1280x720" ]; then
+        line+="$(probe "$manager-$row-0" 1280 720)"
+      else
+        line+="!"
+      fi
+      windowed="60,40 1160x640"
+      ways=(f grown-f f f)
+      ;;
+    controller)
+      windowed=$(stable "$WIN")
+      # In by the Controller item, out by "f"; the item put away the
+      # control window in between, so that it switches full screen again.
+      ways=(controller f controller-twice f)
+      startsFull=0
+      ;;
+  esac
+  for i in 0 1 2 3; do
+    way=${ways[$i]}
+    case $way in
+      f) key f ;;
+      grown-f)
+        python3 scripts/xscreensize.py ":$NUM" "$SW" "$SH" || line+=" (the screen's size could not be changed)!"
+        sleep 0.5
+        key f
+        ;;
+      controller) controller_item; back_to_pattern_window ;;
+      controller-twice) controller_item; sleep 0.5; controller_item; back_to_pattern_window ;;
+    esac
+    # Full screen after an odd number of switches from windowed, and the
+    # other way round from full screen.
+    if [ $(((i + startsFull) % 2)) = 0 ]; then
+      want=$fs
+    else
+      want=$windowed
+    fi
+    now=$(settle "$WIN" "$want")
+    line+=" $((i + 1)) $way: ${now%% |*}"
+    if [ "${now%% |*}" != "$want" ]; then
+      line+="!"
+      FAILED=1
+    elif [ "$want" = "$fs" ]; then
+      if [ "${now##*| }" != "$fs" ]; then
+        line+=" framed!"
+        FAILED=1
+      fi
+      line+="$(probe "$manager-$row-$((i + 1))")"
+    fi
+  done
+  [[ $line != *'!'* ]] || FAILED=1
+  echo "$line (windowed $windowed)"
+  stop_app
+}
+
+for manager in "${MANAGERS[@]}"; do
+  start_screen "$SW" "$SH" -wr
+  if ! xdpyinfo >/dev/null 2>&1; then
+    echo "full-screen check skipped: Xvfb could not start on display :$NUM"
+    exit 0
+  fi
+  ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  if [ "$manager" != none ]; then
+    WM_PROGRAM=$manager start_wm "$OUT/$manager.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
+  fi
+  for row in ${FULLSCREEN_ROWS:-fresh stored save-as-cancelled control-folded controller screen-changed}; do
+    run "$manager" "$row"
+  done
+  stop_wm
+done
+if [ "$FAILED" = 0 ]; then echo "full screen: all states pass"; else echo "full screen: FAILED"; fi
+exit "$FAILED"

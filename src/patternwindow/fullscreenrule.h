@@ -1,0 +1,54 @@
+#pragma once
+
+// The pattern window's one rule for going into and out of full screen,
+// whatever asks for it (a key, a menu item, the settings at start, a dialog
+// that ends, a screen that changed size): what the window's menu bar,
+// state and rectangle become, and which windowed rectangle it keeps.
+
+#include <QRect>
+#include <QSize>
+
+namespace fullscreenrule {
+
+// What the switch needs to know about the window and its screen.
+struct Facts
+{
+    QRect screen;          // the screen's rectangle
+    QRect area;            // the part of it free for windows (without panels)
+    QRect geometry;        // the window's client rectangle now
+    // The window is on screen, windowed, where a window manager (or the
+    // user) put it: its rectangle is the one to come back to.
+    bool placedWindowed = false;
+    // A window manager puts windows into full screen (and back) itself.
+    bool managed = true;
+};
+
+// What to do.
+struct Step
+{
+    bool fullScreen = false;       // the window's full-screen state
+    bool menuBarVisible = true;
+    // The client rectangle the program sets after the state, or an invalid
+    // rectangle when the window manager sizes the window.
+    QRect geometry;
+    // The windowed rectangle the window keeps from now on.
+    QRect windowed;
+};
+
+// Into full screen (on) or out of it. `entering` is false when the window
+// is full screen already and only takes its place again (after a dialog,
+// after the screen changed): the kept windowed rectangle stays.
+Step step(bool on, bool entering, const QRect &windowed, const Facts &facts);
+
+// The window's smallest size.
+inline constexpr QSize kMinimumSize(800, 600);
+// The window's size when it opens on a screen of the given size: the screen
+// less 120 x 80, at least the smallest size.
+QSize openingSize(QSize screen);
+// The opening size centred in the free area: where a window that was never
+// on screen windowed comes back to.
+QRect centred(QSize size, const QRect &area);
+// r moved, and shrunk where it is larger, to lie within area.
+QRect keptWithin(const QRect &r, const QRect &area);
+
+} // namespace fullscreenrule

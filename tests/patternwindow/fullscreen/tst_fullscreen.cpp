@@ -1,0 +1,321 @@
+// Full screen of the pattern window, whatever the way in: the rule itself
+// (fullscreenrule), then the window started with full screen stored in the
+// settings and switched by every way in and out from every starting state,
+// with a window manager that does full screen and without one.
+
+#include "app/app.h"
+#include "globals/appglobals.h"
+#include "controls/mainmenubar.h"
+#include "patternwindow/allpatterns.h"
+#include "patternwindow/cwindmain.h"
+#include "patternwindow/fullscreenrule.h"
+#include "platform/dialogs.h"
+#include "platform/keys.h"
+#include "platform/windowmanager.h"
+#include "prefs/appsettings.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
+#include "testapp.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+#include <QtTest>
+
+using fullscreenrule::Facts;
+using fullscreenrule::Step;
+
+namespace {
+
+// Every save dialog is cancelled.
+class CancellingDialogs : public platform::DialogProvider
+{
+public:
+    int calls = 0;
+    QString saveFile(QWidget *, const platform::FileDialogRequest &) override
+    {
+        ++calls;
+        return QString();
+    }
+    QString openFile(QWidget *, const platform::FileDialogRequest &) override
+    {
+        ++calls;
+        return QString();
+    }
+};
+
+const QRect kScreen(0, 0, 1920, 1080);
+// The opening size (the screen less 120 x 80), centred.
+const QRect kOpening(60, 40, 1800, 1000);
+
+} // namespace
+
+class TstFullScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void rule_data();
+    void rule();
+    void keptWithin_data();
+    void keptWithin();
+
+    void storedFullScreenAtStart();
+    void waysInAndOut_data();
+    void waysInAndOut();
+
+private:
+    cWindMain *win() const { return appGlobals::winMain; }
+    // Checks the window after a switch: the flag, the widget's and the
+    // platform window's states, the menu bar, the kept windowed rectangle
+    // and the client rectangle.
+    void expectState(bool fullScreen, const QRect &windowed);
+    void choose(const QString &item);
+
+    CancellingDialogs dialogs_;
+    bool managed_ = true;
+    platform::FullScreenManagedProbe previousProbe_;
+};
+
+void TstFullScreen::initTestCase()
+{
+    platform::setDialogProvider(&dialogs_);
+    platform::setWarningSink([](QWidget *, const QString &, const QString &) {});
+    previousProbe_ = platform::setFullScreenManagedProbe([this] { return managed_; });
+    // A settings file that a Save Prefs in full screen wrote.
+    QFile f(prefs::settingsFilePath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <header>\n"
+            "    <preference_version type=\"string\" base=\"256\" varnt=\"0\" formt=\"2\">1.0</preference_version>\n"
+            "  </header>\n  <settings>\n"
+            "    <fullscreenMode type=\"boolean\">true</fullscreenMode>\n"
+            "  </settings>\n</root>\n");
+    f.close();
+    App::instance()->Event_Open();
+}
+
+void TstFullScreen::cleanupTestCase()
+{
+    platform::setFullScreenManagedProbe(previousProbe_);
+    platform::setDialogProvider(nullptr);
+    platform::setWarningSink(nullptr);
+    App::instance()->Event_Close();
+}
+
+// ---------------------------------------------------------------- the rule
+
+void TstFullScreen::rule_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("entering");
+    QTest::addColumn<QRect>("windowed");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<bool>("managed");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("setGeometry");
+    QTest::addColumn<QRect>("keptWindowed");
+
+    const QRect placed(100, 120, 1200, 800);
+    const QRect none;
+    const QRect small(0, 0, 1280, 720);
+    for (bool managed : {true, false}) {
+        const QByteArray m = managed ? "window manager: " : "no window manager: ";
+        const QRect fs = managed ? none : kScreen;
+        // Into full screen from a window on screen: its rectangle is kept.
+        QTest::newRow(m + "in from a placed window") << true << true << kOpening << placed << true << managed << kScreen
+                                                     << fs << placed;
+        // At start with full screen stored the window was never placed: the
+        // opening rectangle stays the one to come back to.
+        QTest::newRow(m + "in at start, stored") << true << true << kOpening << QRect(0, 0, 1800, 1000) << false << managed
+                                                 << kScreen << fs << kOpening;
+        // Taking the place again (after a dialog, a screen change) while the
+        // window manager had moved it keeps the windowed rectangle.
+        QTest::newRow(m + "again after a dialog") << true << false << placed << QRect(1, 20, 1920, 1080) << true << managed
+                                                  << kScreen << fs << placed;
+        QTest::newRow(m + "out") << false << true << placed << kScreen << false << managed << kScreen << placed << placed;
+        QTest::newRow(m + "out at start, stored") << false << true << kOpening << kScreen << false << managed << kScreen
+                                                  << kOpening << kOpening;
+        // The screen became smaller while full screen: back on the screen,
+        // at the smaller screen's opening size when the window is too large.
+        QTest::newRow(m + "out on a smaller screen") << false << true << QRect(100, 120, 1000, 700) << small << false
+                                                     << managed << small << QRect(100, 20, 1000, 700)
+                                                     << QRect(100, 20, 1000, 700);
+        QTest::newRow(m + "out on a screen too small") << false << true << placed << small << false << managed << small
+                                                       << QRect(60, 40, 1160, 640) << QRect(60, 40, 1160, 640);
+    }
+}
+
+void TstFullScreen::rule()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, entering);
+    QFETCH(QRect, windowed);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, placed);
+    QFETCH(bool, managed);
+    QFETCH(QRect, area);
+    QFETCH(QRect, setGeometry);
+    QFETCH(QRect, keptWindowed);
+    Facts f;
+    f.screen = area;
+    f.area = area;
+    f.geometry = geometry;
+    f.placedWindowed = placed;
+    f.managed = managed;
+    const Step s = fullscreenrule::step(on, entering, windowed, f);
+    QCOMPARE(s.fullScreen, on);
+    QCOMPARE(s.menuBarVisible, !on);
+    QCOMPARE(s.geometry, setGeometry);
+    QCOMPARE(s.windowed, keptWindowed);
+}
+
+void TstFullScreen::keptWithin_data()
+{
+    QTest::addColumn<QRect>("r");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("kept");
+    QTest::newRow("inside") << QRect(10, 10, 100, 100) << kScreen << QRect(10, 10, 100, 100);
+    QTest::newRow("off the right") << QRect(1900, 10, 100, 100) << kScreen << QRect(1820, 10, 100, 100);
+    QTest::newRow("above") << QRect(10, -50, 100, 100) << kScreen << QRect(10, 0, 100, 100);
+    QTest::newRow("larger") << QRect(-5, -5, 3000, 2000) << kScreen << kScreen;
+    QTest::newRow("area below a panel") << QRect(0, 0, 100, 100) << QRect(0, 30, 1920, 1050) << QRect(0, 30, 100, 100);
+    QTest::newRow("second screen") << QRect(0, 0, 100, 100) << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 100, 100);
+}
+
+void TstFullScreen::keptWithin()
+{
+    QFETCH(QRect, r);
+    QFETCH(QRect, area);
+    QFETCH(QRect, kept);
+    QCOMPARE(fullscreenrule::keptWithin(r, area), kept);
+    QCOMPARE(fullscreenrule::centred(fullscreenrule::openingSize(kScreen.size()), kScreen), kOpening);
+    QCOMPARE(fullscreenrule::openingSize(QSize(640, 480)), QSize(800, 600));
+}
+
+// ---------------------------------------------------------------- the window
+
+void TstFullScreen::expectState(bool fullScreen, const QRect &windowed)
+{
+    QCOMPARE(win()->FullScreen(), fullScreen);
+    QTRY_COMPARE(win()->windowState().testFlag(Qt::WindowFullScreen), fullScreen);
+    // The widget and its platform window agree: a widget whose state lost
+    // the flag while the platform kept it sends the next switch astray.
+    QCOMPARE(win()->windowHandle()->windowStates().testFlag(Qt::WindowFullScreen), fullScreen);
+    QCOMPARE(win()->menuBar()->isVisible(), !fullScreen);
+    QCOMPARE(win()->windowedGeometry(), windowed);
+    QTRY_COMPARE(win()->geometry(), fullScreen ? win()->screen()->geometry() : windowed);
+    // The canvas fills the client area (below the menu bar when windowed).
+    QTRY_COMPARE(win()->mainCanvas()->width(), win()->width());
+    QCOMPARE(win()->mainCanvas()->mapTo(win(), QPoint(0, 0)).y(), fullScreen ? 0 : win()->menuBar()->height());
+}
+
+void TstFullScreen::choose(const QString &item)
+{
+    QVERIFY(MainMenuBar::instance()->choose(item));
+}
+
+void TstFullScreen::storedFullScreenAtStart()
+{
+    // The window opens full screen; the first "f" brings it to the opening
+    // size centred on the screen, and every later "f" switches exactly.
+    QVERIFY(QTest::qWaitForWindowExposed(win()));
+    expectState(true, kOpening);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(win()->mainCanvas(), Qt::Key_F);
+        expectState(i % 2 == 1, kOpening);
+    }
+}
+
+void TstFullScreen::waysInAndOut_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("ways");
+    QTest::addColumn<bool>("managed");
+    const QStringList keys = {"f", "f", "f", "f"};
+    for (bool managed : {true, false}) {
+        const QByteArray m = managed ? ", window manager" : ", no window manager";
+        QTest::newRow("windowed, f" + m) << "" << keys << managed;
+        QTest::newRow("windowed, Escape" + m) << "" << QStringList{"Escape", "Escape", "Escape", "Escape"} << managed;
+        QTest::newRow("windowed, Pixel Clean LCD in, f out" + m)
+            << "" << QStringList{"Pixel Clean", "f", "Pixel Clean", "f"} << managed;
+        QTest::newRow("windowed, Controller in, f out" + m)
+            << "" << QStringList{"Controller", "f", "Controller", "f"} << managed;
+        QTest::newRow("after Save As cancelled" + m) << "save as cancelled" << keys << managed;
+        QTest::newRow("after the control window shown and folded" + m) << "control folded" << keys << managed;
+        QTest::newRow("after the control window closed" + m) << "control closed" << keys << managed;
+        QTest::newRow("after the control window moved" + m) << "control moved" << keys << managed;
+    }
+}
+
+void TstFullScreen::waysInAndOut()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, ways);
+    QFETCH(bool, managed);
+    managed_ = managed;
+    cWindJVCprojectorControl *control = appGlobals::winJVCprojectorControl;
+    control->hide();
+    win()->setFullScreenState(false);
+    win()->setPattern(appGlobals::window);
+    // A windowed rectangle of its own, where the user left the window.
+    const QRect windowed(100, 120, 1200, 800);
+    win()->setGeometry(windowed);
+    QTRY_COMPARE(win()->geometry(), windowed);
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+
+    bool fullScreen = false;
+    if (!before.isEmpty()) {
+        QTest::keyClick(win()->mainCanvas(), Qt::Key_F);
+        fullScreen = true;
+        if (before == QLatin1String("save as cancelled")) {
+            QTest::keyClick(win()->mainCanvas(), Qt::Key_P);
+            const int calls = dialogs_.calls;
+            QTest::keyClick(win()->mainCanvas(), Qt::Key_S);
+            QCOMPARE(dialogs_.calls, calls + 1);
+        } else {
+            choose(QStringLiteral("ControllerJVCProjectorControl"));
+            QVERIFY(control->isVisible());
+            if (before == QLatin1String("control folded")) {
+                win()->activateWindow();
+                QTRY_VERIFY(control->isFolded());
+            } else if (before == QLatin1String("control closed")) {
+                control->close();
+                QTRY_VERIFY(!control->isVisible());
+            } else {
+                control->move(900, 700);
+            }
+        }
+        expectState(true, windowed);
+        win()->activateWindow();
+        QTRY_VERIFY(win()->isActiveWindow());
+    }
+
+    for (const QString &way : ways) {
+        if (way == QLatin1String("f")) {
+            QTest::keyClick(win()->mainCanvas(), Qt::Key_F);
+        } else if (way == QLatin1String("Escape")) {
+            QTest::keyClick(win()->mainCanvas(), Qt::Key_Escape);
+        } else if (way == QLatin1String("Pixel Clean")) {
+            choose(QStringLiteral("PatternPixelCleanLCD"));
+        } else {
+            // The item puts a shown control window away first; chosen again
+            // it shows the window and switches full screen on.
+            if (control->isVisible())
+                choose(QStringLiteral("ControllerJVCProjectorControl"));
+            choose(QStringLiteral("ControllerJVCProjectorControl"));
+            QVERIFY(control->isVisible());
+        }
+        fullScreen = !fullScreen;
+        expectState(fullScreen, windowed);
+    }
+    control->hide();
+    managed_ = true;
+}
+
+TESSIVAR_APP_TEST_MAIN(TstFullScreen)
+#include "tst_fullscreen.moc"
