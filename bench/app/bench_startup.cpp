@@ -13,7 +13,8 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "app/creation.h"
+#include "globals/appglobals.h"
 #include "projector/link/jvcsocket.h"
 #include "app/startup.h"
 #include "benchcommon.h"

@@ -1,7 +1,7 @@
 #include "benchapp.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "app/startup.h"
 #include "benchcommon.h"
 #include "patternwindow/cframetimer.h"

@@ -1,6 +1,6 @@
 // Laying a cached full-frame picture on a frame, the repaint of the charts,
 // the fractals and the measuring tool: the copy kernel
-// (kernels::copyPictureToDevice through a painter, on 1, 2 or 3 threads)
+// (pixelkernels::copyPictureToDevice through a painter, on 1, 2 or 3 threads)
 // against QPainter::drawImage and one memcpy of the frame, at 1920 x 1080
 // and 3840 x 2160, each frame paired with a fill of the same frame
 // (benchcommon::PairedFloor), and again copy after copy with nothing between
@@ -19,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 
 #include "benchcommon.h"
 
@@ -80,7 +80,7 @@ void copyFrame(benchmark::State &state, Method method, int w, int h, int threads
             row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
     }
     frame.fill(0u);
-    appGlobals::kernels::setCopyThreads(threads);
+    pixelkernels::setCopyThreads(threads);
     const QRectF target(0, 0, w, h);
     std::unique_ptr<MemoryLoad> background = load > 0 ? std::make_unique<MemoryLoad>(load) : nullptr;
     benchcommon::PairedFloor paired(frame);
@@ -89,7 +89,7 @@ void copyFrame(benchmark::State &state, Method method, int w, int h, int threads
             switch (method) {
             case Method::kernel: {
                 QPainter p(&frame);
-                if (!appGlobals::kernels::copyPictureToDevice(p, picture, target))
+                if (!pixelkernels::copyPictureToDevice(p, picture, target))
                     state.SkipWithError("the copy declined");
                 break;
             }
@@ -118,7 +118,7 @@ void copyFrame(benchmark::State &state, Method method, int w, int h, int threads
         }
     }
     background.reset();
-    appGlobals::kernels::setCopyThreads(0);
+    pixelkernels::setCopyThreads(0);
     if (pairedFill)
         paired.report(state);
     if (!frames.empty()) {

@@ -11,7 +11,7 @@
 // machine line.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "benchapp.h"
 #include "benchcommon.h"
 #include "patternwindow/cwindmain.h"

@@ -12,7 +12,7 @@
 // the summary at the end gives each case's median frame and its ratio to the
 // fill floor, with the machine line.
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "benchcommon.h"
 #include "patterns/motion/cADLconstantWindow.h"
 #include "patterns/motion/cADLdonutFixed.h"

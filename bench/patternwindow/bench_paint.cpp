@@ -16,7 +16,7 @@
 // 3840 x 2160 device frame.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 #include "patterns/sharpness/cDotFocus.h"
 #include "patternwindow/patternregistry.h"

@@ -1,13 +1,15 @@
 #include "app/app.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
+#include "app/creation.h"
 #include "app/cwindabout.h"
 #include "app/errorreport.h"
-#include "app/lifecycle.h"
-#include "app/mainmenubar.h"
+#include "globals/lifecycle.h"
+#include "controls/mainmenubar.h"
 #include "app/settings.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/cwindmain.h"
+#include "projector/window/cwindjvcprojectorcontrol.h"
 #include "platform/exceptions.h"
 #include "platform/version.h"
 
@@ -44,6 +46,7 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     theApp() = this;
+    appGlobals::setApplication(this);
     lifecycle::step(QStringLiteral("application object"));
 }
 
@@ -51,6 +54,8 @@ App::~App()
 {
     if (theApp() == this)
         theApp() = nullptr;
+    if (appGlobals::application() == this)
+        appGlobals::setApplication(nullptr);
 }
 
 App *App::instance() { return theApp(); }
@@ -114,6 +119,18 @@ bool App::_HelpMenuItem_Action()
     platform::requireObject(appGlobals::winAbout, "winAbout")->Show();
     return true;
 }
+
+void App::showAboutWindow() { platform::requireObject(appGlobals::winAbout, "winAbout")->Show(); }
+
+bool App::projectorWindowVisible() const
+{
+    const auto *w = appGlobals::winJVCprojectorControl;
+    return w && w->isVisible();
+}
+
+bool App::settingsSave() { return appGlobals::settingsSave(); }
+
+bool App::settingsSaveAskedByUser(QWidget *parent) { return appGlobals::settingsSaveAskedByUser(parent); }
 
 void App::quitApplication()
 {

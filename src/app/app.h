@@ -4,13 +4,15 @@
 // order, the Help item, and the report of every failure that no handler
 // caught (the program then goes on).
 
+#include "globals/applicationlink.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
 
 class MainMenuBar;
 
-class App : public QApplication
+class App : public QApplication, public appGlobals::cApplicationLink
 {
     Q_OBJECT
 public:
@@ -49,8 +51,8 @@ public:
     bool _HelpMenuItem_Action();
 
     // Quits with exit code 0; windows asked to close while quitting close.
-    void quitApplication();
-    bool quitRequested() const { return quitRequested_; }
+    void quitApplication() override;
+    bool quitRequested() const override { return quitRequested_; }
     // Tests count quit requests without ending their own event loop.
     void setQuitSuppressed(bool on) { quitSuppressed_ = on; }
     int quitRequestCount() const { return quitRequestCount_; }
@@ -61,6 +63,13 @@ public:
 
     // Handles a failure caught at the outermost level (what notify does).
     void reportUnhandled(std::exception_ptr failure);
+
+    // What the windows and patterns ask of the application.
+    bool isQuitting() const override { return IsQuitting; }
+    void showAboutWindow() override;
+    bool projectorWindowVisible() const override;
+    bool settingsSave() override;
+    bool settingsSaveAskedByUser(QWidget *parent) override;
 
 private:
     MainMenuBar *menuBar_ = nullptr;

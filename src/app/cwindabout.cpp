@@ -1,8 +1,8 @@
 #include "app/cwindabout.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/resources.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"

@@ -1,6 +1,6 @@
 #include "app/errorreport.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "platform/beep.h"
 #include "platform/exceptions.h"
 

@@ -1,8 +1,8 @@
 #include "app/settings.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/lifecycle.h"
+#include "globals/appglobals.h"
+#include "globals/lifecycle.h"
 #include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/dialogs.h"
@@ -116,12 +116,6 @@ void settingsLoadSearcherListbox(cSearcherListbox *list, const QString &key, cXM
             }
         }
     }
-}
-
-void endListEditing(cSearcherListbox &list)
-{
-    if (list.cellEditor())
-        list.setCurrentIndex(QModelIndex());
 }
 
 bool settingsSave() { return settingsSaveToFilename(prefs::kSettingsFileName); }

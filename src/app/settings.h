@@ -37,10 +37,6 @@ bool settingsSaveToFilename(const QString &fileName);
 // A save the user asked for: a failure is logged and shown in a warning.
 bool settingsSaveAskedByUser(QWidget *parent);
 
-// Ends the editing of a list cell, so that the editor's text is in the cell
-// (and no open editor writes over what is put there next).
-void endListEditing(cSearcherListbox &list);
-
 } // namespace appGlobals
 
 // The projector list as the preferences store sees a list box.

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/app.h"
-#include "app/filetypes.h"
-#include "app/lifecycle.h"
+#include "globals/filetypes.h"
+#include "globals/lifecycle.h"
 #include "patternwindow/cwindmain.h"
 
 #include <QGuiApplication>

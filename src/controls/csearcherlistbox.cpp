@@ -705,3 +705,13 @@ void cSearcherListbox::updateGeometries()
     QTableWidget::updateGeometries();
     applyColumnWidths();
 }
+
+namespace appGlobals {
+
+void endListEditing(cSearcherListbox &list)
+{
+    if (list.cellEditor())
+        list.setCurrentIndex(QModelIndex());
+}
+
+} // namespace appGlobals

@@ -144,3 +144,11 @@ private:
     CellBackgroundPaintHandler m_backgroundPaint;
     bool m_applyingWidths = false;
 };
+
+namespace appGlobals {
+
+// Ends the editing of a list cell, so that the editor's text is in the cell
+// (and no open editor writes over what is put there next).
+void endListEditing(cSearcherListbox &list);
+
+} // namespace appGlobals

@@ -1,6 +1,6 @@
 #include "drawing/barssteps.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -23,7 +23,7 @@ QRgb mixTowards(QRgb a, QRgb b, double t)
 QImage *directImage(platform::DrawContext &g)
 {
     QImage *img = g.image();
-    if (!img || img->isNull() || !kernels::isDirectFormat(img->format()) || !img->isDetached())
+    if (!img || img->isNull() || !pixelkernels::isDirectFormat(img->format()) || !img->isDetached())
         return nullptr;
     if (g.transparency() > 0 || !g.painter().isActive() || g.painter().hasClipping()
         || !g.painter().transform().isIdentity() || g.painter().opacity() != 1.0)
@@ -175,7 +175,7 @@ void BarBatch::render(platform::DrawContext &g)
     clear();
 }
 
-bool BarBatch::renderOver(platform::DrawContext &g, const kernels::RunRows &ground)
+bool BarBatch::renderOver(platform::DrawContext &g, const pixelkernels::RunRows &ground)
 {
     QImage *img = directImage(g);
     if (!img || ground.isNull() || ground.width() != img->width() || ground.height() != img->height())
@@ -192,7 +192,7 @@ bool BarBatch::renderOver(platform::DrawContext &g, const kernels::RunRows &grou
 
 void BarBatch::render(QImage &picture)
 {
-    if (!picture.isNull() && kernels::isDirectFormat(picture.format()))
+    if (!picture.isNull() && pixelkernels::isDirectFormat(picture.format()))
         compose(picture);
     clear();
 }
@@ -219,10 +219,10 @@ void addRun(std::vector<std::pair<int, int>> &runs, int a, int b)
 
 } // namespace
 
-void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
+void BarBatch::compose(QImage &picture, const pixelkernels::RunRows *ground) const
 {
-    kernels::PixelSurface surface;
-    if (!kernels::pixelSurface(&picture, surface))
+    pixelkernels::PixelSurface surface;
+    if (!pixelkernels::pixelSurface(&picture, surface))
         return;
     const int W = surface.width;
     const int H = surface.height;
@@ -295,7 +295,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
                 const QRgb *columns = rampColumns[static_cast<std::size_t>(op.ramp)].data();
                 std::copy(columns + (op.x0 - r.x), columns + (op.x1 - r.x), row.begin() + op.x0);
             } else {
-                kernels::fillPixels(row.data() + op.x0, op.x1 - op.x0, op.colour);
+                pixelkernels::fillPixels(row.data() + op.x0, op.x1 - op.x0, op.colour);
             }
             addRun(runs, op.x0, op.x1);
         }
@@ -303,7 +303,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
             for (int y = edges[b]; y < edges[b + 1]; ++y) {
                 QRgb *dst = surface.row(y);
                 for (const auto &r : runs)
-                    kernels::copyPixels(dst + r.first, row.data() + r.first, r.second - r.first);
+                    pixelkernels::copyPixels(dst + r.first, row.data() + r.first, r.second - r.first);
             }
             continue;
         }
@@ -323,7 +323,7 @@ void BarBatch::compose(QImage &picture, const kernels::RunRows *ground) const
                 for (const auto &gap : gaps)
                     ground->paintRow(row.data(), y, gap.first, gap.second);
             }
-            kernels::copyPixels(surface.row(y), row.data(), W);
+            pixelkernels::copyPixels(surface.row(y), row.data(), W);
         }
     }
 }

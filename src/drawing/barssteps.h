@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 
 #include <QColor>
 #include <QRgb>
@@ -92,7 +92,7 @@ public:
     // once and written whole, ground and fills together; empties the batch,
     // leaves g as render does and returns true. Otherwise draws nothing and
     // returns false (draw the ground, then render).
-    bool renderOver(platform::DrawContext &g, const kernels::RunRows &ground);
+    bool renderOver(platform::DrawContext &g, const pixelkernels::RunRows &ground);
 
     void clear()
     {
@@ -114,7 +114,7 @@ private:
         QRgb colour;        // flat fills
         int ramp = -1;      // else the index of its ramp
     };
-    void compose(QImage &picture, const kernels::RunRows *ground = nullptr) const;
+    void compose(QImage &picture, const pixelkernels::RunRows *ground = nullptr) const;
     void drawRamp(platform::DrawContext &g, const Op &op) const;
     std::vector<Op> ops_;
     std::vector<Ramp> ramps_;

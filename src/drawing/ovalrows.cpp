@@ -1,6 +1,6 @@
 #include "drawing/ovalrows.h"
 
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "platform/drawcontext.h"
 
 #include <QPaintEngine>

@@ -1,6 +1,6 @@
 #include "drawing/plates.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
 #include "platform/vectorstate.h"
@@ -18,8 +18,8 @@
 namespace appGlobals {
 namespace {
 
-using kernels::ChirpLaw;
-using kernels::PixelSurface;
+using pixelkernels::ChirpLaw;
+using pixelkernels::PixelSurface;
 
 // One plate's geometry and phase law, computed once per call.
 struct Plate
@@ -112,8 +112,8 @@ template <typename RowFn>
 void forRows(const Window &w, qint64 yc, RowFn rowFn)
 {
     const int rows = static_cast<int>(w.j1 - w.j0 + 1);
-    const int bands = kernels::bandsFor(qint64(rows) * (w.i1 - w.i0 + 1), rows);
-    kernels::runParallel(bands, [&](int b) {
+    const int bands = pixelkernels::bandsFor(qint64(rows) * (w.i1 - w.i0 + 1), rows);
+    pixelkernels::runParallel(bands, [&](int b) {
         const int first = static_cast<int>(qint64(rows) * b / bands);
         const int last = static_cast<int>(qint64(rows) * (b + 1) / bands);
         for (int r = first; r < last; ++r)
@@ -192,8 +192,8 @@ void circularKernel(const PixelSurface &s, const Plate &pl, qint64 xc, qint64 yc
     }
 
     // Evaluate the marked sums.
-    const int chunks = kernels::bandsFor(range / 4, static_cast<int>(std::min<qint64>(range, 1 << 20)));
-    kernels::runParallel(chunks, [&](int c) {
+    const int chunks = pixelkernels::bandsFor(range / 4, static_cast<int>(std::min<qint64>(range, 1 << 20)));
+    pixelkernels::runParallel(chunks, [&](int c) {
         const qint64 first = range * c / chunks;
         const qint64 last = range * (c + 1) / chunks;
         for (qint64 k = first; k < last; ++k) {
@@ -252,7 +252,7 @@ void plateOnOtherFormat(QImage &p, const Plate &pl, qint64 xc, qint64 yc, bool h
         return;
     part.fill(Qt::transparent);
     PixelSurface s;
-    if (!kernels::pixelSurface(&part, s))
+    if (!pixelkernels::pixelSurface(&part, s))
         return;
     if (horizontal)
         stripeKernel(s, pl, xc - x0, yc - y0);
@@ -276,7 +276,7 @@ void plateOnPicture(QImage *p, double period1, double period2, double phase, int
     if (!pl)
         return;
     PixelSurface s;
-    if (!kernels::pixelSurface(p, s)) {
+    if (!pixelkernels::pixelSurface(p, s)) {
         plateOnOtherFormat(*p, *pl, xc, yc, horizontal);
         return;
     }
@@ -294,8 +294,8 @@ void plateOnContext(platform::DrawContext &g, double period1, double period2, do
     g.setPenSize(1, 1);
     g.setTextFont(QStringLiteral("ARIAL"));
     g.setTextSize(18);
-    kernels::PixelSurface direct;
-    if (kernels::contextPixels(g, direct)) {
+    pixelkernels::PixelSurface direct;
+    if (pixelkernels::contextPixels(g, direct)) {
         plateOnPicture(g.image(), period1, period2, phase, xc, yc, size, horizontal);
         return;
     }

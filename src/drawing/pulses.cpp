@@ -2,7 +2,7 @@
 
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
 #include "platform/vectorstate.h"
@@ -64,8 +64,8 @@ void drawBlock(platform::DrawContext &g, int x, int y, int w, int h, bool column
     // The colour the line after the last would take.
     const QColor after = grayModColor(lines % 2 == 0 ? WhiteL : BlackL);
 
-    kernels::PixelSurface s;
-    if (kernels::plainFillSurface(g, s)) {
+    pixelkernels::PixelSurface s;
+    if (pixelkernels::plainFillSurface(g, s)) {
         const qint64 c0 = std::max<qint64>(0, x), c1 = std::min<qint64>(qint64(x) + w - 1, s.width - 1);
         const qint64 r0 = std::max<qint64>(0, y), r1 = std::min<qint64>(qint64(y) + h - 1, s.height - 1);
         if (c0 <= c1 && r0 <= r1) {

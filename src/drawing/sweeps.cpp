@@ -1,7 +1,7 @@
 #include "drawing/sweeps.h"
 
 #include "drawing/colormath.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "drawing/texthelpers.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
@@ -15,8 +15,8 @@
 namespace appGlobals {
 namespace {
 
-using kernels::ChirpLaw;
-using kernels::PixelSurface;
+using pixelkernels::ChirpLaw;
+using pixelkernels::PixelSurface;
 
 bool validPeriod(double p) { return p > 0 && std::isfinite(p) && std::isfinite(1 / p); }
 
@@ -153,7 +153,7 @@ void drawSweepHorizontal(platform::DrawContext &g, double period1, double period
     const double t0 = law.offset(phase, law.f2 > law.f1 ? static_cast<double>(w) : 0.0);
 
     PixelSurface s;
-    if (g.penWidth() == 1.0 && g.penHeight() == 1.0 && kernels::plainFillSurface(g, s)) {
+    if (g.penWidth() == 1.0 && g.penHeight() == 1.0 && pixelkernels::plainFillSurface(g, s)) {
         // One line per column of a 1 x 1 pen is the column's pixels from
         // row y to y + h - 1: compute one row and copy it down.
         const qint64 c0 = std::max<qint64>(0, -qint64(x));
@@ -195,7 +195,7 @@ void drawSweepVertical(platform::DrawContext &g, double period1, double period2,
     g.setPenSize(1, 1);
 
     PixelSurface s;
-    if (kernels::plainFillSurface(g, s)) {
+    if (pixelkernels::plainFillSurface(g, s)) {
         const qint64 r0 = std::max<qint64>(0, -qint64(y));
         const qint64 r1 = std::min<qint64>(h - 1, qint64(s.height) - 1 - y);
         const qint64 c0 = std::max<qint64>(0, x);

@@ -1,7 +1,7 @@
 #include "drawing/textstamps.h"
 
 #include "drawing/barssteps.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/drawcontext.h"
 
 #include <QFont>
@@ -278,7 +278,7 @@ bool stamp(platform::DrawContext &g, const QString &s, double x, double y)
     uchar *bits = frame->bits();
     const qsizetype stride = frame->bytesPerLine();
     for (int yy = 0; yy < e.h; ++yy)
-        kernels::copyPixels(reinterpret_cast<QRgb *>(bits + (by + yy) * stride) + bx, row(st->picture, yy), e.w);
+        pixelkernels::copyPixels(reinterpret_cast<QRgb *>(bits + (by + yy) * stride) + bx, row(st->picture, yy), e.w);
     return true;
 }
 

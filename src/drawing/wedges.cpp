@@ -2,7 +2,7 @@
 
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"
 #include "platform/vectorstate.h"
@@ -56,7 +56,7 @@ class SampleWriter
 public:
     SampleWriter(platform::DrawContext &g, bool vertical, qint64 centre) : g_(g), vertical_(vertical), centre_(centre)
     {
-        direct_ = kernels::contextPixels(g, s_);
+        direct_ = pixelkernels::contextPixels(g, s_);
         if (!direct_) {
             s_.width = g.width();
             s_.height = g.height();
@@ -108,7 +108,7 @@ private:
     bool vertical_;
     qint64 centre_;
     bool direct_ = false;
-    kernels::PixelSurface s_;
+    pixelkernels::PixelSurface s_;
 };
 
 void drawWedge(platform::DrawContext &p, double period1, double period2, double phase, const QColor &labelColor,
@@ -176,8 +176,8 @@ void drawWedge(platform::DrawContext &p, double period1, double period2, double 
         }
         pixels.assign(total, 0u);
         const int count = int(samples.size());
-        const int bands = kernels::bandsFor(qint64(total), count);
-        kernels::runParallel(bands, [&](int b) {
+        const int bands = pixelkernels::bandsFor(qint64(total), count);
+        pixelkernels::runParallel(bands, [&](int b) {
             for (int s = count * b / bands; s < count * (b + 1) / bands; ++s) {
                 const Sample &sm = samples[size_t(s)];
                 if (!sm.drawn || sm.jlo > sm.jhi)

@@ -1,5 +1,15 @@
 #include "patterns/patternmaker.h"
 
+namespace {
+
+cPatternWindowLink *g_window = nullptr;
+
+} // namespace
+
+void cPatternMaker::setWindow(cPatternWindowLink *window) { g_window = window; }
+
+cPatternWindowLink *cPatternMaker::window() { return g_window; }
+
 bool cPatternMaker::standardVariantKeys(const QString &key)
 {
     if (key.compare(patternkeys::kUp, Qt::CaseInsensitive) == 0) {

@@ -4,6 +4,17 @@
 
 namespace platform { class DrawContext; }
 
+// What a pattern may ask of the window that shows it. The pattern window
+// implements it and is registered with cPatternMaker::setWindow() while it
+// exists.
+class cPatternWindowLink
+{
+public:
+    virtual ~cPatternWindowLink() = default;
+    // Renders the current pattern and offers to save it (the window's Save As).
+    virtual void renderAndSavePattern() = 0;
+};
+
 // The base of every test pattern. Each pattern class has exactly one
 // instance (a program-wide singleton) that lives for the whole run, so its
 // variant `Ladjust` is remembered while other patterns are shown.
@@ -36,6 +47,10 @@ public:
     // Up steps the variant up with wrap to 1, Down steps it down with wrap to
     // LadjustMax; every other key is left to the window.
     bool standardVariantKeys(const QString &key);
+
+    // The window that shows the patterns (nullptr while there is none).
+    static void setWindow(cPatternWindowLink *window);
+    static cPatternWindowLink *window();
 };
 
 namespace patternkeys {

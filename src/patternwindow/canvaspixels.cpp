@@ -1,6 +1,6 @@
 #include "patternwindow/canvaspixels.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/numeric.h"
 
 #include <QBackingStore>
@@ -19,8 +19,8 @@ QImage backingStorePicture(QPainter &painter, const QWidget &widget)
     // The raster pixels the painter writes (a 32-bit, unshared picture, no
     // clip but the paint region, full opacity), which must be the window's
     // backing store at one device pixel per unit.
-    appGlobals::kernels::RasterTarget target;
-    if (!appGlobals::kernels::rasterTarget(painter, target) || target.scale != 1.0)
+    pixelkernels::RasterTarget target;
+    if (!pixelkernels::rasterTarget(painter, target) || target.scale != 1.0)
         return QImage();
     QBackingStore *store = widget.backingStore();
     QImage *storeImage = target.image;

@@ -1,6 +1,6 @@
 #include "patternwindow/cframetimer.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "patternwindow/cwindmain.h"
 
-#include "app/app.h"
-#include "app/appglobals.h"
-#include "app/filetypes.h"
-#include "app/mainmenubar.h"
+#include "globals/appglobals.h"
+#include "globals/applicationlink.h"
+#include "globals/filetypes.h"
+#include "controls/mainmenubar.h"
 #include "drawing/fractals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
@@ -166,7 +166,7 @@ void cWindMain::closeEvent(QCloseEvent *event)
 {
     // Closing the main window from outside ends the application; the window
     // itself only goes away when the application quits.
-    App *app = App::instance();
+    appGlobals::cApplicationLink *app = appGlobals::application();
     if (app && !app->quitRequested()) {
         event->ignore();
         app->quitApplication();
@@ -196,7 +196,7 @@ void cWindMain::repaintCanvasNow() { mainCanvas_->repaint(); }
 
 void cWindMain::mainCanvas_Paint(platform::DrawContext &g)
 {
-    if (const App *app = App::instance(); app && app->IsQuitting)
+    if (const auto *app = appGlobals::application(); app && app->isQuitting())
         return;
     // Patterns cover the whole canvas; where no pattern is drawn the erased
     // canvas shows black.
@@ -205,7 +205,7 @@ void cWindMain::mainCanvas_Paint(platform::DrawContext &g)
     drawCurrentPattern(g);
     auto *projector = appGlobals::winJVCprojectorControl;
     if (projector && projector->isVisible())
-        vornJVCcomms::drawZoneRect(g, projector->zoneCoordX, projector->zoneCoordY);
+        vornJVCcomms::drawZoneRect(g, projector->zoneCoordX, projector->zoneCoordY, appGlobals::colorActive());
 }
 
 void cWindMain::drawCurrentPattern(platform::DrawContext &g)

@@ -5,9 +5,10 @@
 // on top while the projector control window is shown.
 
 #include "projector/link/linktypes.h"
-#include "app/patname.h"
+#include "globals/patname.h"
 #include "patternwindow/fullscreenrule.h"
 #include "patternwindow/patternregistry.h"
+#include "patterns/patternmaker.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -51,7 +52,7 @@ private:
     bool lastPaintWasDirect_ = false;
 };
 
-class cWindMain : public QMainWindow
+class cWindMain : public QMainWindow, public cPatternWindowLink
 {
     Q_OBJECT
 public:
@@ -140,7 +141,7 @@ public:
     bool takePictureIn(IncomingPicture in);
 
     void Event_DropObject(const QMimeData *obj);
-    void renderAndSavePattern();
+    void renderAndSavePattern() override;
     // Renders the current pattern at the display's pixel resolution and hands
     // it to the measuring tool; false when the canvas has no pixels.
     bool renderCurrentPatternForTool();

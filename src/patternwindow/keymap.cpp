@@ -1,9 +1,8 @@
 // The pattern window's key map: the current pattern's own handler first,
 // then the window's keys in a fixed order; a key that nobody uses beeps.
 
-#include "app/app.h"
-#include "app/appglobals.h"
-#include "app/cwindabout.h"
+#include "globals/appglobals.h"
+#include "globals/applicationlink.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
@@ -22,7 +21,7 @@ bool isDigitKey(const QString &key)
 
 void quitApplication()
 {
-    if (App *app = App::instance())
+    if (appGlobals::cApplicationLink *app = appGlobals::application())
         app->quitApplication();
 }
 
@@ -56,7 +55,7 @@ bool cWindMain::doKeyDown(const QString &key)
         setFullScreenState(!FullScreen());
         mouseHideTimerStart();
     } else if (key == QLatin1String("?")) {
-        platform::requireObject(winAbout, "winAbout")->Show();
+        platform::requireObject(application(), "application")->showAboutWindow();
     } else if (key == platform::kKeyLeft) {
         setPattern(currentPattern - 1 < 0 ? kLastCycledPattern : currentPattern - 1);
     } else if (key == platform::kKeyRight) {

@@ -1,9 +1,9 @@
 // The pattern window's menu commands: 37 handlers bound by item name, and
 // the enabling of Copy, Save As and Paste.
 
-#include "app/appglobals.h"
-#include "app/mainmenubar.h"
-#include "app/settings.h"
+#include "globals/appglobals.h"
+#include "globals/applicationlink.h"
+#include "controls/mainmenubar.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
@@ -167,6 +167,7 @@ bool cWindMain::_ControllerJVCProjectorControl_Action()
 
 bool cWindMain::_savePrefsItem_Action()
 {
-    appGlobals::settingsSaveAskedByUser(this);
+    if (appGlobals::cApplicationLink *app = appGlobals::application())
+        app->settingsSaveAskedByUser(this);
     return true;
 }

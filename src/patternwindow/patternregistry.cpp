@@ -1,6 +1,6 @@
 #include "patternwindow/patternregistry.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/allpatterns.h"
 
 namespace patternregistry {

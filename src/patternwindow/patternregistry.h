@@ -6,7 +6,7 @@
 // it. The dispatch, the key map, the menu handlers and the tests all read it;
 // adding a pattern touches this table and the pattern's own files.
 
-#include "app/patname.h"
+#include "globals/patname.h"
 
 #include <QString>
 #include <span>

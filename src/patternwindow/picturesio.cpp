@@ -2,8 +2,8 @@
 // render hand pictures to the measuring tool; Copy and Save As take its view
 // out.
 
-#include "app/appglobals.h"
-#include "app/filetypes.h"
+#include "globals/appglobals.h"
+#include "globals/filetypes.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"

@@ -1,6 +1,6 @@
 #include "platform/drawcontext.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/color.h"
 #include "platform/numeric.h"
 #include "platform/vectorstate.h"
@@ -39,9 +39,9 @@ bool drawScaledByWholePixels(QPainter &painter, const QImage &pict, double x, do
 {
     if (pict.format() != QImage::Format_RGB32 || painter.testRenderHint(QPainter::SmoothPixmapTransform))
         return false;
-    appGlobals::kernels::RasterTarget device;
-    if (!appGlobals::kernels::rasterTarget(painter, device)
-        || appGlobals::kernels::sharesPixels(*device.image, pict))
+    pixelkernels::RasterTarget device;
+    if (!pixelkernels::rasterTarget(painter, device)
+        || pixelkernels::sharesPixels(*device.image, pict))
         return false;
     QImage *target = device.image;
     int k = 0, dx = 0, dy = 0;
@@ -358,7 +358,7 @@ void DrawContext::drawPicture(const QImage &pict, double x, double y)
     if (!painter_->isActive() || pict.isNull())
         return;
     const QRectF target(x, y, pict.width(), pict.height());
-    if (appGlobals::kernels::copyPictureToDevice(*painter_, pict, target))
+    if (pixelkernels::copyPictureToDevice(*painter_, pict, target))
         return;
     if (scale_ >= 2.0 && drawScaledByWholePixels(*painter_, pict, x, y))
         return;

@@ -2,12 +2,12 @@
 // menu bar, file types, built-in resources and the error report.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "app/cwindabout.h"
 #include "app/errorreport.h"
-#include "app/filetypes.h"
-#include "app/mainmenubar.h"
-#include "app/resources.h"
+#include "globals/filetypes.h"
+#include "controls/mainmenubar.h"
+#include "globals/resources.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/allpatterns.h"

@@ -6,7 +6,7 @@
 // the tool's picture, name and warning flag.
 #include "testapp.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patterns/motion/cADLtool.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"

@@ -3,11 +3,11 @@
 // The offscreen screen is 1920 x 1080 points at two pixels per point.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "app/cwindabout.h"
 #include "app/errorreport.h"
-#include "app/filetypes.h"
-#include "app/mainmenubar.h"
+#include "globals/filetypes.h"
+#include "controls/mainmenubar.h"
 #include "prefs/appsettings.h"
 #include "prefs/xmlprefhandler.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"

@@ -8,7 +8,7 @@
 #include "settings_fixture.h"
 #include "testapp.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 #include "projector/link/linkstate.h"
 

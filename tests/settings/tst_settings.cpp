@@ -6,8 +6,8 @@
 #include "settings_fixture.h"
 #include "testapp.h"
 
-#include "app/appglobals.h"
-#include "app/filetypes.h"
+#include "globals/appglobals.h"
+#include "globals/filetypes.h"
 #include "app/settings.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/dialogs.h"

@@ -6,7 +6,7 @@
 // the test asks for another size or scale.
 
 #include "app/app.h"
-#include "app/lifecycle.h"
+#include "globals/lifecycle.h"
 #include "app/startup.h"
 #include "prefs/xmlprefhandler.h"
 

@@ -3,7 +3,7 @@
 #include "drawing/barssteps.h"
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "drawing/textstamps.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
@@ -136,7 +136,7 @@ void cColorBars::draw(platform::DrawContext &g, bool flashesArg, double fraction
                     d.setColor(BlackColor);
                     d.fillRect(x0, y0, w, h);
                 }
-                ground_ = kernels::RunRows(ground);
+                ground_ = pixelkernels::RunRows(ground);
             }
         }
         BarBatch batch;

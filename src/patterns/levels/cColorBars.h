@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "patterns/patternmaker.h"
 
 #include <QImage>
@@ -33,5 +33,5 @@ private:
     // The black ground with the border, the diamond and the cross, which
     // depend on the canvas size only, as runs of one colour per row; the
     // margin around the bar area is laid down from it on every frame.
-    appGlobals::kernels::RunRows ground_;
+    pixelkernels::RunRows ground_;
 };

@@ -100,8 +100,8 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
     if (img && !shownCache_.isNull()) {
         const int rows = std::min(shownCache_.height(), img->height());
         const int cols = std::min(shownCache_.width(), img->width());
-        appGlobals::kernels::PixelSurface surface;
-        if (!shownPacked_.isNull() && appGlobals::kernels::pixelSurface(img, surface)) {
+        pixelkernels::PixelSurface surface;
+        if (!shownPacked_.isNull() && pixelkernels::pixelSurface(img, surface)) {
             // The mini PLUGE's black strip covers the left end of the rows
             // across the middle whole: the picture is left out there.
             const QRect strip = appGlobals::blackMiniPlugeStrip(W, H, plugePatch, fraction)
@@ -121,7 +121,7 @@ void cVerifyShadowDetail::draw(platform::DrawContext &g, double fraction)
                 unpack(0, rows);
             } else {
                 constexpr int kRowsPerTask = 64;
-                appGlobals::kernels::runParallel(
+                pixelkernels::runParallel(
                     (rows + kRowsPerTask - 1) / kRowsPerTask,
                     [&](int t) { unpack(t * kRowsPerTask, std::min(rows, (t + 1) * kRowsPerTask)); }, 3);
             }

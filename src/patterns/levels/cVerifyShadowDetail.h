@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "patterns/patternmaker.h"
 
 #include <QImage>
@@ -44,7 +44,7 @@ private:
     QImage shownCache_;
     // The same packed in 16 or 24 bits a pixel, read on every frame in
     // place of it.
-    appGlobals::kernels::PackedPicture shownPacked_;
+    pixelkernels::PackedPicture shownPacked_;
     int shownMode_ = -1;
     int shownWidth_ = 0;
     int shownHeight_ = 0;

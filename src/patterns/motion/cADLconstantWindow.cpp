@@ -1,9 +1,9 @@
 #include "patterns/motion/cADLconstantWindow.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "drawing/colormath.h"
 #include "patterns/motion/adlcaption.h"
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/numeric.h"

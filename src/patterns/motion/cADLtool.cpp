@@ -1,12 +1,11 @@
 #include "patterns/motion/cADLtool.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "drawing/colormath.h"
 #include "drawing/constants.h"
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "drawing/texthelpers.h"
 #include "drawing/tonefilters.h"
-#include "patternwindow/cwindmain.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
@@ -201,7 +200,7 @@ void cADLtool::drawView(platform::DrawContext &g, const QImage &view)
         return;
     }
     const QRectF device(0, 0, view.width() / ratio, view.height() / ratio);
-    if (!appGlobals::kernels::copyPictureToDevice(g.painter(), view, device))
+    if (!pixelkernels::copyPictureToDevice(g.painter(), view, device))
         g.drawPicture(view, 0, 0, device.width(), device.height(), 0, 0, view.width(), view.height());
 }
 
@@ -412,8 +411,8 @@ bool cADLtool::doKeydown(const QString &key)
     if (standardVariantKeys(key))
         return true;
     if (platform::keyIs(key, 's')) {
-        if (dataDisplay && appGlobals::winMain)
-            appGlobals::winMain->renderAndSavePattern();
+        if (cPatternWindowLink *window = cPatternMaker::window(); dataDisplay && window)
+            window->renderAndSavePattern();
         return true;
     }
     if (key == QLatin1String("=") || key == QLatin1String("+")) {

@@ -1,6 +1,6 @@
 #include "patterns/motion/cFlashBlackWhite.h"
 
-#include "app/resources.h"
+#include "globals/resources.h"
 #include "drawing/constants.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"

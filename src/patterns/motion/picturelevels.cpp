@@ -1,6 +1,6 @@
 #include "patterns/motion/picturelevels.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/vectorstate.h"
 
 #include <QRgb>
@@ -302,7 +302,7 @@ bool measure(const QImage &source, Measurement &out, bool parallel)
         acc.eotf = sE;
     };
     if (parallel && blocks > 1) {
-        appGlobals::kernels::runParallel(blocks, pass);
+        pixelkernels::runParallel(blocks, pass);
     } else {
         platform::clearUpperVectorState();
         for (int b = 0; b < blocks; ++b)

@@ -1,8 +1,8 @@
 #include "patterns/sharpness/cCheckerboard.h"
 
-#include "app/patname.h"
+#include "globals/patname.h"
 #include "drawing/colormath.h"
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 

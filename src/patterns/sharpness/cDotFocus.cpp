@@ -1,7 +1,7 @@
 #include "patterns/sharpness/cDotFocus.h"
 
-#include "drawing/kernels_support.h"
-#include "patterns/sharpness/alignmentraster.h"
+#include "platform/pixelkernels.h"
+#include "drawing/alignmentraster.h"
 #include "patterns/sharpness/periodicrows.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
@@ -325,7 +325,7 @@ bool drawGridsDirect(platform::DrawContext &g, const QColor &ground, const std::
         // The pixels [u, v) of the device row that the glyph rows `reach`
         // (pairs of glyph list and row within it) give.
         const auto compose = [&](const std::vector<int> &key, int u, int v, QRgb *out) {
-            appGlobals::kernels::fillPixels(out, v - u, g0);
+            pixelkernels::fillPixels(out, v - u, g0);
             for (std::size_t n = 0; n < key.size(); n += 2) {
                 const RowGlyphs &row = glyphsOf[std::size_t(key[n])];
                 const int dy = key[n + 1];

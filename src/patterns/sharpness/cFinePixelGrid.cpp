@@ -1,8 +1,8 @@
 #include "patterns/sharpness/cFinePixelGrid.h"
 
 #include "drawing/colormath.h"
-#include "drawing/kernels_support.h"
-#include "patterns/sharpness/alignmentraster.h"
+#include "platform/pixelkernels.h"
+#include "drawing/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 
@@ -67,8 +67,8 @@ void cFinePixelGrid::draw(platform::DrawContext &g)
         return;
     // On a plain picture at scale 1 the rows go straight into its pixels,
     // each written once, instead of into a picture that is then copied.
-    appGlobals::kernels::PixelSurface surface;
-    if (appGlobals::kernels::plainFillSurface(g, surface) && surface.width == g.width()
+    pixelkernels::PixelSurface surface;
+    if (pixelkernels::plainFillSurface(g, surface) && surface.width == g.width()
         && surface.height == g.height()) {
         writeGrid(colorAdjustLfinePixelGrid(Ladjust).rgb(), Ladjust % 2 == 0, surface.width, surface.height,
                   [&](int y) { return surface.row(y); });

@@ -1,7 +1,7 @@
 #include "patterns/sharpness/cFractalWeb.h"
 
-#include "app/appglobals.h"
-#include "projector/window/cwindjvcprojectorcontrol.h"
+#include "globals/appglobals.h"
+#include "globals/applicationlink.h"
 #include "drawing/constants.h"
 
 namespace {
@@ -9,8 +9,8 @@ namespace {
 // The one place that asks whether the projector control window is shown.
 bool projectorControlWindowVisible()
 {
-    const auto *w = appGlobals::winJVCprojectorControl;
-    return w && w->isVisible();
+    const appGlobals::cApplicationLink *app = appGlobals::application();
+    return app && app->projectorWindowVisible();
 }
 
 } // namespace

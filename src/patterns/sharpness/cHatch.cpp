@@ -1,6 +1,6 @@
 #include "patterns/sharpness/cHatch.h"
 
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 

@@ -2,7 +2,7 @@
 
 #include "drawing/colormath.h"
 #include "platform/color.h"
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "platform/drawcontext.h"
 #include "platform/vectorstate.h"
 #include "patterns/sharpness/periodicrows.h"

@@ -1,6 +1,6 @@
 #include "patterns/sharpness/cShapeGrid.h"
 
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 

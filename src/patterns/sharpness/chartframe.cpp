@@ -1,6 +1,6 @@
 #include "patterns/sharpness/chartframe.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "patterns/sharpness/chartbackground.h"
 #include "patterns/sharpness/devicepicture.h"
 #include "platform/drawcontext.h"
@@ -112,7 +112,7 @@ bool cChartFrame::drawScaledCanvasChart(platform::DrawContext &g)
         scaledFor_ = scale;
     }
     const QRectF canvas(0, 0, g.width(), g.height());
-    if (!appGlobals::kernels::copyPictureToDevice(painter, scaledCanvas_, canvas))
+    if (!pixelkernels::copyPictureToDevice(painter, scaledCanvas_, canvas))
         painter.drawImage(canvas, scaledCanvas_, QRectF(scaledCanvas_.rect()));
     return true;
 }

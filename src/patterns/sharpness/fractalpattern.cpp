@@ -1,6 +1,6 @@
 #include "patterns/sharpness/fractalpattern.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "drawing/colormath.h"
 #include "drawing/fractals.h"
 #include "patterns/sharpness/cDotFocus.h"

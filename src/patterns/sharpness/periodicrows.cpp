@@ -1,6 +1,6 @@
 #include "patterns/sharpness/periodicrows.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,13 +56,13 @@ void Tile::write(QRgb *dst, int n, int phase) const
 void copy(QRgb *dst, const QRgb *src, int n)
 {
     if (n > 0)
-        appGlobals::kernels::copyPixels(dst, src, n);
+        pixelkernels::copyPixels(dst, src, n);
 }
 
 void fill(QRgb *dst, int n, QRgb colour)
 {
     if (n > 0)
-        appGlobals::kernels::fillPixels(dst, n, colour);
+        pixelkernels::fillPixels(dst, n, colour);
 }
 
 } // namespace periodicrows

@@ -1,6 +1,5 @@
 #include "projector/link/zoneoverlay.h"
 
-#include "app/appglobals.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
 
@@ -227,11 +226,10 @@ void drawZoneOverlay(platform::DrawContext &g, const ZoneOverlay &overlay)
     }
 }
 
-void drawZoneRect(platform::DrawContext &g, int x, int y)
+void drawZoneRect(platform::DrawContext &g, int x, int y, int c)
 {
     if (g.width() <= 0 || g.height() <= 0)
         return;
-    const int c = appGlobals::colorActive();
     drawZoneOverlay(g, zoneOverlay(zoneOverlayState(g.width(), g.height(), x, y, c)));
 }
 

@@ -78,7 +78,7 @@ ZoneOverlay zoneOverlay(const ZoneOverlayState &s);
 void drawZoneOverlay(platform::DrawContext &g, const ZoneOverlay &overlay);
 
 // The pattern window's call: the overlay at the selected point (x, y), for
-// the panel colour that the projector control window's red button chooses.
-void drawZoneRect(platform::DrawContext &g, int x, int y);
+// the panel colour c that the projector control window's red button chooses.
+void drawZoneRect(platform::DrawContext &g, int x, int y, int c);
 
 } // namespace vornJVCcomms

@@ -5,9 +5,9 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/app.h"
-#include "app/appglobals.h"
-#include "app/lifecycle.h"
+#include "globals/appglobals.h"
+#include "globals/applicationlink.h"
+#include "globals/lifecycle.h"
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"
 #include "projector/window/windowcontrols.h"
@@ -223,15 +223,15 @@ bool cWindJVCprojectorControl::Event_CancelClose(bool appQuitting)
 
 void cWindJVCprojectorControl::Event_Close()
 {
-    const App *app = App::instance();
-    if ((!app || !app->IsQuitting) && appGlobals::winMain)
+    const appGlobals::cApplicationLink *app = appGlobals::application();
+    if ((!app || !app->isQuitting()) && appGlobals::winMain)
         invalidatePatternWindow();
 }
 
 void cWindJVCprojectorControl::closeEvent(QCloseEvent *event)
 {
-    const App *app = App::instance();
-    const bool quitting = app && (app->IsQuitting || app->quitRequested());
+    const appGlobals::cApplicationLink *app = appGlobals::application();
+    const bool quitting = app && (app->isQuitting() || app->quitRequested());
     if (Event_CancelClose(quitting)) {
         event->ignore();
         return;

@@ -352,3 +352,12 @@ private:
     bool m_active = false;
     std::function<bool()> m_titleBarProbe;
 };
+
+namespace appGlobals {
+
+// The panel colour being aligned, read from the projector control window's
+// red radio button: red (0) when it is on, else blue (2). Raises a
+// nil-object failure while that window does not exist.
+vornJVCcomms::colorToAdjust colorActive();
+
+} // namespace appGlobals

@@ -6,9 +6,9 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/app.h"
-#include "app/appglobals.h"
-#include "app/patname.h"
+#include "globals/appglobals.h"
+#include "globals/applicationlink.h"
+#include "globals/patname.h"
 #include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"
@@ -221,7 +221,7 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
         // Control and Meta keys are no zone keys; only the quit combination
         // means what it means everywhere in the program.
         if (keyIs(*key, 'q') && event->modifiers() == Qt::ControlModifier) {
-            if (App *app = App::instance())
+            if (appGlobals::cApplicationLink *app = appGlobals::application())
                 app->quitApplication();
         }
         return;

@@ -3,7 +3,7 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/resources.h"
+#include "globals/resources.h"
 #include "controls/csearcherlistbox.h"
 #include "controls/iconbuttonforplom.h"
 #include "controls/icontextbesidebutton.h"

@@ -2,8 +2,8 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/filetypes.h"
-#include "app/settings.h"
+#include "globals/filetypes.h"
+#include "globals/applicationlink.h"
 #include "controls/csearcherlistbox.h"
 #include "platform/dialogs.h"
 #include "projector/link/linkstate.h"
@@ -199,7 +199,8 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         textFieldJVCprojectorPassword->setText(list.Cell(row, password));
         textFieldFilePrefix->setText(list.Cell(row, prefix));
         CheckBoxSHA->setChecked(list.CellCheck(row, sha));
-        appGlobals::settingsSave();
+        if (appGlobals::cApplicationLink *app = appGlobals::application())
+            app->settingsSave();
         vornJVCcomms::projectorAddress = textFieldJVCprojectorIP->text().trimmed();
         vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
         // The handshake follows the chosen row's SHA choice at once.
@@ -226,7 +227,8 @@ void cWindJVCprojectorControl::btnZoneSavePreferences_Action()
 {
     const DialogScope scope(this); // a failed save shows a warning
     preCleanProjectorList();
-    appGlobals::settingsSaveAskedByUser(this);
+    if (appGlobals::cApplicationLink *app = appGlobals::application())
+        app->settingsSaveAskedByUser(this);
 }
 
 void cWindJVCprojectorControl::btnClearProjectorList_Action() { clearProjectorList(); }

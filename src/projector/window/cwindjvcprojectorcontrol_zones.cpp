@@ -5,9 +5,10 @@
 
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include "app/appglobals.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/resources.h"
 #include "patternwindow/cwindmain.h"
+#include "platform/exceptions.h"
 #include "platform/keys.h"
 #include "platform/sound.h"
 #include "projector/link/jvcsocket.h"
@@ -16,6 +17,17 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+namespace appGlobals {
+
+vornJVCcomms::colorToAdjust colorActive()
+{
+    const auto *w = platform::requireObject(winJVCprojectorControl, "winJVCprojectorControl");
+    const QRadioButton *red = platform::requireObject(w->radioBtnRed, "radioBtnRed");
+    return red->isChecked() ? vornJVCcomms::red : vornJVCcomms::blue;
+}
+
+} // namespace appGlobals
 
 namespace {
 

@@ -464,7 +464,7 @@ private slots:
             for (int x = 0; x < w; ++x)
                 p.setPixel(x, y, qRgb((x * 7 + y) % (brightness + 1), (x / 3) % (brightness + 1),
                                       y < 3 ? brightness : (x * y) % (brightness + 1)));
-        appGlobals::kernels::PackedPicture packed;
+        pixelkernels::PackedPicture packed;
         QVERIFY(packed.pack(p));
         QCOMPARE(packed.bytesPerPixel(), bytes);
         QImage out(w + 5, h + 2, QImage::Format_RGB32);
@@ -473,15 +473,15 @@ private slots:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 expected.setPixel(x, y, p.pixel(x, y));
-        appGlobals::kernels::PixelSurface surface;
-        QVERIFY(appGlobals::kernels::pixelSurface(&out, surface));
+        pixelkernels::PixelSurface surface;
+        QVERIFY(pixelkernels::pixelSurface(&out, surface));
         packed.unpackRows(surface, h + 2, w + 5);
         QCOMPARE(out, expected);
 
-        const appGlobals::kernels::RunRows runs(p);
+        const pixelkernels::RunRows runs(p);
         QImage again(w, h, QImage::Format_RGB32);
         again.fill(Qt::red);
-        QVERIFY(appGlobals::kernels::pixelSurface(&again, surface));
+        QVERIFY(pixelkernels::pixelSurface(&again, surface));
         runs.paint(surface, 0, 0, w, h);
         QCOMPARE(again, p);
         for (int y = 0; y < h; ++y)
@@ -491,7 +491,7 @@ private slots:
         QImage repeated(w, 3, QImage::Format_RGB32);
         repeated.fill(qRgb(9, 9, 9));
         repeated.setPixel(w - 1, 2, qRgb(200, 0, 0));
-        const appGlobals::kernels::RunRows marked(repeated);
+        const pixelkernels::RunRows marked(repeated);
         QVERIFY(!marked.sameAsAbove(0));
         QVERIFY(marked.sameAsAbove(1));
         QVERIFY(!marked.sameAsAbove(2));
@@ -513,7 +513,7 @@ private slots:
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     p.setPixel(x, y, qRgb(next(brightness + 1), next(brightness + 1), next(brightness + 1)));
-            appGlobals::kernels::PackedPicture packed;
+            pixelkernels::PackedPicture packed;
             QVERIFY(packed.pack(p));
             for (int c = 0; c < 400; ++c) {
                 const int y = next(h + 2) - 1, x0 = next(w + 40) - 20, x1 = next(w + 40) - 20;
@@ -535,7 +535,7 @@ private slots:
         QImage p(4, 2, QImage::Format_ARGB32);
         p.fill(qRgba(10, 10, 10, 255));
         p.setPixel(3, 1, qRgba(10, 10, 10, 254));
-        appGlobals::kernels::PackedPicture packed;
+        pixelkernels::PackedPicture packed;
         QVERIFY(!packed.pack(p));
         QVERIFY(packed.isNull());
         QVERIFY(!packed.pack(QImage()));

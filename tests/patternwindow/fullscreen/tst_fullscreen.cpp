@@ -4,8 +4,8 @@
 // with a window manager that does full screen and without one.
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/mainmenubar.h"
+#include "globals/appglobals.h"
+#include "controls/mainmenubar.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/fullscreenrule.h"

@@ -6,7 +6,7 @@
 // and grab() keep painting through the painter and stay right. The pixels
 // are read from the window's backing store, which is what the window shows.
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"

@@ -7,7 +7,7 @@
 
 #include "projectorwindow_tests.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/dialogs.h"
 #include "projector/link/zonefile.h"

@@ -5,7 +5,7 @@
 
 #include "projectorwindow_tests.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "controls/csearcherlistbox.h"
 #include "controls/iconbuttonforplom.h"
 #include "controls/icontextbesidebutton.h"

@@ -4,8 +4,8 @@
 #include "projectorwindow_tests.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/mainmenubar.h"
+#include "globals/appglobals.h"
+#include "controls/mainmenubar.h"
 #include "patternwindow/cwindmain.h"
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"

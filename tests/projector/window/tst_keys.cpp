@@ -4,7 +4,7 @@
 #include "projectorwindow_tests.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
 #include "projector/window/windowcontrols.h"

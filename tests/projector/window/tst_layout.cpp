@@ -4,8 +4,8 @@
 
 #include "projectorwindow_tests.h"
 
-#include "app/appglobals.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/resources.h"
 #include "patternwindow/cwindmain.h"
 #include "controls/csearcherlistbox.h"
 #include "controls/iconbuttonforplom.h"

@@ -3,7 +3,7 @@
 #include "projectorwindow_tests.h"
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/beep.h"
 #include "platform/sound.h"

@@ -3,8 +3,8 @@
 
 #include "projectorwindow_tests.h"
 
-#include "app/appglobals.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/resources.h"
 #include "controls/iconbuttonforplom.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"

@@ -5,7 +5,7 @@
 // The offscreen screen is 1920 x 1080.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patterns/motion/cADLtool.h"
 #include "patterns/motion/picturelevels.h"
 #include "patternwindow/cwindmain.h"

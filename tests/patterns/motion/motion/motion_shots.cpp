@@ -2,7 +2,7 @@
 // fractions to PNG files for looking at.
 //   motion_shots [folder] [width height [scale]]   (default /tmp/motion_shots 1920 1080 1)
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patterns/motion/cADLconstantWindow.h"
 #include "patterns/motion/cADLdonutFixed.h"
 #include "patterns/motion/cADLwhiteRing.h"

@@ -5,8 +5,8 @@
 // other end of the link.
 
 #include "app/app.h"
-#include "app/appglobals.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/resources.h"
 #include "drawing/ovalrows.h"
 #include "fakeprojector.h"
 #include "patternwindow/allpatterns.h"

@@ -5,12 +5,12 @@
 // typed on the pattern window.
 
 #include "app/app.h"
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "drawing/colormath.h"
 #include "drawing/fractals.h"
 #include "patternwindow/cframetimer.h"
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 #include "patterns/sharpness/cCheckerboard.h"
 #include "patterns/sharpness/cDotFocus.h"
 #include "patterns/sharpness/cFinePixelGrid.h"

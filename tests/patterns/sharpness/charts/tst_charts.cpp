@@ -9,7 +9,7 @@
 #include "platform/drawcontext.h"
 #include "platform/keys.h"
 
-#include "app/appglobals.h"
+#include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 
 #include "chart_sets.h"

@@ -1,6 +1,6 @@
-#include "patterns/sharpness/alignmentraster.h"
+#include "drawing/alignmentraster.h"
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 #include "platform/drawcontext.h"
 
 #include <QPainter>
@@ -107,8 +107,8 @@ bool deviceSurface(platform::DrawContext &g, DeviceSurface &out)
     if (g.transparency() != 0.0 || g.antialias())
         return false;
     QPainter &p = g.painter();
-    appGlobals::kernels::RasterTarget target;
-    if (!appGlobals::kernels::rasterTarget(p, target) || p.testRenderHint(QPainter::Antialiasing))
+    pixelkernels::RasterTarget target;
+    if (!pixelkernels::rasterTarget(p, target) || p.testRenderHint(QPainter::Antialiasing))
         return false;
     out.bits = target.image->bits();
     out.stride = target.image->bytesPerLine();
@@ -538,7 +538,7 @@ bool paintList(platform::DrawContext &g, const ShapeList &list, bool allowFast)
         }
     };
     if (!byRows)
-        appGlobals::kernels::runParallel(bands, band);
+        pixelkernels::runParallel(bands, band);
     else if (!placed.empty())
         for (int b = 0; b < bands; ++b)
             band(b);

@@ -1,6 +1,6 @@
-#include "app/filetypes.h"
+#include "globals/filetypes.h"
 
-#include "app/lifecycle.h"
+#include "globals/lifecycle.h"
 
 #include <memory>
 

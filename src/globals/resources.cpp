@@ -1,4 +1,4 @@
-#include "app/resources.h"
+#include "globals/resources.h"
 
 #include "platform/sound.h"
 

@@ -1,4 +1,4 @@
-#include "app/lifecycle.h"
+#include "globals/lifecycle.h"
 
 namespace lifecycle {
 namespace {

@@ -5,7 +5,7 @@
 // the device, the painter states that must fall back, and a real widget
 // paint with its offset and clip.
 
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 
 #include <QPainter>
 #include <QThread>
@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-using namespace appGlobals::kernels;
+using namespace pixelkernels;
 
 namespace {
 
@@ -161,7 +161,7 @@ private slots:
         QImage dst(dstX + w + 5, h, QImage::Format_RGB32);
         QVERIFY(!src.isNull() && !dst.isNull());
         dst.fill(kUntouched);
-        appGlobals::kernels::copyPixelBlock(dst.bits() + dstX * 4, dst.bytesPerLine(), src.constBits() + srcX * 4,
+        pixelkernels::copyPixelBlock(dst.bits() + dstX * 4, dst.bytesPerLine(), src.constBits() + srcX * 4,
                                             src.bytesPerLine(), w, h);
         for (int y = 0; y < h; ++y) {
             const auto *s = reinterpret_cast<const QRgb *>(src.constScanLine(y));
@@ -421,7 +421,7 @@ private slots:
             o.fill(kUntouched);
         }
         const auto copyInto = [&](QImage &o) {
-            appGlobals::kernels::copyPixelBlock(o.bits(), o.bytesPerLine(), src.constBits(), src.bytesPerLine(), w, h);
+            pixelkernels::copyPixelBlock(o.bits(), o.bytesPerLine(), src.constBits(), src.bytesPerLine(), w, h);
         };
         std::unique_ptr<QThread> thread(QThread::create([&] { copyInto(out[0]); }));
         thread->start();

@@ -4,20 +4,19 @@
 // wedges, alternate-line blocks): direct access to a picture's pixels, the
 // logarithmic sweep law and a row splitter for worker threads.
 
-#include "drawing/constants.h"
-
 #include <QImage>
 #include <QRectF>
 #include <QRgb>
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 class QPainter;
 namespace platform { class DrawContext; }
 
-namespace appGlobals::kernels {
+namespace pixelkernels {
 
 // The pixels of a 32-bit picture, taken once on the calling thread so that
 // worker threads can write rows without touching the QImage itself.
@@ -211,7 +210,7 @@ struct ChirpLaw
             const double e = std::exp((x * lnf2 - x * lnf1 + L * lnf1) / L);
             return twoPiL * (f1 - e) / lnDiff;
         }
-        return -pi * x * (-2 * f1 * L - x * f2 + x * f1) / L;
+        return -std::numbers::pi * x * (-2 * f1 * L - x * f2 + x * f1) / L;
     }
 
     // The offset t0 for `phase`: -1 puts the sine's minimum at the anchor
@@ -219,4 +218,4 @@ struct ChirpLaw
     double offset(double phase, double K) const;
 };
 
-} // namespace appGlobals::kernels
+} // namespace pixelkernels

@@ -1,16 +1,15 @@
-#include "app/appglobals.h"
+#include "app/creation.h"
 
 #include "app/cwindabout.h"
-#include "app/lifecycle.h"
-#include "app/resources.h"
+#include "globals/appglobals.h"
+#include "globals/lifecycle.h"
+#include "globals/resources.h"
 #include "prefs/xmlprefhandler.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
-#include "platform/numeric.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
-#include <QRadioButton>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -86,6 +85,7 @@ void initialize()
     winAbout = new cwindAbout;
     lifecycle::step(QStringLiteral("about window"));
     winMain = new cWindMain;
+    cPatternMaker::setWindow(winMain);
     lifecycle::step(QStringLiteral("pattern window"));
     // A child of the pattern window, so that it stays above the full-screen
     // pattern under every window manager.
@@ -98,6 +98,7 @@ void releaseWindows()
     delete winJVCprojectorControl;
     winJVCprojectorControl = nullptr;
     lifecycle::step(QStringLiteral("projector window released"));
+    cPatternMaker::setWindow(nullptr);
     delete winMain;
     winMain = nullptr;
     lifecycle::step(QStringLiteral("pattern window released"));
@@ -147,16 +148,5 @@ void resetForTests()
     gStoredWinJVCprojectorControlHeight = 317;
     exceptionUnhandledCount = 0;
 }
-
-vornJVCcomms::colorToAdjust colorActive()
-{
-    const auto *w = platform::requireObject(winJVCprojectorControl, "winJVCprojectorControl");
-    const QRadioButton *red = platform::requireObject(w->radioBtnRed, "radioBtnRed");
-    return red->isChecked() ? vornJVCcomms::red : vornJVCcomms::blue;
-}
-
-std::int64_t even(double x) { return platform::even(x); }
-
-void fixTextSizesAndButtonsForWindowsAndLinux(QWidget *w) { (void)w; }
 
 } // namespace appGlobals

@@ -1,4 +1,4 @@
-#include "app/mainmenubar.h"
+#include "controls/mainmenubar.h"
 
 #include <QAction>
 #include <QCoreApplication>

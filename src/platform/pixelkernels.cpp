@@ -1,4 +1,4 @@
-#include "drawing/kernels_support.h"
+#include "platform/pixelkernels.h"
 
 #include "platform/drawcontext.h"
 #include "platform/vectorstate.h"
@@ -18,7 +18,7 @@
 #include <memory>
 #include <mutex>
 
-namespace appGlobals::kernels {
+namespace pixelkernels {
 
 bool pixelSurface(QImage *img, PixelSurface &out)
 {
@@ -560,7 +560,7 @@ ChirpLaw::ChirpLaw(double period1, double period2, double length)
 {
     lnf1 = std::log(f1);
     lnf2 = std::log(f2);
-    twoPiL = 2 * pi * L;
+    twoPiL = 2 * std::numbers::pi * L;
     lnDiff = lnf1 - lnf2;
     equal = !(f1 != f2);
 }
@@ -568,10 +568,10 @@ ChirpLaw::ChirpLaw(double period1, double period2, double length)
 double ChirpLaw::offset(double phase, double K) const
 {
     if (phase == -1)
-        return 3 * pi / 2 - A(K);
+        return 3 * std::numbers::pi / 2 - A(K);
     if (phase == -2)
         return 0;
-    return 3 * pi / 2 - A(K) + phase;
+    return 3 * std::numbers::pi / 2 - A(K) + phase;
 }
 
-} // namespace appGlobals::kernels
+} // namespace pixelkernels

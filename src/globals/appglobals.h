@@ -2,12 +2,11 @@
 
 // The state that the whole program shares: the three windows, the one
 // instance of each pattern class, the preferences store, texts, constants
-// and grey levels. appGlobals::initialize creates all of it once, as the
-// first step of opening the application; nothing creates a second window or
-// pattern afterwards.
+// and grey levels. appGlobals::initialize (app/creation.h) creates all of it
+// once, as the first step of opening the application; nothing creates a
+// second window or pattern afterwards.
 
-#include "projector/link/linktypes.h"
-#include "app/patname.h"
+#include "globals/patname.h"
 #include "drawing/constants.h"
 
 #include <QString>
@@ -98,23 +97,6 @@ inline int gStoredWinJVCprojectorControlHeight = 317;
 inline int exceptionUnhandledCount = 0;
 
 inline constexpr const char *kDefaultSampledPictFilename = "Default RGB 128.jpg";
-
-// Creates everything above, in the fixed order. A failure stops it at that
-// step; what was made before stays.
-void initialize();
-
-// Shutdown: drops the projector control window, the pattern window and the
-// about window, in this order. Patterns and other globals stay.
-void releaseWindows();
-
-// Puts every global back to its start value and frees the patterns, so that
-// tests can run initialize again. Not used by the program.
-void resetForTests();
-
-// The panel colour being aligned, read from the projector control window's
-// red radio button: red (0) when it is on, else blue (2). Raises a
-// nil-object failure while that window does not exist.
-vornJVCcomms::colorToAdjust colorActive();
 
 // The nearest even integer toward zero of Round(x): 2.6 gives 2, -3.2 gives -2.
 std::int64_t even(double x);
