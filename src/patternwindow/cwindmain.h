@@ -158,6 +158,10 @@ public:
     // before, the focus on the canvas and the pointer countdown. Every
     // dialog the window opens is wrapped in a DialogScope.
     void afterDialog(bool wasFullScreen);
+    // While full screen: the state, the menu bar and the screen's rectangle
+    // taken again where something (a dialog of either window, a window
+    // manager, a screen that changed size) moved the window off them.
+    void takeFullScreenPlaceAgain();
     static constexpr int kAfterDialogRecheckMs = 150;
     class DialogScope
     {
@@ -211,10 +215,6 @@ private:
     // The one way into and out of full screen (see fullscreenrule.h).
     void switchFullScreen(bool on, bool entering);
     fullscreenrule::Facts fullScreenFacts() const;
-    // While full screen: the state, the menu bar and the screen's rectangle
-    // taken again where something (a dialog, a window manager, a screen
-    // that changed size) moved the window off them.
-    void takeFullScreenPlaceAgain();
     void followScreen(QScreen *s);
 
     cMainCanvas *mainCanvas_ = nullptr;

@@ -442,7 +442,7 @@ bool cVornJVCsocket::dispatchOne()
     // come on this connection, so the exchange ends now. The line names the
     // cause, never the password.
     if (m_state == commState::pjreqSent && m_input.startsWith(wire::kRefused)) {
-        m_input.remove(0, 5);
+        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
         endFailedExchange(QStringLiteral("--> PJNAK: the projector at %1 refused the password. Check the password "
                                          "and the SHA box.")
                               .arg(projectorWhere()));
@@ -453,17 +453,17 @@ bool cVornJVCsocket::dispatchOne()
     // password request; anywhere else they are stray and ignored, so that a
     // command is never written twice.
     if (m_input.startsWith(wire::kGreeting) && m_state != commState::connecting) {
-        m_input.remove(0, 5);
+        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
         logText(QStringLiteral("--> stray PJ_OK ignored"), false);
         return true;
     }
     if (m_input.startsWith(wire::kReady) && m_state != commState::pjreqSent) {
-        m_input.remove(0, 5);
+        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
         logText(QStringLiteral("--> stray PJACK ignored"), false);
         return true;
     }
     if (m_input.startsWith(wire::kGreeting)) {
-        m_input.remove(0, 5);
+        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
         logText(QStringLiteral("--> PJ_OK "), false);
         m_state = commState::pjreqSent;
         sendPJREQ();
@@ -471,7 +471,7 @@ bool cVornJVCsocket::dispatchOne()
         return true;
     }
     if (m_input.startsWith(wire::kReady)) {
-        m_input.remove(0, 5);
+        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
         logText(QStringLiteral("--> PJACK (Projector Ready) "), false);
         doPart2commandSend();
         return true;

@@ -97,10 +97,10 @@ void cWindJVCprojectorControl::afterDialog(bool patternWasFullScreen)
 {
     const auto restore = [this, patternWasFullScreen] {
         // Only a full screen that a window manager took away while the
-        // dialog was up comes back; nothing else of the pattern window changes.
-        if (cWindMain *pattern = appGlobals::winMain; pattern && patternWasFullScreen && pattern->FullScreen()
-                                                      && !pattern->windowState().testFlag(Qt::WindowFullScreen))
-            pattern->setWindowState(pattern->windowState() | Qt::WindowFullScreen);
+        // dialog was up comes back, through the pattern window's own rule;
+        // nothing else of the pattern window changes.
+        if (cWindMain *pattern = appGlobals::winMain; pattern && patternWasFullScreen)
+            pattern->takeFullScreenPlaceAgain();
         if (!isVisible())
             return;
         raise();
