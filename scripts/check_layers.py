@@ -105,6 +105,13 @@ def parse_allowed(layers, intro):
             raise ReadmeError(f"{layer}: \"{name}\" names {'no' if not matches else 'more than one'} layer")
         return matches[0]
 
+    def names_in(text):
+        """"a, b and `src/c`" -> [a, b, `src/c`]; None when it is no such list."""
+        names = [n.strip() for n in re.split(r",|\band\b", text)]
+        if all(re.fullmatch(r"`src/[^`]+`|[\w/]+", n) for n in names):
+            return names
+        return None
+
     allowed = {}
     for i, (group, text) in enumerate(layers):
         where = ", ".join(group)
@@ -128,13 +135,14 @@ def parse_allowed(layers, intro):
         elif lower:
             named = resolve(lower.group(1), where)
             may = {named} | below(rank[named])
-        elif re.fullmatch(r"[`\w/ ,]+", clause):
-            names = [n for n in re.split(r",\s*|\s+and\s+", clause) if n.strip()]
-            may = {resolve(n, where) for n in names}
+        elif names_in(clause) is not None:
+            may = {resolve(n, where) for n in names_in(clause)}
         else:
             raise ReadmeError(f"{where}: cannot read \"May include {m.group(1)}\"")
         for e in extra:
-            may |= {resolve(n, where) for n in re.split(r",\s*|\s+and\s+", e) if n.strip()}
+            if names_in(e) is None:
+                raise ReadmeError(f"{where}: cannot read \"(and {e})\"")
+            may |= {resolve(n, where) for n in names_in(e)}
         for folder in group:
             mine = set(may) - {folder}
             for other in mine:
