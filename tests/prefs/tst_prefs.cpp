@@ -1171,11 +1171,12 @@ private slots:
         const QString lockPath = m_path + ".lock";
         QVERIFY(writeAll(lockPath, lockText));
         if (startedAfterWritten) {
-            // Written a few seconds before the process started (and still
-            // young enough for QLockFile's own 30 s age rule to leave it).
+            // Written before the process started (its start-up may take
+            // seconds on a busy machine), and still young enough for
+            // QLockFile's own 30 s age rule to leave it.
             timespec times[2];
             QCOMPARE(::clock_gettime(CLOCK_REALTIME, &times[1]), 0);
-            times[1].tv_sec -= 5;
+            times[1].tv_sec -= 20;
             times[0] = times[1];
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), times, 0), 0);
         }
