@@ -49,9 +49,9 @@ enum class Owner { Live, Nobody, Gone, NumberReused };
 // file time are each exact to a clock tick (10 ms at most); the rest allows
 // for the wall clock being set while a save runs (see
 // startedAfterLockWritten). Taking a lock for abandoned that is being let
-// go lets two saves run at once; the opposite mistake makes one save wait
-// until the lock is old enough for QLockFile's own age rule (30 s), and
-// only when a crashed save's process number came back within this time.
+// go lets two saves run at once; the opposite mistake makes saves give up
+// as busy until the lock is old enough for QLockFile's own age rule (30 s),
+// and only when a crashed save's process number came back within this time.
 constexpr qint64 kStartMarginNs = 1'000'000'000;
 
 // The program name this program's locks carry: QLockFile writes the file

@@ -93,7 +93,7 @@ qint64 deadProcessId()
 }
 
 // Whom a lock file names (lockJudgement).
-enum class Named { ThisProgram, AnotherProgram, AnotherHost, Nobody, GoneProcess };
+enum class Named { ThisProgram, AnotherProgram, ReusedByAnotherProgram, AnotherHost, Nobody, GoneProcess };
 
 // The state letter of a process ('T': stopped), or 0.
 char processState(qint64 pid)
@@ -1126,6 +1126,9 @@ private slots:
         row("another program's live process", Named::AnotherProgram, false, false, false);
         row("another program's live process, started after", Named::AnotherProgram, true, false, false);
         row("another program's live process, held", Named::AnotherProgram, false, true, false);
+        // QLockFile's own rule: the number now belongs to a program of
+        // another name than the lock's.
+        row("a live process of another name than the lock's", Named::ReusedByAnotherProgram, false, false, true);
         row("another host", Named::AnotherHost, false, false, false);
         row("another host, held", Named::AnotherHost, false, true, false);
         row("nobody (empty file)", Named::Nobody, false, false, true);
@@ -1157,6 +1160,10 @@ private slots:
         case Named::AnotherProgram:
             QVERIFY(startWaitingHelper(owner, "wait", "-", "waiting"));
             lockText = QByteArray::number(owner.processId()) + "\ntst_prefs_helper\n" + host + "\n" + machine;
+            break;
+        case Named::ReusedByAnotherProgram:
+            QVERIFY(startWaitingHelper(owner, "wait", "-", "waiting"));
+            lockText = QByteArray::number(owner.processId()) + "\ntst_prefs\n" + host + "\n" + machine;
             break;
         case Named::AnotherHost:
             lockText = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host
