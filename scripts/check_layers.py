@@ -1,13 +1,29 @@
 #!/usr/bin/env python3
-"""Checks that the folders under src/ include one way only.
+"""Checks that the folders under src/ include only what the README allows.
 
 The layers are the `src/...` entries of the README's Layout section, top
-first. A file may include files of its own folder and of the layers below
-its own; folders named on one line (src/patterns/{levels,sharpness,motion})
-are peers and do not include each other. Every `#include "..."` under src/
-is read; an include into a layer above (or into a peer), an include into a
-folder the Layout does not list, and any cycle of folders are printed as
-file:line and make the check fail.
+first. Each entry ends with what the layer may include, and this check
+enforces exactly that:
+
+  "May include everything below", "May include the layers below"
+      every layer below this one;
+  "May include globals, prefs, drawing, platform"
+      only the layers named (by their folder's name, or as `src/...`);
+  "May include `src/patterns` and the layers below"
+      the layer named and every layer below that one;
+  "(and `src/...`)" after any of these
+      that layer as well: only the exception the Layout states ("The one
+      exception: `src/a` may include `src/b`") may name a layer above;
+  "Includes only Qt and the standard library"
+      no layer at all.
+
+A file may always include files of its own folder. Folders named on one
+line (src/patterns/{levels,sharpness,motion}) are peers and never include
+each other. Every `#include "..."` under src/ is read; an include that its
+layer's list does not allow, an include into a folder the Layout does not
+list, and any cycle of folders other than the stated exception are printed
+as file:line and make the check fail. A layer entry whose list cannot be
+read, or that names a layer above it other than the exception, fails too.
 
 Usage: scripts/check_layers.py [repository folder]
 """
@@ -16,13 +32,13 @@ import os
 import re
 import sys
 
-# The one exception: the projector control window is the pattern window's
-# child window; the pattern window opens it and draws its zone overlay, and
-# the control window repaints and raises the pattern window.
-ALLOWED_UPWARD = {("src/projector/window", "src/patternwindow")}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-LAYER_LINE = re.compile(r"^\s*-\s*`(src/[^`]*)`")
+LAYER_LINE = re.compile(r"^\s*-\s*`([^`]*)`")
+EXCEPTION = re.compile(r"exception:\s*`(src/[^`]+)`\s+may include\s+`(src/[^`]+)`", re.IGNORECASE)
+
+
+class ReadmeError(Exception):
+    pass
 
 
 def expand(entry):
@@ -33,32 +49,122 @@ def expand(entry):
     return [(m.group(1) + part + m.group(3)).rstrip("/") for part in m.group(2).split(",")]
 
 
-def read_layers(readme):
-    layers = []
+def read_layout(readme):
+    """The Layout section: its layers (top first) as (folders, entry text),
+    and the text before the first entry."""
+    entries = []  # [entry path, text]
+    intro = []
     in_layout = False
+    current = None
     with open(readme, encoding="utf-8") as f:
         for line in f:
             if line.startswith("## "):
                 in_layout = line.strip() == "## Layout"
+                current = None
                 continue
-            if in_layout:
-                m = LAYER_LINE.match(line)
-                if m:
-                    layers.append(expand(m.group(1)))
-    return layers
+            if not in_layout:
+                continue
+            m = LAYER_LINE.match(line)
+            if m and line.lstrip().startswith("- "):
+                current = [m.group(1), line[m.end():].strip()]
+                entries.append(current)
+            elif current is not None and line.strip() and line[:1].isspace():
+                current[1] += " " + line.strip()
+            elif current is None:
+                intro.append(line.strip())
+            else:
+                current = None
+    layers = [(expand(path), " ".join(text.split())) for path, text in entries if path.startswith("src/")]
+    return layers, " ".join(" ".join(intro).split())
+
+
+def parse_allowed(layers, intro):
+    """For each folder, the set of folders it may include, and the allowed
+    exception pairs."""
+    rank = {}
+    for i, (group, _) in enumerate(layers):
+        for folder in group:
+            rank[folder] = i
+    exceptions = set()
+    for a, b in EXCEPTION.findall(intro):
+        if a not in rank or b not in rank:
+            raise ReadmeError(f"the stated exception names a folder that is not a layer: {a} may include {b}")
+        exceptions.add((a, b))
+
+    def below(i):
+        return {f for f, r in rank.items() if r > i}
+
+    def resolve(name, layer):
+        name = name.strip().strip("`").rstrip("/")
+        if name.startswith("src/"):
+            if name not in rank:
+                raise ReadmeError(f"{layer}: \"{name}\" is not a layer of the Layout")
+            return name
+        matches = [f for f in rank if f == "src/" + name or f.endswith("/" + name)]
+        if len(matches) != 1:
+            raise ReadmeError(f"{layer}: \"{name}\" names {'no' if not matches else 'more than one'} layer")
+        return matches[0]
+
+    def names_in(text):
+        """"a, b and `src/c`" -> [a, b, `src/c`]; None when it is no such list."""
+        names = [n.strip() for n in re.split(r",|\band\b", text)]
+        if all(re.fullmatch(r"`src/[^`]+`|[\w/]+", n) for n in names):
+            return names
+        return None
+
+    allowed = {}
+    for i, (group, text) in enumerate(layers):
+        where = ", ".join(group)
+        m = re.search(r"\bMay include (.*)$", text)
+        if re.search(r"\bIncludes only Qt and the standard library\b", text) and not m:
+            for folder in group:
+                allowed[folder] = set()
+            continue
+        if not m:
+            raise ReadmeError(f"{where}: the entry says neither \"May include ...\" nor "
+                              f"\"Includes only Qt and the standard library\"")
+        clause = m.group(1).strip().rstrip(".")
+        extra = []
+        paren = re.fullmatch(r"(.*?)\s*\(and ([^)]*)\)", clause)
+        if paren:
+            clause = paren.group(1).strip()
+            extra = [paren.group(2)]
+        lower = re.fullmatch(r"(.+?) and (?:the layers )?below", clause)
+        if clause in ("everything below", "the layers below"):
+            may = below(i)
+        elif lower:
+            named = resolve(lower.group(1), where)
+            may = {named} | below(rank[named])
+        elif names_in(clause) is not None:
+            may = {resolve(n, where) for n in names_in(clause)}
+        else:
+            raise ReadmeError(f"{where}: cannot read \"May include {m.group(1)}\"")
+        for e in extra:
+            if names_in(e) is None:
+                raise ReadmeError(f"{where}: cannot read \"(and {e})\"")
+            may |= {resolve(n, where) for n in names_in(e)}
+        for folder in group:
+            mine = set(may) - {folder}
+            for other in mine:
+                if rank[other] <= i and (folder, other) not in exceptions:
+                    raise ReadmeError(f"{folder} may include {other}, which is not below it "
+                                      f"(and not the stated exception)")
+            allowed[folder] = mine
+    return rank, allowed, exceptions
 
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     os.chdir(root)
-    layers = read_layers("README.md")
+    layers, intro = read_layout("README.md")
     if not layers:
         print("check_layers: no `src/...` layers found in the Layout section of README.md")
         return 1
-    rank = {}
-    for i, group in enumerate(layers):
-        for folder in group:
-            rank[folder] = i
+    try:
+        rank, allowed, exceptions = parse_allowed(layers, intro)
+    except ReadmeError as e:
+        print(f"check_layers: FAILED, the README's Layout cannot be checked against: {e}")
+        return 1
 
     def layer_of(folder):
         best = None
@@ -67,6 +173,9 @@ def main():
                 if best is None or len(name) > len(best):
                     best = name
         return best
+
+    def short(folders):
+        return ", ".join(sorted(folders, key=lambda f: (rank[f], f))) or "no layer"
 
     problems = []
     edges = {}  # (from folder, to folder) -> first "file:line"
@@ -98,12 +207,15 @@ def main():
                     if a is None or b is None:
                         missing = src_folder if a is None else dst_folder
                         problems.append(f"{where}: {missing} is not a layer of the README's Layout (\"{target}\")")
-                    elif (a, b) in ALLOWED_UPWARD or a == b:
+                    elif a == b or b in allowed[a]:
                         continue
                     elif rank[b] < rank[a]:
                         problems.append(f"{where}: {a} includes {target} from {b}, a layer above it")
                     elif rank[b] == rank[a]:
                         problems.append(f"{where}: {a} includes {target} from its peer {b}")
+                    else:
+                        problems.append(f"{where}: {a} includes {target} from {b}, which its list does not "
+                                        f"allow (may include: {short(allowed[a])})")
 
     # Cycles of folders (the exception pair is the one cycle allowed).
     graph = {}
@@ -137,28 +249,30 @@ def main():
     for v in sorted(graph):
         if v not in index:
             visit(v)
-    allowed_pairs = [sorted(pair) for pair in ALLOWED_UPWARD]
+    allowed_pairs = [sorted(pair) for pair in exceptions]
     for component in cycles:
         if component in allowed_pairs:
             continue
         members = set(component)
         # The includes that close the cycle: those that do not go down.
         for (a, b), where in sorted(edges.items(), key=lambda item: item[1]):
-            if a in members and b in members and (a, b) not in ALLOWED_UPWARD:
+            if a in members and b in members and (a, b) not in exceptions:
                 la, lb = layer_of(a), layer_of(b)
                 if la is None or lb is None or rank[lb] <= rank[la]:
                     problems.append(f"{where}: folder cycle {' <-> '.join(component)}: {a} includes {b}")
 
     if problems:
-        print("Includes against the layer order of the README's Layout (top first):")
-        for i, group in enumerate(layers, 1):
-            print(f"  {i}. {', '.join(group)}")
+        print("What each layer of the README's Layout (top first) may include:")
+        for i, (group, _) in enumerate(layers, 1):
+            for folder in group:
+                print(f"  {i}. {folder}: {short(allowed[folder])}")
         print("Violations:")
         for p in problems:
             print("  " + p)
         print(f"check_layers: FAILED, {len(problems)} include(s) against the layers")
         return 1
-    print(f"check_layers: OK, {len(edges)} folder dependencies follow the {len(layers)} layers of the README")
+    print(f"check_layers: OK, {len(edges)} folder dependencies follow the {len(layers)} layers of the README "
+          f"and what each may include")
     return 0
 
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the screenshots need,
 # only when one of them is missing.
 set -euo pipefail
-PACKAGES=(qt6-base-dev qt6-multimedia-dev libgl-dev cmake ninja-build g++ fonts-liberation2
+PACKAGES=(qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev pkgconf cmake ninja-build g++ fonts-liberation2
           libbenchmark-dev xvfb xdotool x11-utils imagemagick python3 openbox metacity xclip)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -44,7 +44,15 @@ App::App(int &argc, char **argv) : QApplication(argc, argv)
     connect(menuBar_, &MainMenuBar::quitChosen, this, &App::quitApplication);
     lifecycle::step(QStringLiteral("menu bar"));
     setQuitOnLastWindowClosed(false);
-    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
+    // Qt emits aboutToQuit from exec()'s own clean-up, outside notify: a
+    // failure of the close step is reported here the way notify reports one.
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] {
+        try {
+            Event_Close();
+        } catch (...) {
+            reportUnhandled(std::current_exception());
+        }
+    });
     theApp() = this;
     appGlobals::setApplication(this);
     lifecycle::step(QStringLiteral("application object"));

@@ -16,6 +16,7 @@
 #include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -36,13 +37,22 @@ bool processRuns(qint64 pid)
 }
 
 // A lock file's text seen without an owner's flock: it names a process that
-// may still run, names nobody (empty or no lock text), names a process that
-// is gone, or names a running process of this very program. This program
-// holds its lock under flock for as long as it lives, so the last is a lock
-// left by one that ended (a crash) whose process number has been reused:
-// abandoned, unless it is the moment of an owner letting go (it closes the
-// file, dropping the flock, just before it removes it).
-enum class Owner { Live, Nobody, Gone, OursUnheld };
+// may still run (held, or being let go: see startedAfterLockWritten), names
+// nobody (empty or no lock text), names a process that is gone, or names a
+// process of this very program that started after the file was written,
+// which is therefore not the process that wrote it: its number was reused
+// after the writer ended, and the lock is abandoned.
+enum class Owner { Live, Nobody, Gone, NumberReused };
+
+// A process counts as started after the lock file was written only when its
+// start lies this far after the file's modification time. The start and the
+// file time are each exact to a clock tick (10 ms at most); the rest allows
+// for the wall clock being set while a save runs (see
+// startedAfterLockWritten). Taking a lock for abandoned that is being let
+// go lets two saves run at once; the opposite mistake makes saves give up
+// as busy until the lock is old enough for QLockFile's own age rule (30 s),
+// and only when a crashed save's process number came back within this time.
+constexpr qint64 kStartMarginNs = 1'000'000'000;
 
 // The program name this program's locks carry: QLockFile writes the file
 // name of the running executable (without the " (deleted)" that Linux adds
@@ -62,9 +72,60 @@ QByteArray ownProgramName()
     return name;
 }
 
+// When the process pid started, in nanoseconds since the machine started
+// (CLOCK_BOOTTIME, the clock the kernel keeps a process's start in); -1 when
+// it cannot be read. /proc/<pid>/stat gives it in clock ticks (field 22,
+// counted after the command name, which may hold blanks and parentheses).
+qint64 processStartBootNs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    const QByteArray text = stat.read(kMaxLockText);
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    // Fields from the third (the state) on.
+    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
+    constexpr int kStartField = 22 - 3;
+    if (fields.size() <= kStartField)
+        return -1;
+    bool ok = false;
+    const qint64 ticks = fields.at(kStartField).toLongLong(&ok);
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (!ok || ticks < 0 || ticksPerSecond <= 0)
+        return -1;
+    return ticks / ticksPerSecond * 1'000'000'000 + ticks % ticksPerSecond * 1'000'000'000 / ticksPerSecond;
+}
+
+qint64 nanoseconds(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// Whether the process pid started after the lock file was last written
+// (modified is its modification time, on the wall clock). The process's
+// start is on the boot clock; the wall clock's time of the machine's start
+// (the wall clock now minus the boot clock now, read to the nanosecond, not
+// /proc/stat's "btime", which is whole seconds) turns it into wall-clock
+// time. That sum moves only when the wall clock is set, not while the
+// machine sleeps. Not /proc/<pid>'s own time stamps: the kernel gives them
+// to the folder when it is first looked at, which can be long after the
+// process started. Unknown (no /proc, the process just ended): false.
+bool startedAfterLockWritten(qint64 pid, const timespec &modified)
+{
+    const qint64 startBoot = processStartBootNs(pid);
+    if (startBoot < 0)
+        return false;
+    timespec wallBefore{}, boot{}, wallAfter{};
+    if (::clock_gettime(CLOCK_REALTIME, &wallBefore) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0
+        || ::clock_gettime(CLOCK_REALTIME, &wallAfter) != 0)
+        return false;
+    const qint64 wall = nanoseconds(wallBefore) + (nanoseconds(wallAfter) - nanoseconds(wallBefore)) / 2;
+    const qint64 machineStarted = wall - nanoseconds(boot);
+    return machineStarted + startBoot > nanoseconds(modified) + kStartMarginNs;
+}
+
 // QLockFile writes: pid, program name, host name, machine id, boot id, each
-// on its own line.
-Owner ownerNamed(const QByteArray &text)
+// on its own line. modified: the file's modification time.
+Owner ownerNamed(const QByteArray &text, const timespec &modified)
 {
     const QList<QByteArray> lines = text.split('\n');
     bool ok = false;
@@ -81,8 +142,16 @@ Owner ownerNamed(const QByteArray &text)
         return Owner::Gone; // written before this machine last started
     if (!processRuns(pid))
         return Owner::Gone;
+    // A process of this program that is not holding the lock may be its
+    // owner letting go: QLockFile::unlock closes the file, which drops the
+    // flock, before it removes it. Only a process that started after the
+    // file was written cannot be the one that wrote it. Another program's
+    // process is left alone (QLockFile itself takes over a lock whose
+    // number now belongs to a program of another name).
     const QByteArray program = lines.value(1);
-    return !program.isEmpty() && program == ownProgramName() ? Owner::OursUnheld : Owner::Live;
+    if (!program.isEmpty() && program == ownProgramName() && startedAfterLockWritten(pid, modified))
+        return Owner::NumberReused;
+    return Owner::Live;
 }
 
 // A lock file that names nobody may be one whose owner has just made it and
@@ -164,8 +233,15 @@ bool removeIfAbandoned(const QString &lockPath, bool secondLook)
     }
     text.truncate(size);
 
-    const Owner owner = ownerNamed(text);
-    if ((owner == Owner::Nobody || owner == Owner::OursUnheld) && !secondLook) {
+    // When the text was written: taken after reading it, so it is never
+    // older than the text judged.
+    struct stat written;
+    if (::fstat(fd, &written) != 0) {
+        ::close(fd);
+        return false;
+    }
+    const Owner owner = ownerNamed(text, written.st_mtim);
+    if (owner == Owner::Nobody && !secondLook) {
         ::close(fd);
         QThread::msleep(kSecondLookMs);
         return removeIfAbandoned(lockPath, true);

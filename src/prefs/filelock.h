@@ -18,12 +18,16 @@ bool takeFileLock(QLockFile &lock, const QString &lockPath, int timeoutMs);
 
 // Removes the lock file when nobody can be holding it: nobody has it open
 // under flock, and its text names a process of this host (and this boot)
-// that no longer runs, or names this program (whatever process number: this
-// program holds its lock under flock while it lives) and still does at a
-// second look 20 ms later, or is empty or unreadable as a lock, still is at
-// a second look and no other process has it open (an owner may be just
-// making it). A lock file naming another host is left to QLockFile's age
-// rule. Answers whether the file was removed (or was not there).
+// that no longer runs, or names a running process of this program that
+// started after the file was last written (the writer ended and its number
+// was reused), or is empty or unreadable as a lock, still is at a second
+// look 20 ms later and no other process has it open (an owner may be just
+// making it). A running process of this program that started before the
+// file was written may be its owner letting go (QLockFile drops the flock
+// before it removes the file): the lock counts as held. A lock file naming
+// another host, or a live process of another program, is left to
+// QLockFile's own rules. Answers whether the file was removed (or was not
+// there).
 bool removeAbandonedLockFile(const QString &lockPath);
 
 // The same rule for the helper files QLockFile makes while it removes a

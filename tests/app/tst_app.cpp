@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDirIterator>
 #include <QKeySequence>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -106,6 +107,7 @@ private slots:
     void failuresCarryTheirStack();
 
     // Runs last: shutdown.
+    void failureWhileClosingDownIsReported();
     void shutdownOrder();
 
     void cleanup();
@@ -891,6 +893,41 @@ void TstApp::failuresCarryTheirStack()
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("nothing here"));
     }
     QVERIFY(!platform::captureStack().isEmpty());
+}
+
+// The close-down runs from exec()'s own clean-up, outside the event
+// dispatch: a failing step there ends in the error report like a failure in
+// any other handler, skips the steps after it, and the program ends
+// normally with the status of its quit.
+void TstApp::failureWhileClosingDownIsReported()
+{
+    QTemporaryDir desktop;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CLOSEDOWN_HELPER_PATH), {desktop.path(), QStringLiteral("projector module released")});
+    QVERIFY(program.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList steps = output.split(u'\n', Qt::SkipEmptyParts);
+    // Opened, then quit.
+    QVERIFY2(steps.contains(QStringLiteral("step settings applied")), qPrintable(output));
+    QVERIFY2(steps.contains(QStringLiteral("step quitting")), qPrintable(output));
+    QVERIFY2(steps.contains(QStringLiteral("step projector module released")), qPrintable(output));
+    // The steps after the failing one did not run.
+    QVERIFY2(!steps.contains(QStringLiteral("step projector window released")), qPrintable(output));
+    QVERIFY2(steps.endsWith(QStringLiteral("exec returned 0")), qPrintable(output));
+
+    const QString folder = desktop.filePath(QStringLiteral("Tessivar Error Report"));
+    const QStringList files = reportFiles(folder);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().endsWith(QStringLiteral(" 0001.text")), qPrintable(files.first()));
+    QFile report(folder + u'/' + files.first());
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    QVERIFY2(text.startsWith("Tessivar 2024.10.13.01 Error Report\r\n\r\nNilObjectException\r\n\r\n"), text.constData());
 }
 
 void TstApp::shutdownOrder()

@@ -11,12 +11,26 @@
 //                                            program held up at that moment),
 //                                            prints "made" and waits until its
 //                                            input ends; the file stays
+//   prefs_helper wait - - -                  prints "waiting" and waits until
+//                                            its input ends (a live process
+//                                            that a lock file may name)
+//   prefs_helper letgo <file> - -            takes the file's lock, prints
+//                                            "locked", and at a line on its
+//                                            input lets it go; between
+//                                            closing the lock file (which
+//                                            drops its flock) and removing
+//                                            it, it prints "letting go" and
+//                                            stops itself (SIGSTOP) until it
+//                                            is continued (SIGCONT)
 #include "prefs_sample.h"
 #include "prefs/safereplace.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,7 +38,31 @@ namespace {
 // Two programs saving in a tight loop: each may have to wait for a few of
 // the other's saves.
 constexpr int kHelperLockTimeoutMs = 10000;
+
+bool pauseBeforeLockRemoval = false;
+
+void waitForEndOfInput()
+{
+    char buffer[64];
+    while (::read(0, buffer, sizeof buffer) > 0) {
+    }
+}
 } // namespace
+
+// QLockFile::unlock closes the lock file and then removes it through
+// QFile::remove, which calls unlink: this program's own unlink stands in
+// for the C library's and stops the program at that moment in "letgo".
+extern "C" int unlink(const char *path)
+{
+    const size_t length = std::strlen(path);
+    if (pauseBeforeLockRemoval && length > 5 && std::strcmp(path + length - 5, ".lock") == 0) {
+        pauseBeforeLockRemoval = false;
+        std::puts("letting go");
+        std::fflush(stdout);
+        ::raise(SIGSTOP);
+    }
+    return ::unlinkat(AT_FDCWD, path, 0);
+}
 
 int main(int argc, char **argv)
 {
@@ -63,6 +101,25 @@ int main(int argc, char **argv)
         char buffer[64];
         while (::read(0, buffer, sizeof buffer) > 0) {
         }
+        return 0;
+    }
+    if (args[1] == "wait") {
+        std::puts("waiting");
+        std::fflush(stdout);
+        waitForEndOfInput();
+        return 0;
+    }
+    if (args[1] == "letgo") {
+        auto lock = std::make_unique<cPrefFileLock>(store, path, kHelperLockTimeoutMs);
+        if (!lock->isLocked())
+            return 1;
+        std::puts("locked");
+        std::fflush(stdout);
+        char buffer[1];
+        if (::read(0, buffer, 1) != 1)
+            return 1;
+        pauseBeforeLockRemoval = true;
+        lock.reset();
         return 0;
     }
     if (args[1] == "making") {

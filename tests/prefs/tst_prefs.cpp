@@ -15,15 +15,22 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <limits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(cPrefListTable)
 
@@ -60,6 +67,20 @@ bool startWaitingHelper(QProcess &helper, const QString &mode, const QString &pa
     return helper.waitForReadyRead(30000) && helper.readLine().trimmed() == readyLine;
 }
 
+// The same, started from a copy of the helper named like this test program
+// (in folder): a process of this very program, as far as lock files go.
+bool startAsThisProgram(QProcess &helper, const QString &folder, const QString &mode, const QString &path,
+                        const QByteArray &readyLine)
+{
+    const QString copy = folder + u'/' + QCoreApplication::applicationFilePath().section(u'/', -1);
+    if (!QFile::exists(copy)
+        && (!QFile::copy(helperPath(), copy)
+            || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
+        return false;
+    helper.start(copy, {mode, path, "-", "-"});
+    return helper.waitForReadyRead(30000) && helper.readLine().trimmed() == readyLine;
+}
+
 // The id of a process that has ended (the helper, run with bad arguments).
 qint64 deadProcessId()
 {
@@ -69,6 +90,20 @@ qint64 deadProcessId()
     const qint64 pid = helper.processId();
     helper.waitForFinished();
     return pid;
+}
+
+// Whom a lock file names (lockJudgement).
+enum class Named { ThisProgram, AnotherProgram, ReusedByAnotherProgram, AnotherHost, Nobody, GoneProcess };
+
+// The state letter of a process ('T': stopped), or 0.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
 }
 
 } // namespace
@@ -1047,12 +1082,6 @@ private slots:
         QTest::newRow("dead process of this host") << dead + "\ntst_prefs_helper\n" + host + "\n"
                                                    << dead + "\ntst_prefs_helper\n" + host + "\n";
         QTest::newRow("dead process, host left out") << dead + "\n\n\n" << QByteArray();
-        // This program holds its lock under flock while it runs: unheld, the
-        // lock was left by a run that ended, its number since reused.
-        QTest::newRow("names a live process of the same program, not held")
-            << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host + "\n"
-                   + QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n"
-            << QByteArray();
         QTest::newRow("written before this boot")
             << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host + "\n"
                    + QSysInfo::machineUniqueId() + "\nan-earlier-boot\n"
@@ -1071,20 +1100,175 @@ private slots:
         QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
 
-    // A lock file of another host that nobody here holds: its owner may be
-    // saving right now over a shared folder. It is respected, and the save
-    // gives up.
-    void lockOfAnotherHostIsRespected()
+    // How a lock file is judged by whom it names, whether the process it
+    // names started after the file was written, and whether someone holds
+    // its flock; taken: a single-attempt save takes it over at once, else
+    // the lock counts as held and the save waits (here: gives up at once).
+    // "This program" is a copy of the helper under this test program's
+    // name; a lock naming a running process of this program that nobody
+    // holds is either one whose owner is letting it go (QLockFile drops the
+    // flock before it removes the file) or, when that process started after
+    // the file was written, one whose writer ended and whose number was
+    // reused.
+    void lockJudgement_data()
     {
+        QTest::addColumn<int>("named");
+        QTest::addColumn<bool>("startedAfterWritten");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("taken");
+        const auto row = [](const char *name, Named named, bool after, bool held, bool taken) {
+            QTest::newRow(name) << int(named) << after << held << taken;
+        };
+        row("this program, started before the file was written", Named::ThisProgram, false, false, false);
+        row("this program, started before the file was written, held", Named::ThisProgram, false, true, false);
+        row("this program, started after the file was written", Named::ThisProgram, true, false, true);
+        row("this program, started after the file was written, held", Named::ThisProgram, true, true, false);
+        row("another program's live process", Named::AnotherProgram, false, false, false);
+        row("another program's live process, started after", Named::AnotherProgram, true, false, false);
+        row("another program's live process, held", Named::AnotherProgram, false, true, false);
+        // QLockFile's own rule: the number now belongs to a program of
+        // another name than the lock's.
+        row("a live process of another name than the lock's", Named::ReusedByAnotherProgram, false, false, true);
+        row("another host", Named::AnotherHost, false, false, false);
+        row("another host, held", Named::AnotherHost, false, true, false);
+        row("nobody (empty file)", Named::Nobody, false, false, true);
+        row("nobody (empty file), held", Named::Nobody, false, true, false);
+        row("a process that is gone", Named::GoneProcess, false, false, true);
+        row("a process that is gone, held", Named::GoneProcess, false, true, false);
+    }
+    void lockJudgement()
+    {
+        QFETCH(int, named);
+        QFETCH(bool, startedAfterWritten);
+        QFETCH(bool, held);
+        QFETCH(bool, taken);
         cXML_Pref_Handler store;
         QVERIFY(sample::save(store, m_path, "A"));
         const QByteArray old = readAll(m_path);
-        const QByteArray lockText = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n"
-            + QSysInfo::machineHostName().toUtf8() + "-elsewhere\n";
-        QVERIFY(writeAll(m_path + ".lock", lockText));
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray machine = QSysInfo::machineUniqueId() + "\n" + QSysInfo::bootUniqueId() + "\n";
+
+        // The process the lock names, started before its text is written.
+        QTemporaryDir programs;
+        QProcess owner;
+        QByteArray lockText;
+        switch (Named(named)) {
+        case Named::ThisProgram:
+            QVERIFY(startAsThisProgram(owner, programs.path(), "wait", "-", "waiting"));
+            lockText = QByteArray::number(owner.processId()) + "\ntst_prefs\n" + host + "\n" + machine;
+            break;
+        case Named::AnotherProgram:
+            QVERIFY(startWaitingHelper(owner, "wait", "-", "waiting"));
+            lockText = QByteArray::number(owner.processId()) + "\ntst_prefs_helper\n" + host + "\n" + machine;
+            break;
+        case Named::ReusedByAnotherProgram:
+            QVERIFY(startWaitingHelper(owner, "wait", "-", "waiting"));
+            lockText = QByteArray::number(owner.processId()) + "\ntst_prefs\n" + host + "\n" + machine;
+            break;
+        case Named::AnotherHost:
+            lockText = QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_prefs\n" + host
+                + "-elsewhere\nanother-machine\nanother-boot\n";
+            break;
+        case Named::Nobody:
+            break;
+        case Named::GoneProcess:
+            lockText = QByteArray::number(deadProcessId()) + "\ntst_prefs_helper\n" + host + "\n" + machine;
+            break;
+        }
+        const QString lockPath = m_path + ".lock";
+        QVERIFY(writeAll(lockPath, lockText));
+        if (startedAfterWritten) {
+            // Written before the process started (its start-up may take
+            // seconds on a busy machine), and still young enough for
+            // QLockFile's own 30 s age rule to leave it.
+            timespec times[2];
+            QCOMPARE(::clock_gettime(CLOCK_REALTIME, &times[1]), 0);
+            times[1].tv_sec -= 20;
+            times[0] = times[1];
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(lockPath).constData(), times, 0), 0);
+        }
+        int heldFd = -1;
+        if (held) {
+            heldFd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(heldFd >= 0);
+            QCOMPARE(::flock(heldFd, LOCK_EX | LOCK_NB), 0);
+        }
+        const bool saved = sample::save(store, m_path, "B", 0);
+        if (heldFd >= 0)
+            ::close(heldFd);
+        owner.closeWriteChannel();
+        QCOMPARE(saved, taken);
+        if (taken) {
+            QCOMPARE(sample::versionOf(m_path), QString("B"));
+            QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
+        } else {
+            QCOMPARE(readAll(m_path), old);
+            QCOMPARE(readAll(lockPath), lockText);
+        }
+        if (owner.state() != QProcess::NotRunning) {
+            QVERIFY(owner.waitForFinished(30000));
+            QCOMPARE(owner.exitCode(), 0);
+        }
+    }
+
+    // The owner of the lock is held up (stopped) in the middle of letting
+    // it go: it has closed the lock file, which drops the flock, and not yet
+    // removed it. A single attempt finds the lock held; a save that waits
+    // gets it once the owner has gone on and removed its file, and the lock
+    // file stays its own while it holds it: the owner's removal does not
+    // take away a lock that is no longer its own, so no two saves ever hold
+    // the lock at once.
+    void lockBeingLetGoIsWaitedFor()
+    {
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QString lockPath = m_path + ".lock";
+        QTemporaryDir programs;
+        QProcess owner;
+        QVERIFY(startAsThisProgram(owner, programs.path(), "letgo", m_path, "locked"));
+        const qint64 ownerPid = owner.processId();
+        const QByteArray ownerText = readAll(lockPath);
+        QVERIFY(ownerText.startsWith(QByteArray::number(ownerPid) + "\n"));
+        owner.write("\n");
+        QVERIFY(owner.waitForReadyRead(30000));
+        QCOMPARE(owner.readLine().trimmed(), QByteArray("letting go"));
+        QTRY_VERIFY_WITH_TIMEOUT(processState(ownerPid) == 'T', 30000);
+
+        // What the lock looks like now: the owner's file, and nobody holds it.
+        QCOMPARE(readAll(lockPath), ownerText);
+        {
+            const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            ::close(fd);
+        }
         QVERIFY(!sample::save(store, m_path, "B", 0));
-        QCOMPARE(readAll(m_path), old);
-        QCOMPARE(readAll(m_path + ".lock"), lockText);
+        QCOMPARE(readAll(lockPath), ownerText);
+        QCOMPARE(sample::versionOf(m_path), QString("A"));
+
+        // The owner goes on while the next save waits.
+        std::thread resume([ownerPid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(static_cast<pid_t>(ownerPid), SIGCONT);
+        });
+        auto joinResume = qScopeGuard([&] { resume.join(); });
+        QByteArray lockWhileHeld;
+        prefs::testing::setSaveStepHook([&](prefs::testing::SaveStep step) {
+            if (step != prefs::testing::SaveStep::LockTaken)
+                return;
+            // Once the owner has finished letting go, the file is still ours.
+            owner.waitForFinished(30000);
+            lockWhileHeld = readAll(lockPath);
+        });
+        QVERIFY(sample::save(store, m_path, "B", 10000));
+        prefs::testing::setSaveStepHook({});
+        QCOMPARE(owner.state(), QProcess::NotRunning);
+        QCOMPARE(owner.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(owner.exitCode(), 0);
+        QVERIFY2(lockWhileHeld.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"),
+                 lockWhileHeld.constData());
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
 
     // Another program holds the lock: the save waits only briefly, answers
