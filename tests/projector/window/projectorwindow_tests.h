@@ -91,7 +91,9 @@ private slots:
     void irisPopupSendsTheAperture();
     void connectWhileBusyStillCopiesTheFields();
     void onlyTheLoopbackAddressIsDialled();
-    void choosingAnotherProjectorSendsItNothing();
+    void choosingAnotherProjectorEndsTheExchange_data();
+    void choosingAnotherProjectorEndsTheExchange();
+    void choosingTheRowInUseAgain();
     void failuresSayWhatHappened_data();
     void failuresSayWhatHappened();
 
