@@ -100,6 +100,7 @@ private slots:
     // Dialogs and warnings give the keys back (tst_dialogs.cpp)
     void dialogsGiveTheKeysBack_data();
     void dialogsGiveTheKeysBack();
+    void savePreferencesWarningGivesTheKeysBack();
 
 private:
     cWindJVCprojectorControl *w() const;
