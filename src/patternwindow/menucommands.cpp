@@ -167,6 +167,7 @@ bool cWindMain::_ControllerJVCProjectorControl_Action()
 
 bool cWindMain::_savePrefsItem_Action()
 {
+    const DialogScope scope(this); // a failed save shows a warning
     if (appGlobals::cApplicationLink *app = appGlobals::application())
         app->settingsSaveAskedByUser(this);
     return true;

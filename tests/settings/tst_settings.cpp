@@ -831,10 +831,9 @@ private slots:
                                        << "Zone File Partly Opened" << true;
         QTest::newRow("red bad") << "ZZ" + red.mid(2) + '\r' + blue << false << true << "Zone File Partly Opened" << true;
         // A text with no valid field changes no zone value but leaves both
-        // colours untrusted, like every zone file opened (mended: the trust
-        // was kept).
-        QTest::newRow("no valid field (mended)") << QByteArray("hello\rworld") << false << false << "Zone File Not Opened" << true;
-        QTest::newRow("empty file (mended)") << QByteArray() << false << false << "Zone File Not Opened" << true;
+        // colours untrusted, like every zone file opened.
+        QTest::newRow("no valid field") << QByteArray("hello\rworld") << false << false << "Zone File Not Opened" << true;
+        QTest::newRow("empty file") << QByteArray() << false << false << "Zone File Not Opened" << true;
         // A file that is not read at all changes nothing, trust included.
         QTest::newRow("65 KiB") << red + '\r' + blue + QByteArray(65 * 1024, ' ') << false << false
                                 << "Zone File Not Opened" << false;

@@ -21,10 +21,11 @@ class FakeProjectorServer : public QObject
 public:
     explicit FakeProjectorServer(FakeProjector *owner) : m_owner(owner) {}
 
-    quint16 listen()
+    quint16 listen(quint16 port)
     {
         m_server = new QTcpServer(this);
-        m_server->listen(QHostAddress::LocalHost, 0);
+        if (!m_server->listen(QHostAddress::LocalHost, port))
+            return 0;
         connect(m_server, &QTcpServer::newConnection, this, &FakeProjectorServer::accept);
         return m_server->serverPort();
     }
@@ -67,6 +68,14 @@ private:
             const FakeProjector::Fault fault = script().fault;
             if (fault == FakeProjector::Fault::CloseAtOnce) {
                 socket->close();
+                continue;
+            }
+            if (fault == FakeProjector::Fault::GreetingDelayed) {
+                QPointer<QTcpSocket> guard(socket);
+                QTimer::singleShot(script().slowMs, this, [guard] {
+                    if (guard)
+                        guard->write("PJ_OK");
+                });
                 continue;
             }
             if (fault != FakeProjector::Fault::SilentAfterAccept)
@@ -143,8 +152,9 @@ private:
         const char header = command.at(0);
         const QByteArray letters = command.mid(3, command.size() - 4);
         QByteArray ack = ackFor(letters);
+        const F fault = sc.faultLetters.isEmpty() || sc.faultLetters == letters ? sc.fault : F::None;
 
-        switch (sc.fault) {
+        switch (fault) {
         case F::WrongAck:
             ack = ackFor(letters.startsWith("PW") ? QByteArray("IN") : QByteArray("PW"));
             socket->write(ack);
@@ -179,7 +189,7 @@ private:
 
         if (header == '\x21' && (letters == "PR" || letters == "PB")) { // upload
             socket->write(ack);
-            if (sc.fault == F::CloseBeforeBlock) {
+            if (fault == F::CloseBeforeBlock) {
                 socket->flush();
                 socket->close();
                 return;
@@ -203,11 +213,11 @@ private:
                 block = sc.gamma[2];
         }
         if (block.isEmpty()) {
-            socket->write(sc.fault == F::StrayAfterAck ? ack + "PJ_OK" + "PJACK" : ack);
+            socket->write(fault == F::StrayAfterAck ? ack + "PJ_OK" + "PJACK" : ack);
             return;
         }
 
-        switch (sc.fault) {
+        switch (fault) {
         case F::AckAndBlockOneWrite:
             socket->write(ack + block);
             break;
@@ -224,6 +234,16 @@ private:
             socket->flush();
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(30, this, [guard, rest = block.mid(250)] {
+                if (guard)
+                    guard->write(rest);
+            });
+            break;
+        }
+        case F::BlockHeld: {
+            socket->write(ack + block.left(100));
+            socket->flush();
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(sc.slowMs, this, [guard, rest = block.mid(100)] {
                 if (guard)
                     guard->write(rest);
             });
@@ -257,14 +277,14 @@ private:
     QByteArray m_uploadLetters;
 };
 
-FakeProjector::FakeProjector()
+FakeProjector::FakeProjector(quint16 port)
 {
     m_server = new FakeProjectorServer(this);
     m_server->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
     m_thread.start();
     QMetaObject::invokeMethod(
-        m_server, [this] { m_port = m_server->listen(); }, Qt::BlockingQueuedConnection);
+        m_server, [this, port] { m_port = m_server->listen(port); }, Qt::BlockingQueuedConnection);
 }
 
 FakeProjector::~FakeProjector()

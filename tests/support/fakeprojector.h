@@ -37,6 +37,8 @@ public:
         UnexpectedBlock,     // 256 bytes without a line feed instead of an acknowledgement
         AckWithPartialBlock, // acknowledgement and 250 block bytes together, the rest 30 ms later
         CloseAtOnce,         // accepts and closes the connection at once, before any greeting
+        GreetingDelayed,     // greets slowMs after accepting
+        BlockHeld,           // acknowledgement and the block's first 100 bytes, the rest slowMs later
     };
 
     // What the fake does with a password request that is not the expected one.
@@ -51,6 +53,10 @@ public:
         Fault fault = Fault::None;
         WrongPassword wrongPassword = WrongPassword::Refuse;
         int slowMs = 0;
+        // When not empty, the fault is played only for the command with
+        // these letters ("PB": the blue zone read or upload); every other
+        // command is answered as without a fault.
+        QByteArray faultLetters;
         QByteArray redZones = QByteArray(256, '\0');
         QByteArray blueZones = QByteArray(256, '\0');
         QByteArray gamma[3] = {QByteArray(512, '\0'), QByteArray(512, '\0'), QByteArray(512, '\0')};
@@ -66,7 +72,8 @@ public:
         QList<QByteArray> uploadedBlocks;  // blocks of uploads, 256 bytes each
     };
 
-    FakeProjector();
+    // Listens on 127.0.0.1, on the given port or any free one.
+    explicit FakeProjector(quint16 port = 0);
     ~FakeProjector();
 
     quint16 port() const { return m_port; }

@@ -206,6 +206,8 @@ void cVornJVCsocket::connectToProjector()
             false);
     m_state = commState::connecting;
     ++m_exchange;
+    m_exchangeAddress = vornJVCcomms::projectorAddress;
+    m_exchangePassword = vornJVCcomms::projectorPassword;
     m_uploadWritten = false;
     m_uploadTimedOutLogged = false;
     if (!vornJVCcomms::addressAllowed(vornJVCcomms::projectorAddress)) {
@@ -273,6 +275,29 @@ void cVornJVCsocket::taskMarkCompleteAndDisconnect()
     m_pt2State = commState::idle;
     m_reuploadTimer.start();
     emit exchangeCompleted();
+}
+
+bool cVornJVCsocket::endEverythingUnderWay()
+{
+    bool ended = m_state != commState::idle;
+    for (QTimer *timer : {&m_getBlueZonesTimer, &m_getGreenGammaTimer, &m_getBlueGammaTimer, &m_reuploadTimer})
+        ended = ended || timer->isActive();
+    for (const auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
+        ended = ended || (record && record->changedSinceSent());
+    stopAllTimers();
+    for (auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
+        if (record)
+            record->setChangedSinceSent(false);
+    // A socket report still queued for this connection finds a newer one.
+    ++m_exchange;
+    DisconnectForcefully();
+    m_state = commState::idle;
+    m_pt2LogText.clear();
+    m_pt2SendcommandByteStr.clear();
+    m_pt2State = commState::idle;
+    m_uploadWritten = false;
+    m_uploadTimedOutLogged = false;
+    return ended;
 }
 
 void cVornJVCsocket::endFailedExchange(const QString &why)
@@ -453,17 +478,17 @@ bool cVornJVCsocket::dispatchOne()
     // password request; anywhere else they are stray and ignored, so that a
     // command is never written twice.
     if (m_input.startsWith(wire::kGreeting) && m_state != commState::connecting) {
-        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
+        m_input.remove(0, qsizetype(sizeof wire::kGreeting - 1));
         logText(QStringLiteral("--> stray PJ_OK ignored"), false);
         return true;
     }
     if (m_input.startsWith(wire::kReady) && m_state != commState::pjreqSent) {
-        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
+        m_input.remove(0, qsizetype(sizeof wire::kReady - 1));
         logText(QStringLiteral("--> stray PJACK ignored"), false);
         return true;
     }
     if (m_input.startsWith(wire::kGreeting)) {
-        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
+        m_input.remove(0, qsizetype(sizeof wire::kGreeting - 1));
         logText(QStringLiteral("--> PJ_OK "), false);
         m_state = commState::pjreqSent;
         sendPJREQ();
@@ -471,7 +496,7 @@ bool cVornJVCsocket::dispatchOne()
         return true;
     }
     if (m_input.startsWith(wire::kReady)) {
-        m_input.remove(0, qsizetype(sizeof wire::kRefused - 1));
+        m_input.remove(0, qsizetype(sizeof wire::kReady - 1));
         logText(QStringLiteral("--> PJACK (Projector Ready) "), false);
         doPart2commandSend();
         return true;
@@ -665,6 +690,8 @@ void cVornJVCsocket::receiveZoneBlock()
     const bool red = m_state == commState::awaitingRedZones;
     const QByteArray block = m_input.left(wire::kZoneBlockSize);
     m_input.remove(0, wire::kZoneBlockSize);
+    if (!blockFromProjectorInUse(red ? QStringLiteral("Red zone data") : QStringLiteral("Blue zone data")))
+        return;
     cZoneDataRecord &record = vornJVCcomms::zoneRecord(red ? vornJVCcomms::red : vornJVCcomms::blue);
     if (vornJVCcomms::allZoneBytesAreZero(block)) {
         record.setSafeToSend(false);
@@ -710,6 +737,10 @@ void cVornJVCsocket::receiveGammaBlock()
         slot = &vornJVCcomms::gammaDataBlue;
         line = QStringLiteral("Projector sent blue gamma data");
     }
+    if (!blockFromProjectorInUse(s == commState::awaitingRedGamma     ? QStringLiteral("Red gamma data")
+                                 : s == commState::awaitingGreenGamma ? QStringLiteral("Green gamma data")
+                                                                      : QStringLiteral("Blue gamma data")))
+        return;
     cGammaDataRecord &record = vornJVCcomms::gammaRecord(*slot);
     record.storeStringAsBlock(block);
     record.setSafeToSend(true);
@@ -718,6 +749,29 @@ void cVornJVCsocket::receiveGammaBlock()
     if (next)
         armTimer(*next);
     taskMarkCompleteAndDisconnect();
+}
+
+bool cVornJVCsocket::blockFromProjectorInUse(const QString &what)
+{
+    const QString &address = vornJVCcomms::projectorAddress;
+    if (m_exchangeAddress == address && m_exchangePassword == vornJVCcomms::projectorPassword)
+        return true;
+    // Never the password itself, only that it changed.
+    logText(m_exchangeAddress != address
+                ? QStringLiteral("%1 from %2 dropped: the projector in use is now the one at %3.")
+                      .arg(what, m_exchangeAddress, address)
+                : QStringLiteral("%1 from %2 dropped: the password of the projector in use changed while they "
+                                 "were read.")
+                      .arg(what, m_exchangeAddress),
+            true);
+    // Nothing further is read from, or sent again to, the address in use on
+    // behalf of the projector that is no longer in use.
+    taskMarkCompleteAndDisconnect();
+    m_reuploadTimer.stop();
+    for (auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
+        if (record)
+            record->setChangedSinceSent(false);
+    return false;
 }
 
 // ---- module ------------------------------------------------------------------------

@@ -83,6 +83,13 @@ public:
     // Stops every timer of the link (watchdog, chained reads, upload wait).
     void stopAllTimers();
 
+    // Ends at once whatever runs or waits to run with the projector in use:
+    // the exchange under way (the connection is dropped without a word to
+    // the projector), the reads that would follow it, and an upload or
+    // re-upload still to come. Logs nothing. Answers whether there was
+    // anything to end.
+    bool endEverythingUnderWay();
+
 signals:
     // After every completed exchange (for observers such as tests).
     void exchangeCompleted();
@@ -104,6 +111,11 @@ private:
     void confirmUpload(bool red);
     void receiveZoneBlock();
     void receiveGammaBlock();
+    // A block is taken only from the projector that is still the one in use:
+    // the exchange was started for the address and password that are
+    // current now. Otherwise the block is dropped, with a forced line that
+    // says why and what ("Red zone data"), and the read chain ends with it.
+    bool blockFromProjectorInUse(const QString &what);
     void armTimer(QTimer &timer);
     void onWatchdog();
     void onUploadWaitExpired();
@@ -119,6 +131,9 @@ private:
 
     QTcpSocket *m_socket = nullptr;
     quint64 m_exchange = 0; // counts the connections made, so a late socket report finds its own
+    // The projector the exchange was started for.
+    QString m_exchangeAddress;
+    QString m_exchangePassword;
     QByteArray m_input;
     vornJVCcomms::commState m_state = vornJVCcomms::commState::idle;
 

@@ -315,9 +315,13 @@ public:
     void doLensZoomWide();
     void preCleanProjectorList();
     void clearProjectorList();
-    // The row is the chosen one (">"), the fields hold its cells and the
-    // link dials its address with its password and SHA choice.
+    // The row is the chosen one (">") and the link dials its address with
+    // its password: choosing it again keeps the projector.
     bool rowInUse(int row) const;
+    // Ends the exchange under way with the projector in use, the reads that
+    // chain to it, a pending upload or re-upload and the second standby,
+    // with one forced line when there was anything to end.
+    void endExchangeWithPreviousProjector();
 
 protected:
     bool event(QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "globals/applicationlink.h"
 #include "controls/csearcherlistbox.h"
 #include "platform/dialogs.h"
+#include "projector/link/jvcsocket.h"
 #include "projector/link/linkstate.h"
 #include "projector/link/zoneedits.h"
 #include "projector/link/zonefile.h"
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -48,14 +50,35 @@ bool rowIsBlank(const cSearcherListbox &list, int row, int selectColumn)
 
 bool cWindJVCprojectorControl::rowInUse(int row) const
 {
+    // The marked row whose address and password are the ones the link
+    // dials: choosing it again keeps the projector. Its name, prefix or SHA
+    // mark may have been edited meanwhile; they are taken again like every
+    // other cell.
     const cSearcherListbox &list = *projectorList;
     const auto cell = [&](const QString &heading) { return list.Cell(row, list.ColumnDexGivenHeading(heading)); };
-    const bool sha = list.CellCheck(row, list.ColumnDexGivenHeading(kSHA));
-    return cell(kSelect) == kChosen && cell(kName) == textFieldJVCprojectorName->text()
-           && cell(kIP) == textFieldJVCprojectorIP->text() && cell(kPassword) == textFieldJVCprojectorPassword->text()
-           && cell(kPrefix) == textFieldFilePrefix->text() && sha == CheckBoxSHA->isChecked()
-           && vornJVCcomms::projectorAddress == cell(kIP).trimmed()
-           && vornJVCcomms::projectorPassword == cell(kPassword).trimmed() && vornJVCcomms::projectorUseSHA256 == sha;
+    return cell(kSelect) == kChosen && vornJVCcomms::projectorAddress == cell(kIP).trimmed()
+           && vornJVCcomms::projectorPassword == cell(kPassword).trimmed();
+}
+
+void cWindJVCprojectorControl::endExchangeWithPreviousProjector()
+{
+    // Whatever was meant for the projector in use goes no further: the
+    // exchange under way, the reads and uploads still to follow, the second
+    // standby. Once the link points at the new projector, any of them would
+    // reach it instead.
+    bool ended = false;
+    for (QTimer *timer : {timeSendBlueDelayed, powerStandbyTimer}) {
+        ended = ended || timer->isActive();
+        timer->stop();
+    }
+    if (cVornJVCsocket *socket = vornJVCcomms::VornJVCsocket.get())
+        ended = socket->endEverythingUnderWay() || ended;
+    if (ended)
+        logText(QStringLiteral("The exchange with the previous projector (%1 port %2) was ended because another "
+                               "projector was chosen.")
+                    .arg(vornJVCcomms::projectorAddress)
+                    .arg(vornJVCcomms::projectorPort),
+                true);
 }
 
 // ---- zone files ------------------------------------------------------------------------
@@ -175,15 +198,12 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
             update();
             return;
         }
-        if (rowInUse(row)) {
-            // The projector already in use, chosen again with nothing
-            // changed: its zone data stay trusted and nothing is written.
-            appGlobals::endListEditing(list);
-            setFocus();
-            list.update();
-            update();
-            return;
-        }
+        // The same projector chosen again keeps its zone data trusted and
+        // its exchange running; any other row ends everything under way
+        // with the projector in use before the link points elsewhere.
+        const bool sameProjector = rowInUse(row);
+        if (!sameProjector)
+            endExchangeWithPreviousProjector();
         // The cell's editing ends first, so that no editor writes over the
         // markers. The window takes the keyboard focus only once the row's
         // values are copied: losing the focus makes the list drop its blank
@@ -199,17 +219,19 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         textFieldJVCprojectorPassword->setText(list.Cell(row, password));
         textFieldFilePrefix->setText(list.Cell(row, prefix));
         CheckBoxSHA->setChecked(list.CellCheck(row, sha));
+        // Saved at every choice: this keeps the rows added or edited in the list.
         if (appGlobals::cApplicationLink *app = appGlobals::application())
             app->settingsSave();
         vornJVCcomms::projectorAddress = textFieldJVCprojectorIP->text().trimmed();
         vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
         // The handshake follows the chosen row's SHA choice at once.
         vornJVCcomms::projectorUseSHA256 = CheckBoxSHA->isChecked();
-        // The zone records hold the previous projector's alignment: they
-        // must not reach this one (a nudge uploads the whole panel) until
-        // Connect && Get reads its own or the user vouches for them. The
-        // marks themselves go, not only the buttons.
-        vornJVCcomms::ZoneHVdataMarkNotSafe();
+        // The zone records of another projector must not reach this one (a
+        // nudge uploads the whole panel) until Connect && Get reads its own
+        // or the user vouches for them. The marks themselves go, not only
+        // the buttons.
+        if (!sameProjector)
+            vornJVCcomms::ZoneHVdataMarkNotSafe();
         eventProjectorIrisAuto();
         eventZoneDataNotSafeToSend();
         setFocus();

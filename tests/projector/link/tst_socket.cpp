@@ -564,6 +564,153 @@ private slots:
         QVERIFY(sendIrisModeForKey(1)); // an iris key, though no socket sends it
     }
 
+    // A block is taken only from the projector still in use: the address or
+    // the password that the exchange was started for changed while the
+    // block was on its way (the projector holds the rest of it). The block
+    // is dropped with a line that says why, nothing is stored or trusted and
+    // nothing further is read. Mended: the block was stored and trusted and
+    // the chained read went on to the new address.
+    void blockFromAnotherProjectorIsDropped_data()
+    {
+        QTest::addColumn<QString>("read");      // "zones" or "gamma"
+        QTest::addColumn<QByteArray>("held");   // the letters of the reference whose block is held
+        QTest::addColumn<QString>("change");    // "address" or "password"
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("connections");
+        const QString byAddress = QStringLiteral("%1 from 127.0.0.1 dropped: the projector in use is now the one at localhost.");
+        const QString byPassword =
+            QStringLiteral("%1 from 127.0.0.1 dropped: the password of the projector in use changed while they were read.");
+        QTest::newRow("red zones, address changed") << "zones" << QByteArray("PR") << "address"
+                                                    << byAddress.arg(QStringLiteral("Red zone data")) << 1;
+        QTest::newRow("red zones, password changed") << "zones" << QByteArray("PR") << "password"
+                                                     << byPassword.arg(QStringLiteral("Red zone data")) << 1;
+        QTest::newRow("blue zones, address changed") << "zones" << QByteArray("PB") << "address"
+                                                     << byAddress.arg(QStringLiteral("Blue zone data")) << 2;
+        QTest::newRow("red gamma, password changed") << "gamma" << QByteArray("PMDR") << "password"
+                                                     << byPassword.arg(QStringLiteral("Red gamma data")) << 1;
+        QTest::newRow("green gamma, address changed") << "gamma" << QByteArray("PMDG") << "address"
+                                                      << byAddress.arg(QStringLiteral("Green gamma data")) << 2;
+    }
+    void blockFromAnotherProjectorIsDropped()
+    {
+        QFETCH(QString, read);
+        QFETCH(QByteArray, held);
+        QFETCH(QString, change);
+        QFETCH(QString, line);
+        QFETCH(int, connections);
+        FakeProjector::Script script;
+        script.fault = Fault::BlockHeld;
+        script.faultLetters = held;
+        script.slowMs = 300;
+        script.redZones = zoneBlock(40);
+        script.blueZones = zoneBlock(41);
+        for (int i = 0; i < 3; ++i)
+            script.gamma[i] = seededBytes(512, 42 + i);
+        m_fake->setScript(script);
+        const bool zones = read == QLatin1String("zones");
+        if (zones)
+            link().getPanelZonesREDthenBLUE();
+        else
+            link().getGammaRedGreenBlue();
+        const commState waiting = held == "PR"     ? commState::awaitingRedZones
+                                  : held == "PB"   ? commState::awaitingBlueZones
+                                  : held == "PMDR" ? commState::awaitingRedGamma
+                                                   : commState::awaitingGreenGamma;
+        QTRY_VERIFY_WITH_TIMEOUT(link().state() == waiting, 5000);
+        // The earlier block of the chain, if any, was taken as usual.
+        const bool earlierTaken = connections == 2;
+        QCOMPARE(zones ? bool(zoneDataRED) : bool(gammaDataRed), earlierTaken);
+        m_window.clear();
+        if (change == QLatin1String("address"))
+            projectorAddress = QStringLiteral("localhost"); // never dialled: only compared
+        else
+            projectorPassword = QStringLiteral("zebra-7");
+        QTRY_VERIFY_WITH_TIMEOUT(link().state() == commState::idle, 5000);
+        QVERIFY2(m_window.hasLine(line, true), qPrintable(dump()));
+        QCOMPARE(m_window.countLines(line), 1);
+        QVERIFY(!dump().contains(QStringLiteral("zebra"))); // never the password
+        QTest::qWait(300); // past the chain's period: no further read
+        QCOMPARE(m_fake->record().connections, connections);
+        QVERIFY(m_window.events.isEmpty()); // neither vouched nor not safe
+        if (zones) {
+            QCOMPARE(bool(zoneDataBLUE), false);
+            if (earlierTaken)
+                QVERIFY(zoneDataRED->safeToSend()); // the red block came from the projector in use
+            else
+                QVERIFY(!zoneDataRED);
+        } else {
+            QVERIFY(!gammaDataBlue);
+            QCOMPARE(bool(gammaDataGreen), false);
+        }
+        QCOMPARE(m_window.countLines(QStringLiteral("Communication timed out.")), 0);
+        QCOMPARE(m_beeps, 0);
+    }
+
+    // Everything under way with one projector ends at once and quietly; an
+    // idle link with nothing to follow has nothing to end.
+    void endEverythingUnderWay_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("idle") << "idle";
+        QTest::newRow("waiting for the greeting") << "greeting";
+        QTest::newRow("between the red block and the blue read") << "chain";
+        QTest::newRow("a re-upload to come") << "reupload";
+    }
+    void endEverythingUnderWay()
+    {
+        QFETCH(QString, moment);
+        FakeProjector::Script script;
+        script.redZones = zoneBlock(45);
+        script.blueZones = zoneBlock(46);
+        if (moment == QLatin1String("greeting")) {
+            script.fault = Fault::GreetingDelayed;
+            script.slowMs = 300;
+        }
+        m_fake->setScript(script);
+        linkTimings().chainMs = 300;
+        QSignalSpy completed(&link(), &cVornJVCsocket::exchangeCompleted);
+        if (moment == QLatin1String("greeting")) {
+            link().getPanelZonesREDthenBLUE();
+            QTRY_VERIFY_WITH_TIMEOUT(m_fake->record().connections == 1, 5000);
+        } else if (moment == QLatin1String("chain")) {
+            link().getPanelZonesREDthenBLUE();
+            QTRY_VERIFY_WITH_TIMEOUT(completed.count() == 1, 5000);
+        }
+        bool answer = false;
+        FakeProjector::Record before;
+        if (moment == QLatin1String("reupload")) {
+            setTrustedZones(zoneBlock(47), zoneBlock(48));
+            link().sendLensShiftUp();
+            vornJVCsendZoneData(red); // refused as busy: marked to go out once the link is free
+            QVERIFY(zoneDataRED->changedSinceSent());
+            // Right as the lens exchange completes, before the re-upload starts.
+            const auto once = std::make_shared<QMetaObject::Connection>();
+            *once = connect(&link(), &cVornJVCsocket::exchangeCompleted, this, [&, once] {
+                disconnect(*once);
+                before = m_fake->record();
+                m_window.clear();
+                answer = link().endEverythingUnderWay();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(completed.count() == 1, 5000);
+        } else {
+            before = m_fake->record();
+            m_window.clear();
+            answer = link().endEverythingUnderWay();
+        }
+        QCOMPARE(answer, moment != QLatin1String("idle"));
+        QCOMPARE(link().state(), commState::idle);
+        QVERIFY(m_window.lines.empty()); // the caller says why
+        if (zoneDataRED)
+            QVERIFY(!zoneDataRED->changedSinceSent());
+        QTest::qWait(500); // past the held greeting and the chain's period
+        const FakeProjector::Record after = m_fake->record();
+        QCOMPARE(after.connections, before.connections);
+        QCOMPARE(after.received, before.received);
+        QVERIFY(m_window.lines.empty());
+        QVERIFY(m_window.events.isEmpty());
+        QCOMPARE(link().endEverythingUnderWay(), false);
+    }
+
     // ---- faults ------------------------------------------------------------------
 
     void faults_data()
@@ -637,9 +784,10 @@ private slots:
             << Fault::NoConfirmation << "upload"
             << QStringList{QStringLiteral("<== Red zone data were not confirmed by the projector"), timedOut}
             << QStringList{redSent, redConfirmed} << 1 << int(TimesOut);
-        QTest::newRow("peer closes before the block (mended)") << Fault::CloseBeforeBlock << "upload" << QStringList{}
-                                                      << QStringList{redSent, redConfirmed, timedOut} << 1
-                                                      << int(FailsAtOnce);
+        QTest::newRow("peer closes before the block (mended)")
+            << Fault::CloseBeforeBlock << "upload"
+            << QStringList{QStringLiteral("<== Red zone data were not confirmed by the projector"), closed}
+            << QStringList{redSent, redConfirmed, timedOut} << 1 << int(FailsAtOnce);
         QTest::newRow("stray greeting and ready behind the acknowledgement")
             << Fault::StrayAfterAck << "lens" << QStringList{lensAck} << QStringList{timedOut} << 1 << int(Completes);
         QTest::newRow("slow peer crosses the watchdog") << Fault::SlowReply << "lens" << QStringList{timedOut}

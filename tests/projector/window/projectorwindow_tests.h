@@ -91,13 +91,16 @@ private slots:
     void irisPopupSendsTheAperture();
     void connectWhileBusyStillCopiesTheFields();
     void onlyTheLoopbackAddressIsDialled();
-    void choosingAnotherProjectorSendsItNothing();
+    void choosingAnotherProjectorEndsTheExchange_data();
+    void choosingAnotherProjectorEndsTheExchange();
+    void choosingTheRowInUseAgain();
     void failuresSayWhatHappened_data();
     void failuresSayWhatHappened();
 
     // Dialogs and warnings give the keys back (tst_dialogs.cpp)
     void dialogsGiveTheKeysBack_data();
     void dialogsGiveTheKeysBack();
+    void savePreferencesWarningGivesTheKeysBack();
 
 private:
     cWindJVCprojectorControl *w() const;

@@ -1,5 +1,6 @@
 // Every dialog and warning opened from the projector control window gives
-// the keys back to it once it closes, whatever the window manager made
+// the keys back to it once it closes (and File > Save Preferences gives them
+// back to the pattern window), whatever the window manager made
 // active meanwhile: the next Right key moves the zone cursor, never the
 // pattern, and the pattern window keeps its full screen. Mended: the pattern
 // window was left active, so Right changed the pattern and Escape left full
@@ -9,11 +10,14 @@
 
 #include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
+#include "controls/mainmenubar.h"
 #include "platform/dialogs.h"
+#include "prefs/safereplace.h"
 #include "projector/link/zonefile.h"
 #include "projector/window/zonefileio.h"
 
 #include <QApplication>
+#include <stdexcept>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -134,5 +138,66 @@ void TstProjectorWindow::dialogsGiveTheKeysBack()
     QCOMPARE(w()->zoneCoordX, 7);
     QCOMPARE(appGlobals::winMain->currentPattern, appGlobals::hatch);
     QVERIFY(appGlobals::winMain->FullScreen());
+    appGlobals::winMain->setFullScreenState(false);
+}
+
+namespace {
+
+// A window manager's habits once a warning over the full-screen pattern
+// window has gone: the pattern window out of full screen, the projector
+// window (the other window of the program) the active one.
+void warningThatTakesThePatternWindowsPlace(QWidget *, const QString &title, const QString &)
+{
+    QCOMPARE(title, QStringLiteral("Settings Not Saved"));
+    ++warningCount();
+    cWindMain *pattern = appGlobals::winMain;
+    pattern->setWindowState(pattern->windowState() & ~Qt::WindowFullScreen);
+    appGlobals::winJVCprojectorControl->activateWindow();
+    QTRY_VERIFY(QGuiApplication::focusWindow() == appGlobals::winJVCprojectorControl->windowHandle());
+}
+
+} // namespace
+
+// File > Save Preferences whose save fails: after its warning the pattern
+// window, which had the keys when the item was chosen, has them again and is
+// full screen as it was; the next key changes the pattern. Mended: the
+// warning ran outside the pattern window's dialog scope, so the keys stayed
+// wherever the window manager had put them and full screen was lost.
+void TstProjectorWindow::savePreferencesWarningGivesTheKeysBack()
+{
+    const platform::WarningSink previousSink = platform::setWarningSink(warningThatTakesThePatternWindowsPlace);
+    warningCount() = 0;
+    prefs::testing::setSaveStepHook([](prefs::testing::SaveStep step) {
+        if (step == prefs::testing::SaveStep::TemporaryWritten)
+            throw std::runtime_error("disk full");
+    });
+
+    // The projector window is up, the pattern full screen has the keys.
+    showActive();
+    appGlobals::winMain->setPattern(appGlobals::field);
+    appGlobals::winMain->setFullScreenState(true);
+    activatePatternWindow();
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == appGlobals::winMain);
+    QWidget *hadTheKeys = QApplication::focusWidget();
+
+    QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("savePrefsItem")));
+    prefs::testing::setSaveStepHook({});
+    platform::setWarningSink(previousSink);
+    QCOMPARE(warningCount(), 1);
+
+    QTRY_VERIFY(QGuiApplication::focusWindow() == appGlobals::winMain->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), hadTheKeys);
+    QVERIFY(appGlobals::winMain->FullScreen());
+    QVERIFY(appGlobals::winMain->windowState().testFlag(Qt::WindowFullScreen));
+    // A real key to whatever window is active: the pattern changes, the zone
+    // cursor stays.
+    const auto before = appGlobals::winMain->currentPattern;
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Right);
+    QVERIFY(appGlobals::winMain->currentPattern != before);
+    QCOMPARE(w()->zoneCoordX, 5);
+    // Still so once the window manager's late activation is past.
+    QTest::qWait(cWindMain::kAfterDialogRecheckMs + 50);
+    QCOMPARE(QGuiApplication::focusWindow(), appGlobals::winMain->windowHandle());
+    QVERIFY(appGlobals::winMain->windowState().testFlag(Qt::WindowFullScreen));
     appGlobals::winMain->setFullScreenState(false);
 }

@@ -15,6 +15,8 @@
 #include "projector/link/linkstate.h"
 #include "projector/link/messages.h"
 #include "projector/link/zoneedits.h"
+#include "prefs/appsettings.h"
+#include "prefs/xmlprefhandler.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -468,18 +470,54 @@ bool bothSafe()
            && vornJVCcomms::zoneDataBLUE->safeToSend();
 }
 
+bool notSafe(const std::unique_ptr<cZoneDataRecord> &record) { return !record || !record->safeToSend(); }
+
+const QString kEndedLine = QStringLiteral("The exchange with the previous projector (127.0.0.1 port %1) was ended "
+                                          "because another projector was chosen.");
+
 } // namespace
 
-// Two projectors at one address (two names, two passwords): the zones read
-// from the first never reach the second, whatever the user presses, until
-// the second's own zones are read. Mended: choosing a row greyed the upload
-// buttons but left the records safe, so the next nudge uploaded the first
-// projector's whole block into the second.
-void TstProjectorWindow::choosingAnotherProjectorSendsItNothing()
+// Two projectors at one address (two names, two passwords). Connect && Get
+// on row A, and row B is chosen at some moment of A's exchange, which the
+// fake holds there: from the choice on, A hears nothing more and nothing of
+// A's reaches B, whatever the user presses, until B's own zones are read.
+// Mended: choosing a row greyed the buttons but left the records safe, and
+// an exchange under way went on: its red block was stored and trusted, the
+// chained blue read went to the new projector, and the next nudge uploaded
+// A's whole panel into B.
+void TstProjectorWindow::choosingAnotherProjectorEndsTheExchange_data()
 {
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<int>("endedLines");
+    QTest::newRow("link idle, A's zones read") << "idle" << 0;
+    QTest::newRow("before the greeting") << "greeting" << 1;
+    QTest::newRow("after the ready reply") << "ready" << 1;
+    QTest::newRow("in the middle of the red block") << "red block" << 1;
+    QTest::newRow("between the red block and the blue read") << "chain" << 1;
+    QTest::newRow("in the middle of the blue block") << "blue block" << 1;
+    QTest::newRow("during an upload") << "upload" << 1;
+}
+
+void TstProjectorWindow::choosingAnotherProjectorEndsTheExchange()
+{
+    QFETCH(QString, moment);
+    QFETCH(int, endedLines);
     const FakeProjector::Script hallA = projectorScript("amber", 21);
     const FakeProjector::Script hallB = projectorScript("basalt", 31);
-    useFake(hallA);
+    FakeProjector::Script held = hallA; // the fake holds A's exchange at the moment
+    held.slowMs = 600;
+    if (moment == QLatin1String("greeting")) {
+        held.fault = FakeProjector::Fault::GreetingDelayed;
+    } else if (moment == QLatin1String("ready")) {
+        held.fault = FakeProjector::Fault::SlowReply;
+    } else if (moment == QLatin1String("red block") || moment == QLatin1String("blue block")) {
+        held.fault = FakeProjector::Fault::BlockHeld;
+        held.faultLetters = moment == QLatin1String("red block") ? "PR" : "PB";
+    }
+    const bool holdUpload = moment == QLatin1String("upload");
+    useFake(holdUpload ? hallA : held);
+    if (moment == QLatin1String("chain"))
+        vornJVCcomms::linkTimings().chainMs = 800;
     showActive();
     w()->DisclosureTriangle1->setValue(false);
     w()->DisclosureTriangle2->setValue(false); // all three bands: the list is in the third
@@ -489,57 +527,93 @@ void TstProjectorWindow::choosingAnotherProjectorSendsItNothing()
                   QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
     list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
                   QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+    const QString ended = kEndedLine.arg(vornJVCcomms::projectorPort);
 
-    // Row A, Connect && Get: A's zones, trusted.
+    // Row A, adjust mode, Connect && Get, held at the moment.
     clickCell(list, 0, 0);
     QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("amber"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
+    QVERIFY(!w()->arrowKeySelectZoneMode());
     click(w()->btnConnect);
-    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
-    QVERIFY(waitForConnections(2));
-    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallA.redZones);
-    QVERIFY(bothSafe());
+    const auto state = [] { return vornJVCcomms::VornJVCsocket->state(); };
+    using vornJVCcomms::commState;
+    if (moment == QLatin1String("greeting")) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->record().connections == 1 && state() == commState::connecting, 5000);
+    } else if (moment == QLatin1String("ready")) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->record().commands.size() == 1 && state() == commState::getRedZonesRequested,
+                                 5000);
+    } else if (moment == QLatin1String("red block")) {
+        QTRY_COMPARE_WITH_TIMEOUT(state(), commState::awaitingRedZones, 5000);
+    } else if (moment == QLatin1String("chain")) {
+        QTRY_VERIFY_WITH_TIMEOUT(logOf().contains(QStringLiteral("Projector sent red zone data")), 5000);
+        QCOMPARE(state(), commState::idle);
+        QVERIFY(vornJVCcomms::zoneDataRED->safeToSend()); // A's red block, taken while A was in use
+    } else if (moment == QLatin1String("blue block")) {
+        QTRY_COMPARE_WITH_TIMEOUT(state(), commState::awaitingBlueZones, 5000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+        QVERIFY(waitForConnections(2));
+        QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallA.redZones);
+        if (holdUpload) { // a nudge's upload, held before the projector is ready for the block
+            held.fault = FakeProjector::Fault::SlowReply;
+            m_fake->setScript(held);
+            QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+            QTRY_VERIFY_WITH_TIMEOUT(m_fake->record().commands.size() == 3
+                                         && state() == commState::sendRedZonesRequested,
+                                     5000);
+        }
+    }
+    QCOMPARE(logOf().count(ended), 0);
 
-    // Row A again, while A is in use: nothing changes, the data stay trusted.
-    clickCell(list, 0, 0);
-    QVERIFY(bothSafe());
-    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"));
-    QVERIFY(w()->btnZoneUPLOAD->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w())); // the keys are the map's
-
-    // Row B: the records themselves are no longer safe to send.
+    // Row B: everything under way with A ends at once.
+    const FakeProjector::Record atChoice = m_fake->record();
     clickCell(list, 1, 0);
     QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("basalt"));
-    QVERIFY(!vornJVCcomms::zoneDataRED->safeToSend());
-    QVERIFY(!vornJVCcomms::zoneDataBLUE->safeToSend());
+    QCOMPARE(state(), commState::idle);
+    QVERIFY(notSafe(vornJVCcomms::zoneDataRED));
+    QVERIFY(notSafe(vornJVCcomms::zoneDataBLUE));
+    QCOMPARE(logOf().count(ended), endedLines);
     QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe"));
     QVERIFY(!w()->btnZoneUPLOAD->isEnabled());
     m_fake->setScript(hallB);
-    m_fake->clearRecord();
+    const qsizetype logBefore = logOf().size();
 
-    // Up in adjust mode, Interpolate and Upload to Projector: every upload
-    // is refused by the link, with its line; the projector gets nothing.
+    // What A's fake would still have sent, and the chained read, have had
+    // their time. Then Up in adjust mode, Interpolate and Upload to
+    // Projector: every upload is refused by the link with its line.
+    QTest::qWait(held.slowMs + 300);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
-    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
     QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
-    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), nudged(hallA.redZones, 0, 1)); // the edit is kept
     vornJVCcomms::ZoneAtXYmark(2, 5);
     vornJVCcomms::ZoneAtXYmark(8, 5);
     QVERIFY(w()->btnInterpolate->isEnabled());
     click(w()->btnInterpolate);
     w()->btnZoneUPLOAD_Action(); // as if the greyed button could be pressed
     QTest::qWait(cWindJVCprojectorControl::blueUploadDelayMs + 300); // the delayed blue upload too
-    QCOMPARE(m_fake->record().connections, 0);
-    QVERIFY(m_fake->record().uploadedBlocks.isEmpty());
-    QCOMPARE(logOf().count(QStringLiteral("Red zone data not safe to send")), 3);
-    QCOMPARE(logOf().count(QStringLiteral("Blue zone data not safe to send")), 1);
+    const QString after = logOf().mid(logBefore);
+    QCOMPARE(after.count(QStringLiteral("Red zone data not safe to send")), 3);
+    QCOMPARE(after.count(QStringLiteral("Blue zone data not safe to send")), 1);
+    QVERIFY2(!after.contains(QStringLiteral("Projector sent")), qPrintable(after));
+    QVERIFY2(!after.contains(QStringLiteral("<== Connecting")), qPrintable(after));
+    const FakeProjector::Record quiet = m_fake->record();
+    QCOMPARE(quiet.connections, atChoice.connections);
+    QCOMPARE(quiet.received, atChoice.received); // not one byte since the choice
+    QCOMPARE(quiet.uploadedBlocks, atChoice.uploadedBlocks);
+    QVERIFY(notSafe(vornJVCcomms::zoneDataRED));
+    QVERIFY(notSafe(vornJVCcomms::zoneDataBLUE));
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe"));
+    QCOMPARE(logOf().count(ended), endedLines);
     vornJVCcomms::ZoneAtXYclearAllMarks();
 
-    // Connect && Get reads B's own zones; the same Up then uploads exactly
-    // one changed point into B.
+    // Connect && Get reads B's own zones; one Up then uploads exactly B's
+    // block with one changed point.
+    m_fake->clearRecord();
     click(w()->btnConnect);
     QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
     QVERIFY(waitForConnections(2));
     QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallB.redZones);
+    QCOMPARE(vornJVCcomms::zoneDataBLUE->stringOfBlock(), hallB.blueZones);
     QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
     QVERIFY(waitForConnections(3));
     const FakeProjector::Record rec = m_fake->record();
@@ -549,6 +623,85 @@ void TstProjectorWindow::choosingAnotherProjectorSendsItNothing()
         changedBytes += rec.uploadedBlocks.first().at(i) != hallB.redZones.at(i);
     QCOMPARE(changedBytes, 1); // V of point (5, 5)
     QCOMPARE(rec.refusedRequests, 0);
+    QCOMPARE(logOf().count(ended), endedLines);
+}
+
+// The projector in use chosen again: its zone data stay trusted and its
+// exchange runs on, and every other step of a choice is done again: the
+// fields are filled from the row, the settings are saved (with the rows
+// added or edited in the list meanwhile), both reports run. Mended: the
+// second choice changed nothing and saved nothing, so rows added since the
+// last save were lost at the next start.
+void TstProjectorWindow::choosingTheRowInUseAgain()
+{
+    FakeProjector::Script hallA = projectorScript("amber", 41);
+    useFake(hallA);
+    showActive();
+    w()->DisclosureTriangle1->setValue(false);
+    w()->DisclosureTriangle2->setValue(false);
+    cSearcherListbox *list = w()->projectorList;
+    list->DeleteAllRows();
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+    clickCell(list, 0, 0);
+    click(w()->btnConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(2));
+    QVERIFY(bothSafe());
+
+    // Meanwhile a row is added, row A's name and prefix are edited, and the
+    // fields are typed over without Connect && Get.
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall C"), QStringLiteral("cedar"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLC")});
+    list->setCell(0, 1, QStringLiteral("Hall A, left"));
+    list->setCell(0, 5, QStringLiteral("HALLA-L"));
+    w()->textFieldJVCprojectorIP->setText(QStringLiteral("10.9.9.9"));
+    w()->textFieldJVCprojectorName->setText(QStringLiteral("typed"));
+    const QString path = prefs::settingsFilePath();
+    QFile::remove(path);
+    w()->eventProjectorIrisManual();
+
+    clickCell(list, 0, 0);
+    QVERIFY(bothSafe());
+    QCOMPARE(w()->textFieldJVCprojectorName->text(), QStringLiteral("Hall A, left"));
+    QCOMPARE(w()->textFieldJVCprojectorIP->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(w()->textFieldFilePrefix->text(), QStringLiteral("HALLA-L"));
+    QCOMPARE(w()->windowTitle(), QStringLiteral("JVC Projector Control - Hall A, left"));
+    QVERIFY(!w()->PopupMenuIris->isEnabled());                      // the iris report
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe")); // the not-safe report
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    cXML_Pref_Handler store;
+    QVERIFY(store.usePreferenceFile(path) && store.useSegment(QStringLiteral("settings")));
+    QCOMPARE(store.Retrieve(QStringLiteral("textFieldJVCprojectorName")).toString(), QStringLiteral("Hall A, left"));
+    QCOMPARE(store.Retrieve(QStringLiteral("textFieldJVCprojectorIP")).toString(), QStringLiteral("127.0.0.1"));
+    const QStringList rows = store.Retrieve(QStringLiteral("projectorList")).toString().split(u'\r');
+    QCOMPARE(rows.size(), 4); // the heading and three rows
+    QVERIFY2(rows.value(1).startsWith(QStringLiteral(">\tHall A, left\tamber\t")), qPrintable(rows.value(1)));
+    QVERIFY2(rows.value(3).startsWith(QStringLiteral(".\tHall C\tcedar\t")), qPrintable(rows.value(3)));
+
+    // Trusted still: the next nudge reaches the same projector.
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    QVERIFY(waitForConnections(3));
+    QCOMPARE(m_fake->record().uploadedBlocks, QList<QByteArray>{nudged(hallA.redZones, 0, 1)});
+
+    // Chosen again while its own read is under way: the read goes on and
+    // its data are trusted when it completes; nothing was ended.
+    hallA.fault = FakeProjector::Fault::GreetingDelayed;
+    hallA.slowMs = 400;
+    hallA.redZones = fakeZones(51);
+    m_fake->setScript(hallA);
+    click(w()->btnConnect);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->record().connections == 4, 5000);
+    clickCell(list, 0, 0);
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe"));
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(5));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallA.redZones);
+    QVERIFY(bothSafe());
+    QVERIFY(!logOf().contains(QStringLiteral("another projector was chosen")));
 }
 
 void TstProjectorWindow::failuresSayWhatHappened_data()
