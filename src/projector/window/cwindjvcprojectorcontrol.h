@@ -322,6 +322,10 @@ public:
     // chain to it, a pending upload or re-upload and the second standby,
     // with one forced line when there was anything to end.
     void endExchangeWithPreviousProjector();
+    // Copies the address and password fields into the link; when they name
+    // another projector than the one in use, both zone records become
+    // untrusted.
+    void takeConnectionFields();
 
 protected:
     bool event(QEvent *event) override;

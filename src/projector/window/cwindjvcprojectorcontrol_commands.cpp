@@ -7,6 +7,7 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 
 #include "projector/link/jvcsocket.h"
+#include "projector/link/zoneedits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,10 +40,29 @@ int cWindJVCprojectorControl::secondStandbyDelayMs = 1500;
 
 // ---- Connect and Get -------------------------------------------------------------------
 
+void cWindJVCprojectorControl::takeConnectionFields()
+{
+    const QString address = textFieldJVCprojectorIP->text().trimmed();
+    const QString password = textFieldJVCprojectorPassword->text().trimmed();
+    const bool anotherProjector =
+        address != vornJVCcomms::projectorAddress || password != vornJVCcomms::projectorPassword;
+    vornJVCcomms::projectorAddress = address;
+    vornJVCcomms::projectorPassword = password;
+    // The zone records hold the alignment of the projector used until now.
+    // Typed fields that name another one make them untrusted, as choosing
+    // another row does: a nudge uploads the whole panel, and should this
+    // projector's read fail (or be refused as busy) the other one's panel
+    // must not go to it. A block still arriving for the projector used
+    // until now is dropped by the link.
+    if (anotherProjector) {
+        vornJVCcomms::ZoneHVdataMarkNotSafe();
+        eventZoneDataNotSafeToSend();
+    }
+}
+
 void cWindJVCprojectorControl::btnConnect_Action()
 {
-    vornJVCcomms::projectorAddress = textFieldJVCprojectorIP->text().trimmed();
-    vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
+    takeConnectionFields();
     vornJVCcomms::projectorUseSHA256 = CheckBoxSHA->isChecked();
     onSocket([](cVornJVCsocket &s) { s.getPanelZonesREDthenBLUE(); });
     invalidatePatternWindow();
@@ -50,8 +70,7 @@ void cWindJVCprojectorControl::btnConnect_Action()
 
 void cWindJVCprojectorControl::btnGetGamma_Action()
 {
-    vornJVCcomms::projectorAddress = textFieldJVCprojectorIP->text().trimmed();
-    vornJVCcomms::projectorPassword = textFieldJVCprojectorPassword->text().trimmed();
+    takeConnectionFields();
     onSocket([](cVornJVCsocket &s) { s.getGammaRedGreenBlue(); });
     invalidatePatternWindow();
 }

@@ -93,6 +93,8 @@ private slots:
     void onlyTheLoopbackAddressIsDialled();
     void choosingAnotherProjectorEndsTheExchange_data();
     void choosingAnotherProjectorEndsTheExchange();
+    void typedFieldsNamingAnotherProjector_data();
+    void typedFieldsNamingAnotherProjector();
     void choosingTheRowInUseAgain();
     void failuresSayWhatHappened_data();
     void failuresSayWhatHappened();

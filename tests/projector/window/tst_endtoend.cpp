@@ -626,6 +626,79 @@ void TstProjectorWindow::choosingAnotherProjectorEndsTheExchange()
     QCOMPARE(logOf().count(ended), endedLines);
 }
 
+// The other way to another projector: its address or password typed into
+// the fields, then Connect && Get. The records, read from the projector used
+// until then, are untrusted at once, so that nothing of them reaches the new
+// one when its read fails or is refused as busy. Mended: they stayed trusted
+// and the next nudge uploaded the other projector's whole panel.
+void TstProjectorWindow::typedFieldsNamingAnotherProjector_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("the new projector's read fails") << "read fails";
+    QTest::newRow("Connect && Get refused as busy") << "busy";
+}
+
+void TstProjectorWindow::typedFieldsNamingAnotherProjector()
+{
+    QFETCH(QString, moment);
+    const FakeProjector::Script hallA = projectorScript("amber", 51);
+    const FakeProjector::Script hallB = projectorScript("basalt", 61);
+    useFake(hallA);
+    showActive();
+    click(w()->DisclosureTriangle1); // the connection fields are in band 2
+    typeInto(w()->textFieldJVCprojectorIP, QStringLiteral("127.0.0.1"));
+    typeInto(w()->textFieldJVCprojectorPassword, QStringLiteral("amber"));
+    click(w()->btnConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(2));
+    QVERIFY(bothSafe());
+
+    if (moment == QLatin1String("busy")) { // A's greeting is held: an exchange is under way
+        FakeProjector::Script held = hallA;
+        held.fault = FakeProjector::Fault::GreetingDelayed;
+        held.slowMs = 600;
+        m_fake->setScript(held);
+        click(w()->btnZoomWide);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fake->record().connections == 3, 5000);
+    }
+    // B's password typed; the fake is still A, which refuses it.
+    typeInto(w()->textFieldJVCprojectorPassword, QStringLiteral("basalt"));
+    click(w()->btnConnect);
+    QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("basalt"));
+    QVERIFY(notSafe(vornJVCcomms::zoneDataRED));
+    QVERIFY(notSafe(vornJVCcomms::zoneDataBLUE));
+    QCOMPARE(w()->btnVouchAsSafe->text(), QStringLiteral("Vouch as Safe"));
+    QTRY_COMPARE_WITH_TIMEOUT(vornJVCcomms::VornJVCsocket->state(), vornJVCcomms::commState::idle, 5000);
+    if (moment == QLatin1String("busy"))
+        QVERIFY(logOf().contains(QStringLiteral("BUSY, get red, then blue panel skipped")));
+    else
+        QVERIFY(logOf().contains(QStringLiteral("refused the password")));
+
+    // Now the projector at that address takes B's password: a nudge and an
+    // upload send it nothing of A's.
+    m_fake->setScript(hallB);
+    m_fake->clearRecord();
+    QTest::mouseClick(w(), Qt::LeftButton, Qt::NoModifier, QPoint(440, 150)); // back to the keys
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
+    QVERIFY(!w()->arrowKeySelectZoneMode());
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    w()->btnZoneUPLOAD_Action(); // as if the greyed button could be pressed
+    QTest::qWait(cWindJVCprojectorControl::blueUploadDelayMs + 300);
+    QCOMPARE(m_fake->record().connections, 0);
+    QVERIFY(m_fake->record().uploadedBlocks.isEmpty());
+    QVERIFY(logOf().contains(QStringLiteral("Red zone data not safe to send")));
+
+    // B's own zones read, one Up uploads B's block with one changed point.
+    click(w()->btnConnect);
+    QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
+    QVERIFY(waitForConnections(2));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), hallB.redZones);
+    QTest::mouseClick(w(), Qt::LeftButton, Qt::NoModifier, QPoint(440, 150));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    QVERIFY(waitForConnections(3));
+    QCOMPARE(m_fake->record().uploadedBlocks, QList<QByteArray>{nudged(hallB.redZones, 0, 1)});
+}
+
 // The projector in use chosen again: its zone data stay trusted and its
 // exchange runs on, and every other step of a choice is done again: the
 // fields are filled from the row, the settings are saved (with the rows
