@@ -49,7 +49,7 @@ QString saveNow()
     const QString path = prefs::settingsFilePath();
     cWindJVCprojectorControl &w = projectorWindow();
     // What the user is typing into a cell is saved too.
-    appGlobals::endListEditing(*w.projectorList);
+    w.projectorList->endCellEditing();
     cSearcherPrefListBox list(*w.projectorList);
     const QString why = prefs::saveSettingsFile(store(), path, settingsFromWindows(w), list, shortVersion());
     if (!why.isEmpty())

@@ -706,12 +706,8 @@ void cSearcherListbox::updateGeometries()
     applyColumnWidths();
 }
 
-namespace appGlobals {
-
-void endListEditing(cSearcherListbox &list)
+void cSearcherListbox::endCellEditing()
 {
-    if (list.cellEditor())
-        list.setCurrentIndex(QModelIndex());
+    if (cellEditor())
+        setCurrentIndex(QModelIndex());
 }
-
-} // namespace appGlobals

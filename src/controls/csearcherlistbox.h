@@ -92,6 +92,9 @@ public:
     int editedRow() const;
     int editedColumn() const;
     QWidget *cellEditor() const;
+    // Ends the editing of a cell, so that the editor's text is in the cell
+    // (and no open editor writes over what is put there next).
+    void endCellEditing();
 
     // The window's cell-background event: called for each cell painted, with
     // the painter translated to the cell's top-left corner and clipped to it;
@@ -144,11 +147,3 @@ private:
     CellBackgroundPaintHandler m_backgroundPaint;
     bool m_applyingWidths = false;
 };
-
-namespace appGlobals {
-
-// Ends the editing of a list cell, so that the editor's text is in the cell
-// (and no open editor writes over what is put there next).
-void endListEditing(cSearcherListbox &list);
-
-} // namespace appGlobals

@@ -205,7 +205,7 @@ void cWindMain::mainCanvas_Paint(platform::DrawContext &g)
     drawCurrentPattern(g);
     auto *projector = appGlobals::winJVCprojectorControl;
     if (projector && projector->isVisible())
-        vornJVCcomms::drawZoneRect(g, projector->zoneCoordX, projector->zoneCoordY, appGlobals::colorActive());
+        vornJVCcomms::drawZoneRect(g, projector->zoneCoordX, projector->zoneCoordY, projectorwindow::colorActive());
 }
 
 void cWindMain::drawCurrentPattern(platform::DrawContext &g)

@@ -255,11 +255,11 @@ void TstApp::colorActive()
 {
     auto *w = appGlobals::winJVCprojectorControl;
     w->radioBtnRed->setChecked(true);
-    QCOMPARE(appGlobals::colorActive(), vornJVCcomms::red);
+    QCOMPARE(projectorwindow::colorActive(), vornJVCcomms::red);
     w->radioBtnBlue->setChecked(true);
-    QCOMPARE(int(appGlobals::colorActive()), 2);
+    QCOMPARE(int(projectorwindow::colorActive()), 2);
     w->radioBtnRed->setChecked(true);
-    QCOMPARE(int(appGlobals::colorActive()), 0);
+    QCOMPARE(int(projectorwindow::colorActive()), 0);
 }
 
 void TstApp::patternsKeepTheirState()
@@ -955,7 +955,7 @@ void TstApp::shutdownOrder()
     QVERIFY_THROWS_EXCEPTION(platform::NilObjectException, app->_HelpMenuItem_Action());
     // A second destruct with no socket does nothing.
     vornJVCcomms::destruct();
-    QVERIFY_THROWS_EXCEPTION(platform::NilObjectException, appGlobals::colorActive());
+    QVERIFY_THROWS_EXCEPTION(platform::NilObjectException, projectorwindow::colorActive());
 }
 
 TESSIVAR_APP_TEST_MAIN(TstApp)

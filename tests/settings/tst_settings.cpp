@@ -234,7 +234,7 @@ private slots:
         zonefileio::testing::failBeforeCommit = false;
         warnings().clear();
         w->tShow->clear();
-        appGlobals::endListEditing(*list);
+        list->endCellEditing();
         list->setInitialValue(m_layoutList);
         w->textFieldJVCprojectorName->setText(kLayoutName);
         w->textFieldJVCprojectorIP->setText(m_layoutIP);

@@ -361,11 +361,11 @@ private:
     std::function<bool()> m_titleBarProbe;
 };
 
-namespace appGlobals {
+namespace projectorwindow {
 
 // The panel colour being aligned, read from the projector control window's
 // red radio button: red (0) when it is on, else blue (2). Raises a
 // nil-object failure while that window does not exist.
 vornJVCcomms::colorToAdjust colorActive();
 
-} // namespace appGlobals
+} // namespace projectorwindow

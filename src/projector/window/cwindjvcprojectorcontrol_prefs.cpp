@@ -209,7 +209,7 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         // values are copied: losing the focus makes the list drop its blank
         // rows, which would move the rows under the indexes used here.
         const int n = list.rowCount();
-        appGlobals::endListEditing(list);
+        list.endCellEditing();
         for (int i = 0; i < n; ++i)
             list.setCell(i, select, kNotChosen);
         list.setCell(row, select, kChosen);
@@ -236,7 +236,7 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
         eventZoneDataNotSafeToSend();
         setFocus();
     } else if (column == sha && sha >= 0) {
-        appGlobals::endListEditing(list);
+        list.endCellEditing();
         list.setCellType(row, sha, cSearcherListbox::TypeCheckbox);
         list.setCell(row, sha, QString());
         setFocus();
@@ -258,7 +258,7 @@ void cWindJVCprojectorControl::btnClearProjectorList_Action() { clearProjectorLi
 void cWindJVCprojectorControl::preCleanProjectorList()
 {
     cSearcherListbox &list = *projectorList;
-    appGlobals::endListEditing(list);
+    list.endCellEditing();
     const int name = list.ColumnDexGivenHeading(kName);
     const int ip = list.ColumnDexGivenHeading(kIP);
     for (int row = list.rowCount() - 1; row >= 0; --row) {
@@ -270,7 +270,7 @@ void cWindJVCprojectorControl::preCleanProjectorList()
 void cWindJVCprojectorControl::clearProjectorList()
 {
     cSearcherListbox &list = *projectorList;
-    appGlobals::endListEditing(list);
+    list.endCellEditing();
     for (int row = list.rowCount() - 1; row >= 0; --row)
         list.RemoveRow(row);
 }

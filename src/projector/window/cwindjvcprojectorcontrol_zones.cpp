@@ -18,16 +18,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace appGlobals {
+namespace projectorwindow {
 
 vornJVCcomms::colorToAdjust colorActive()
 {
-    const auto *w = platform::requireObject(winJVCprojectorControl, "winJVCprojectorControl");
+    const auto *w = platform::requireObject(appGlobals::winJVCprojectorControl, "winJVCprojectorControl");
     const QRadioButton *red = platform::requireObject(w->radioBtnRed, "radioBtnRed");
     return red->isChecked() ? vornJVCcomms::red : vornJVCcomms::blue;
 }
 
-} // namespace appGlobals
+} // namespace projectorwindow
 
 namespace {
 
@@ -69,7 +69,7 @@ void cWindJVCprojectorControl::doZoneSelectDown() { selectZone(0, +1); }
 void cWindJVCprojectorControl::adjustZones(int dH, int dV)
 {
     const int s = zoneStep();
-    const int c = appGlobals::colorActive();
+    const int c = projectorwindow::colorActive();
     if (checkMarkWholePanel->isChecked())
         vornJVCcomms::ZoneDataHVmodifyAllZonesStored(c, dH * s, dV * s);
     else
@@ -176,7 +176,7 @@ void cWindJVCprojectorControl::btnClear_Action() { vornJVCcomms::ZoneAtXYclearAl
 
 void cWindJVCprojectorControl::doInterpolationKey()
 {
-    const int c = appGlobals::colorActive();
+    const int c = projectorwindow::colorActive();
     vornJVCcomms::ZoneInterpolateBetweenMarked(c);
     // The click only confirms; without the sound the upload still goes out.
     if (const platform::Sound *click = clickclick())
@@ -186,7 +186,7 @@ void cWindJVCprojectorControl::doInterpolationKey()
 
 void cWindJVCprojectorControl::btnInterpolate_Action() { doInterpolationKey(); }
 
-void cWindJVCprojectorControl::btnZero_Action() { vornJVCcomms::ZoneHVdataZero(appGlobals::colorActive()); }
+void cWindJVCprojectorControl::btnZero_Action() { vornJVCcomms::ZoneHVdataZero(projectorwindow::colorActive()); }
 
 void cWindJVCprojectorControl::btnVouchAsSafe_Action()
 {

@@ -206,7 +206,7 @@ void TstProjectorWindow::keyMap()
     QCOMPARE(int(appGlobals::winMain->currentPattern), pattern);
     QCOMPARE(m_beeps - beepsBefore, beeps);
     QCOMPARE(vornJVCcomms::zoneMarkedCount(), marks);
-    QCOMPARE(int(appGlobals::colorActive()), colour);
+    QCOMPARE(int(projectorwindow::colorActive()), colour);
     QCOMPARE(w()->radioBtnBlue->isChecked(), colour == 2);
     QVERIFY(w()->isVisible()); // the map never hides the window
     if (key == Qt::Key_W)

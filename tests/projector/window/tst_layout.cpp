@@ -231,7 +231,7 @@ void TstProjectorWindow::stateAfterOpening()
     QCOMPARE(w()->zoneCoordY, 5);
     QVERIFY(w()->arrowKeySelectZoneMode());
     QCOMPARE(w()->windowTitlebase, QStringLiteral("JVC Projector Control"));
-    QCOMPARE(appGlobals::colorActive(), vornJVCcomms::red);
+    QCOMPARE(projectorwindow::colorActive(), vornJVCcomms::red);
     QVERIFY(w()->tShow->toPlainText().isEmpty());
     // The window itself holds the keys, not the log.
     QCOMPARE(w()->focusWidget(), static_cast<QWidget *>(w()));

@@ -146,7 +146,7 @@ void TstProjectorWindow::wholePanelMovesEveryPoint()
     click(w()->btnVouchAsSafe);
     vornJVCcomms::ZoneDataHVatZoneXYstore(vornJVCcomms::blue, -30, 0, 0, 0);
     click(w()->radioBtnBlue);
-    QCOMPARE(appGlobals::colorActive(), vornJVCcomms::blue);
+    QCOMPARE(projectorwindow::colorActive(), vornJVCcomms::blue);
     click(w()->checkMarkWholePanel);
     QVERIFY(w()->checkMarkWholePanel->isChecked());
     QVERIFY(!w()->arrowKeySelectZoneMode()); // ticking leaves select mode
@@ -180,12 +180,12 @@ void TstProjectorWindow::colourButtonsRecolourAndKeepMarks()
     QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
     click(w()->radioBtnBlue);
     QVERIFY(w()->radioBtnBlue->isChecked() && !w()->radioBtnRed->isChecked());
-    QCOMPARE(appGlobals::colorActive(), vornJVCcomms::blue);
+    QCOMPARE(projectorwindow::colorActive(), vornJVCcomms::blue);
     QVERIFY(painted.wait(2000));
     QCOMPARE(vornJVCcomms::zoneMarkedCount(), 2);
     QVERIFY(w()->arrowKeySelectZoneMode());
     click(w()->radioBtnRed);
-    QCOMPARE(appGlobals::colorActive(), vornJVCcomms::red);
+    QCOMPARE(projectorwindow::colorActive(), vornJVCcomms::red);
     QCOMPARE(m_fake->record().connections, 0); // a colour change sends nothing
 }
 
