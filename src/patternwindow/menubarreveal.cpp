@@ -97,6 +97,11 @@ void cMenuBarReveal::openFirstMenu()
 
 void cMenuBarReveal::pointerMovedOnCanvas(QPoint position)
 {
+    // On the canvas the pointer is off the bar.
+    if (isShown()) {
+        recheck();
+        return;
+    }
     if (window_->FullScreen() && !isShown() && position.y() <= 0) {
         if (!topEdgeTimer_.isActive())
             topEdgeTimer_.start();
@@ -175,7 +180,9 @@ bool cMenuBarReveal::menuOpen() const
 
 bool cMenuBarReveal::pointerOverBar() const
 {
-    return bar_->underMouse() || bar_->rect().contains(bar_->mapFromGlobal(QCursor::pos()));
+    // Asked of the pointer itself: after a menu was open the toolkit's
+    // record of the widget under the pointer can be out of date.
+    return bar_->rect().contains(bar_->mapFromGlobal(QCursor::pos()));
 }
 
 void cMenuBarReveal::recheck()

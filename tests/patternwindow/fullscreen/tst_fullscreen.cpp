@@ -525,6 +525,25 @@ void TstFullScreen::menuBarAtTheTopEdge()
     QCOMPARE(topRows(), pattern);
     QVERIFY(win()->mouseHideTimer()->isActive());
 
+    // An item chosen with the pointer: the menu closes below the bar and
+    // takes the bar with it.
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTRY_VERIFY(reveal()->isShown());
+    QMenu *patterns = MainMenuBar::instance()->Child(QStringLiteral("PatternMenu"))->menu();
+    reveal()->bar()->setActiveAction(patterns->menuAction());
+    QTRY_VERIFY(patterns->isVisible());
+    const QPoint item = patterns->actionGeometry(MainMenuBar::instance()->_Lookup(QStringLiteral("PatternShapeGrid"))->action()).center();
+    QTest::mouseMove(patterns, item);
+    QTest::mouseClick(patterns, Qt::LeftButton, Qt::NoModifier, item);
+    QCOMPARE(win()->currentPattern, appGlobals::shapeGrid);
+    QTRY_VERIFY(!reveal()->isShown());
+    QVERIFY(win()->FullScreen());
+    QCOMPARE(canvasOnScreen(), screen);
+    win()->setPattern(appGlobals::window);
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    QTest::mouseMove(canvas, QPoint(960, 540));
+
     // A pointer that passes the edge without resting there shows nothing;
     // windowed the top edge means nothing either.
     QTest::mouseMove(canvas, QPoint(700, 0));
