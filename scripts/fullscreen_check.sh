@@ -273,13 +273,36 @@ menus() {
   value=$(pixel "$((SW - 20))" 8 "$shot")
   [ "$value" != "0,0,0" ] && MENUS_LINE+=" top edge: bar" || MENUS_LINE+=" top edge: no bar!"
   full
+  # The Controller menu opened and its item chosen with the pointer: the
+  # menu closes below the bar and takes the bar with it.
+  xdotool mousemove "$MENU_X" 8
+  sleep 0.3
+  xdotool click 1
+  sleep 0.4
+  xdotool mousemove "$((MENU_X + 40))" 30
+  sleep 0.3
+  xdotool click 1
+  ctl=$(wait_window "^JVC")
+  sleep 0.3
+  control_out_of_the_way
+  shot="$OUT/$manager-menus-6-controller-by-pointer.png"
+  import -window root "$shot"
+  MENUS_LINE+=" by pointer:"
+  [ -n "$ctl" ] && MENUS_LINE+=" control window" || MENUS_LINE+=" no control window!"
+  value=$(pixel "$((SW - 20))" 8 "$shot")
+  [ "$value" = "0,0,0" ] && MENUS_LINE+=" bar gone" || MENUS_LINE+=" bar still shown!"
+  full
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Right Right Right Return
+  key grave
   xdotool mousemove "$((SW / 2))" "$((SH / 2))"
   sleep 0.5
-  shot="$OUT/$manager-menus-6-middle.png"
+  shot="$OUT/$manager-menus-7-middle.png"
   import -window root "$shot"
   [ "$(top_rows "$shot")" = 0 ] && MENUS_LINE+=" middle: pattern" || MENUS_LINE+=" middle: top rows not the pattern's!"
   full
-  MENUS_LINE+="$(probe "$manager-menus-7")"
+  MENUS_LINE+="$(probe "$manager-menus-8")"
 }
 
 # The position of the Controller menu's title in the menu bar, from the left

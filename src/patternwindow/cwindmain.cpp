@@ -162,6 +162,8 @@ void cWindMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Event_Activate();
+    else if (event->type() == QEvent::ActivationChange && menuBarReveal_)
+        menuBarReveal_->windowDeactivated();
     QMainWindow::changeEvent(event);
 }
 

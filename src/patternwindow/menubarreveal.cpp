@@ -129,6 +129,14 @@ void cMenuBarReveal::windowChanged()
     }
 }
 
+void cMenuBarReveal::windowDeactivated()
+{
+    // Some platforms make an open menu the active window, and leave it so
+    // for a moment after it closed.
+    if (isShown() && !menuOpen() && !qobject_cast<QMenu *>(QApplication::activeWindow()))
+        conceal();
+}
+
 void cMenuBarReveal::placeBar()
 {
     const QWidget *canvas = window_->mainCanvas();
@@ -164,7 +172,9 @@ void cMenuBarReveal::conceal()
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(bar_, &escape);
     }
-    bar_->setActiveAction(nullptr);
+    // (Not setActiveAction(nullptr): that leaves the bar in its open-menu
+    // state, where the pointer passing over a title opens its menu and the
+    // click on it closes the menu again.)
     bar_->hide();
     byKeyboard_ = false;
     window_->menuBarConcealed();

@@ -43,6 +43,9 @@ public:
     void topEdgeRested();
     // The window went into or out of full screen, or the canvas changed size.
     void windowChanged();
+    // Another window took the keys (Alt+Tab, a click elsewhere): the bar
+    // goes, unless one of its menus is open.
+    void windowDeactivated();
 
     // Shows the bar over the top of the canvas; `byKeyboard` when Alt or F10
     // asked for it (it then stays while it takes the keys), otherwise the

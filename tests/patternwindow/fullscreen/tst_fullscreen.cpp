@@ -577,6 +577,27 @@ void TstFullScreen::menuBarByKeyboard()
     win()->activateWindow();
     QTRY_VERIFY(win()->isActiveWindow());
 
+    // Shown by the pointer after that, the bar opens a menu on a click, not
+    // when the pointer passes over the menu's title.
+    QMenu *controllerMenu = MainMenuBar::instance()->Child(QStringLiteral("ControllerMenu"))->menu();
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTRY_VERIFY(reveal()->isShown());
+    const QPoint title = reveal()->bar()->actionGeometry(controllerMenu->menuAction()).center();
+    QTest::mouseMove(reveal()->bar(), title);
+    QMouseEvent pass(QEvent::MouseMove, QPointF(title), reveal()->bar()->mapToGlobal(QPointF(title)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(reveal()->bar(), &pass);
+    QVERIFY(!controllerMenu->isVisible());
+    QTest::mouseClick(reveal()->bar(), Qt::LeftButton, Qt::NoModifier, title);
+    QTRY_VERIFY(controllerMenu->isVisible());
+    QTest::keyClick(controllerMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!controllerMenu->isVisible());
+    QTest::mouseMove(canvas, QPoint(960, 540));
+    QTRY_VERIFY(!reveal()->isShown());
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    canvas->setFocus();
+
     // Alt pressed shows the bar; let go alone, the bar takes the keys with
     // its first menu marked (the arrows move the mark); Escape hides it and
     // gives the keys back to the canvas.
@@ -611,6 +632,17 @@ void TstFullScreen::menuBarByKeyboard()
     QTRY_VERIFY(!reveal()->isShown());
     QVERIFY(win()->FullScreen());
     QCOMPARE(win()->geometry(), screen);
+    appGlobals::winJVCprojectorControl->hide();
+
+    // Another window taking the keys while Alt is held takes the bar away.
+    prepare(true, appGlobals::window);
+    QTest::keyPress(canvas, Qt::Key_Alt);
+    QVERIFY(reveal()->isShown());
+    appGlobals::winJVCprojectorControl->show();
+    appGlobals::winJVCprojectorControl->activateWindow();
+    QTRY_VERIFY(!reveal()->isShown());
+    QVERIFY(win()->FullScreen());
+    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
     appGlobals::winJVCprojectorControl->hide();
 
     // Leaving full screen takes a shown bar away; windowed Alt shows no
