@@ -14,6 +14,10 @@
 # Controller item as the way in; after the screen's size changed (through
 # RandR, scripts/xscreensize.py).
 #
+# The last row ("menus") reaches the menus in full screen after a start with
+# full screen stored, with real keys and pointer moves (see menus() below);
+# its screenshots are screenshots/fullscreen/MANAGER-menus-*.png.
+#
 # Usage: scripts/fullscreen_check.sh [display-number] [openbox|metacity|none ...]
 # (FULLSCREEN_ROWS="fresh stored ..." runs only those starting states)
 # Prints one table line per state; exits 1 when a line fails, 0 when all
@@ -182,6 +186,125 @@ save_as_cancelled() {
   key grave
 }
 
+# menu_window: the open menu's window (a visible window of the program that
+# is neither the pattern window nor the projector control window), or nothing.
+menu_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
+    [ "$w" = "$WIN" ] && continue
+    xdotool getwindowname "$w" 2>/dev/null | grep -q "^JVC" && continue
+    echo "$w"
+    return
+  done
+}
+
+# top_rows FILE: the brightest value (0 to 1) in the screen's top 40 rows.
+top_rows() {
+  convert "$1" -crop "${SW}x40+0+0" -format "%[fx:maxima]" info:
+}
+
+# menus: the menus in full screen, after a start with full screen stored.
+# Alt+F opens the File menu, Escape closes it; Alt+F, Right to the Controller
+# menu and Return shows the control window (the same way hides it again);
+# File > Save Preferences reached with Alt+F stores full screen; the pointer
+# at the top edge shows the menu bar, back in the middle the top rows are the
+# pattern's again. The window stays full screen throughout.
+menus() {
+  local manager=$1 home=$2 fs=$3 now shot settings="$2/.config/Tessivar Settings.xml" ctl value
+  MENUS_LINE=""
+  # After each step: still full screen, exactly.
+  full() {
+    now=$(settle "$WIN" "$fs")
+    [ "${now%% |*}" = "$fs" ] || { MENUS_LINE+=" (${now%% |*})!"; }
+  }
+  key alt+f
+  sleep 0.5
+  shot="$OUT/$manager-menus-1-alt-f.png"
+  import -window root "$shot"
+  MENUS_LINE+=" alt+f:"
+  [ -n "$(menu_window)" ] && MENUS_LINE+=" menu" || MENUS_LINE+=" no menu!"
+  full
+  xdotool key Escape
+  sleep 0.5
+  MENUS_LINE+=" escape:"
+  [ -z "$(menu_window)" ] && MENUS_LINE+=" closed" || MENUS_LINE+=" open!"
+  full
+  shot="$OUT/$manager-menus-2-escape.png"
+  import -window root "$shot"
+  [ "$(top_rows "$shot")" = 0 ] || MENUS_LINE+=" top rows not the pattern's!"
+  # File, Edit, Pattern, Controller: three steps to the right.
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Right Right Right
+  sleep 0.3
+  import -window root "$OUT/$manager-menus-3-controller-menu.png"
+  xdotool key Return
+  ctl=$(wait_window "^JVC")
+  MENUS_LINE+=" controller:"
+  [ -n "$ctl" ] && MENUS_LINE+=" control window" || MENUS_LINE+=" no control window!"
+  full
+  import -window root "$OUT/$manager-menus-4-control-window.png"
+  # The same way from the pattern window puts the control window away.
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Right Right Right Return
+  sleep 0.5
+  ctl=$(xdotool search --onlyvisible --name "^JVC" 2>/dev/null | head -1 || true)
+  [ -z "$ctl" ] && MENUS_LINE+=" hidden again" || MENUS_LINE+=" still shown!"
+  full
+  # The item chose the hatch; the grey window again, black at the top.
+  key grave
+  # File > Save Preferences (the first enabled entry is Quit, the next Save
+  # Preferences) over a settings file that says windowed.
+  sed -i 's/>true</>false</' "$settings"
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Down Return
+  sleep 0.5
+  value=$(sed -n 's/.*<fullscreenMode[^>]*>\([a-z]*\)<.*/\1/p' "$settings")
+  MENUS_LINE+=" save prefs: fullscreenMode $value"
+  [ "$value" = true ] || MENUS_LINE+="!"
+  full
+  # The pointer at the top edge: the bar within a second.
+  xdotool mousemove "$((SW / 2))" 0
+  sleep 1
+  shot="$OUT/$manager-menus-5-top-edge.png"
+  import -window root "$shot"
+  value=$(pixel "$((SW - 20))" 8 "$shot")
+  [ "$value" != "0,0,0" ] && MENUS_LINE+=" top edge: bar" || MENUS_LINE+=" top edge: no bar!"
+  full
+  # The Controller menu opened and its item chosen with the pointer: the
+  # menu closes below the bar and takes the bar with it.
+  xdotool mousemove "$MENU_X" 8
+  sleep 0.3
+  xdotool click 1
+  sleep 0.4
+  xdotool mousemove "$((MENU_X + 40))" 30
+  sleep 0.3
+  xdotool click 1
+  ctl=$(wait_window "^JVC")
+  sleep 0.3
+  control_out_of_the_way
+  shot="$OUT/$manager-menus-6-controller-by-pointer.png"
+  import -window root "$shot"
+  MENUS_LINE+=" by pointer:"
+  [ -n "$ctl" ] && MENUS_LINE+=" control window" || MENUS_LINE+=" no control window!"
+  value=$(pixel "$((SW - 20))" 8 "$shot")
+  [ "$value" = "0,0,0" ] && MENUS_LINE+=" bar gone" || MENUS_LINE+=" bar still shown!"
+  full
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Right Right Right Return
+  key grave
+  xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+  sleep 0.5
+  shot="$OUT/$manager-menus-7-middle.png"
+  import -window root "$shot"
+  [ "$(top_rows "$shot")" = 0 ] && MENUS_LINE+=" middle: pattern" || MENUS_LINE+=" middle: top rows not the pattern's!"
+  full
+  MENUS_LINE+="$(probe "$manager-menus-8")"
+}
+
 # The position of the Controller menu's title in the menu bar, from the left
 # edge of the window (File, Edit, Pattern, Controller).
 MENU_X=${MENU_X:-175}
@@ -195,7 +318,7 @@ run() {
   local manager=$1 row=$2 home="$HOMEDIR/$1-$2" start windowed fs want now line way i
   rm -rf "$home"
   mkdir -p "$home/.config"
-  if [ "$row" = stored ]; then
+  if [ "$row" = stored ] || [ "$row" = menus ]; then
     cat >"$home/.config/Tessivar Settings.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <root>
@@ -217,6 +340,17 @@ XML
     fresh)
       windowed=$(stable "$WIN")
       startsFull=0
+      ;;
+    menus)
+      now=$(settle "$WIN" "$fs")
+      line+=" start: ${now%% |*}"
+      [ "${now%% |*}" = "$fs" ] || line+="!"
+      menus "$manager" "$home" "$fs"
+      line+="$MENUS_LINE"
+      [[ $line != *'!'* ]] || FAILED=1
+      echo "$line"
+      stop_app
+      return
       ;;
     stored)
       windowed="$(((SW - (SW - 120)) / 2)),$(((SH - (SH - 80)) / 2)) $((SW - 120))x$((SH - 80))"
@@ -310,7 +444,7 @@ for manager in "${MANAGERS[@]}"; do
   if [ "$manager" != none ]; then
     WM_PROGRAM=$manager start_wm "$OUT/$manager.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
   fi
-  for row in ${FULLSCREEN_ROWS:-fresh stored save-as-cancelled control-folded controller screen-changed}; do
+  for row in ${FULLSCREEN_ROWS:-fresh stored save-as-cancelled control-folded controller screen-changed menus}; do
     run "$manager" "$row"
   done
   stop_wm

@@ -296,6 +296,12 @@ void MainMenuBar::attachTo(QMenuBar *bar, QWidget *window) const
     }
 }
 
+void MainMenuBar::addMenusTo(QMenuBar *bar) const
+{
+    for (MenuItem *m : menus_)
+        bar->addMenu(m->menu());
+}
+
 void MainMenuBar::runEnablingHook() const
 {
     if (enablingHook_)

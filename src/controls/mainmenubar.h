@@ -82,6 +82,9 @@ public:
     // command's action to the window so its shortcut works while the
     // menu-bar widget is hidden.
     void attachTo(QMenuBar *bar, QWidget *window) const;
+    // Fills a further menu-bar widget with the same menus (no actions added
+    // to any window): a second place where the same menus open.
+    void addMenusTo(QMenuBar *bar) const;
 
     // Called before a menu of the bar shows (the window's enabling step).
     void setEnablingHook(std::function<void()> hook) { enablingHook_ = std::move(hook); }

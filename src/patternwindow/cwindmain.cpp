@@ -8,6 +8,7 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/canvaspixels.h"
+#include "patternwindow/menubarreveal.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/patternregistry.h"
 #include "projector/link/zoneoverlay.h"
@@ -122,6 +123,8 @@ void cWindMain::_CreateControls0()
     // Enabled from its creation: the pointer hides 1.5 s after the window is
     // made, also when it never moves.
     mouseHideTimer_->start();
+
+    menuBarReveal_ = new cMenuBarReveal(this);
 }
 
 void cWindMain::Event_Open()
@@ -159,6 +162,8 @@ void cWindMain::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Event_Activate();
+    else if (event->type() == QEvent::ActivationChange && menuBarReveal_)
+        menuBarReveal_->windowDeactivated();
     QMainWindow::changeEvent(event);
 }
 
@@ -183,11 +188,26 @@ void cWindMain::Event_Resized()
     platform::requireObject(appGlobals::patFractalTree)->releasePictures();
     platform::requireObject(appGlobals::patFractalWeb)->releasePictures();
     mainCanvas_->update();
+    if (menuBarReveal_)
+        menuBarReveal_->windowChanged();
 }
 
 void cWindMain::keyPressEvent(QKeyEvent *event)
 {
+    // F10 opens the first menu; in full screen the bar shows for it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && FullScreen()) {
+        event->accept();
+        menuBarReveal_->openFirstMenu();
+        return;
+    }
     platform::deliverKey(*event, [this](const QString &key) { Event_KeyDown(key); });
+}
+
+void cWindMain::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Alt && menuBarReveal_)
+        menuBarReveal_->altReleased();
+    QMainWindow::keyReleaseEvent(event);
 }
 
 void cWindMain::repaintCanvasNow() { mainCanvas_->repaint(); }
@@ -310,6 +330,7 @@ void cWindMain::mainCanvas_MouseMove(int x, int y)
         mainCanvas_->update();
     mouseHideTimerStart();
     showPointer();
+    menuBarReveal_->pointerMovedOnCanvas(mousePos_);
 }
 
 void cWindMain::mainCanvas_MouseExit()
@@ -325,7 +346,27 @@ void cWindMain::mainCanvas_MouseExit()
     showPointer();
 }
 
-void cWindMain::mouseHideTimer_Action() { hidePointer(); }
+void cWindMain::mouseHideTimer_Action()
+{
+    // Over the menus the pointer stays visible.
+    if (menuBarReveal_ && menuBarReveal_->isShown())
+        return;
+    hidePointer();
+}
+
+void cWindMain::menuBarRevealed()
+{
+    mouseHideTimer_->stop();
+    showPointer();
+}
+
+void cWindMain::menuBarConcealed()
+{
+    // The keys belong to the canvas again (the bar may have held them).
+    if (isActiveWindow() && (!focusWidget() || focusWidget() == menuBarReveal_->bar()))
+        mainCanvas_->setFocus(Qt::OtherFocusReason);
+    mouseHideTimerStart();
+}
 
 void cWindMain::mouseHideTimerStart()
 {
@@ -387,6 +428,8 @@ void cWindMain::switchFullScreen(bool on, bool entering)
     if (step.geometry.isValid())
         if (QWindow *w = windowHandle())
             w->setGeometry(step.geometry);
+    if (menuBarReveal_)
+        menuBarReveal_->windowChanged();
 }
 
 void cWindMain::takeFullScreenPlaceAgain()

@@ -17,6 +17,7 @@
 #include <memory>
 
 class cFrameTimer;
+class cMenuBarReveal;
 class MenuItem;
 class QMimeData;
 class QScreen;
@@ -98,6 +99,13 @@ public:
     // The client rectangle the window comes back to out of full screen.
     QRect windowedGeometry() const { return windowedGeometry_; }
     bool pointerHidden() const { return pointerHidden_; }
+
+    // --- The menus in full screen (see menubarreveal.h)
+    cMenuBarReveal *menuBarReveal() const { return menuBarReveal_; }
+    // While the menu bar shows over the pattern the pointer stays visible:
+    // the countdown is off; once the bar hides it starts again.
+    void menuBarRevealed();
+    void menuBarConcealed();
 
     // --- Keys
     bool Event_KeyDown(const QString &key) { return doKeyDown(key); }
@@ -192,6 +200,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -219,6 +228,7 @@ private:
 
     cMainCanvas *mainCanvas_ = nullptr;
     _wrapper_mouseHideTimer *mouseHideTimer_ = nullptr;
+    cMenuBarReveal *menuBarReveal_ = nullptr;
     std::unique_ptr<cFrameTimer> frametimer_;
     bool textAndButtonSizesFixed_ = false;
     bool pointerHidden_ = false;

@@ -31,10 +31,12 @@ bool cWindMain::doKeyDown(const QString &key)
 {
     using namespace appGlobals;
 
-    // Keys typed with Control or Meta held never act as plain letters; the
-    // quit combination (Control with "q") is the one exception.
+    // Keys typed with Control, Alt or Meta held never act as plain keys (Alt
+    // and Meta belong to the menu bar); the quit combination (Control with
+    // "q") is the one exception.
     const bool quitCombination = keyIs(key, 'q') && platform::controlHeld();
-    if ((platform::controlHeld() || platform::metaHeld()) && !quitCombination) {
+    const bool altHeld = platform::currentModifiers().testFlag(Qt::AltModifier);
+    if ((platform::controlHeld() || altHeld || platform::metaHeld()) && !quitCombination) {
         platform::beep();
         repaintCanvasNow();
         return true;

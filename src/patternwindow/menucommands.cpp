@@ -7,6 +7,7 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
+#include "patternwindow/menubarreveal.h"
 #include "patternwindow/patternregistry.h"
 #include "platform/exceptions.h"
 
@@ -126,6 +127,9 @@ bool cWindMain::canvasShortcutOverride(QKeyEvent *event)
 {
     // The enabling step runs before a shortcut can reach its item.
     Event_EnableMenuItems();
+    // In full screen Alt shows the menu bar, so that Alt with a menu's
+    // letter finds it.
+    menuBarReveal_->keyComing(*event);
     // In the measuring tool "s" with Shift belongs to the tool, not to the
     // Hi-DPI sharpness item.
     if (currentPattern == appGlobals::adlTool && event->key() == Qt::Key_S

@@ -944,7 +944,8 @@ void TstPatternWindow::keyMap_data()
 
     const QString up = platform::kKeyUp, down = platform::kKeyDown, left = platform::kKeyLeft,
                   right = platform::kKeyRight, esc = platform::kKeyEscape, grave = QString(QChar(96));
-    const int none = 0, shift = int(Qt::ShiftModifier), ctrl = int(Qt::ControlModifier), meta = int(Qt::MetaModifier);
+    const int none = 0, shift = int(Qt::ShiftModifier), ctrl = int(Qt::ControlModifier), meta = int(Qt::MetaModifier),
+              alt = int(Qt::AltModifier);
     auto row = [](const char *tag, int from, const QString &key, int mods, int to, int beeps = 0, bool full = false,
                   bool quits = false, bool about = false, int ladjustOf = -1, int ladjust = 0) {
         QTest::newRow(tag) << from << key << mods << to << beeps << full << quits << about << ladjustOf << ladjust;
@@ -1011,6 +1012,10 @@ void TstPatternWindow::keyMap_data()
     row("Meta h does not choose the hatch", 0, "h", meta, 0, 1);
     row("Meta q neither quits nor chooses the fox", 0, "q", meta, 0, 1);
     row("Control Up does not step", 7, up, ctrl, 7, 1, false, false, false, 7, 3);
+    // Nor does Alt: Alt with a key belongs to the menu bar.
+    row("Alt f does not toggle full screen", 0, "f", alt, 0, 1);
+    row("Alt Up does not step", 7, up, alt, 7, 1, false, false, false, 7, 3);
+    row("Alt q neither quits nor chooses the fox", 0, "q", alt, 0, 1);
 }
 
 void TstPatternWindow::keyMap()

@@ -9,6 +9,8 @@
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/fullscreenrule.h"
+#include "patternwindow/menubarreveal.h"
+#include "patternwindow/patternregistry.h"
 #include "platform/dialogs.h"
 #include "platform/keys.h"
 #include "platform/windowmanager.h"
@@ -16,7 +18,9 @@
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "testapp.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
@@ -67,6 +71,13 @@ private slots:
     void waysInAndOut_data();
     void waysInAndOut();
 
+    void keysWithModifiers_data();
+    void keysWithModifiers();
+    void menuShortcuts_data();
+    void menuShortcuts();
+    void menuBarAtTheTopEdge();
+    void menuBarByKeyboard();
+
 private:
     cWindMain *win() const { return appGlobals::winMain; }
     // Checks the window after a switch: the flag, the widget's and the
@@ -74,6 +85,18 @@ private:
     // and the client rectangle.
     void expectState(bool fullScreen, const QRect &windowed);
     void choose(const QString &item);
+    // The pattern window active, windowed or full screen, with `pattern`
+    // current and the canvas holding the keys.
+    void prepare(bool fullScreen, int pattern);
+    QMenu *fileMenu() const { return MainMenuBar::instance()->Child(QStringLiteral("FileMenu"))->menu(); }
+    cMenuBarReveal *reveal() const { return win()->menuBarReveal(); }
+    // The canvas's rectangle on the screen.
+    QRect canvasOnScreen() const
+    {
+        return QRect(win()->mainCanvas()->mapToGlobal(QPoint(0, 0)), win()->mainCanvas()->size());
+    }
+    // The window's top rows as painted.
+    QImage topRows() const { return win()->grab(QRect(0, 0, win()->width(), 40)).toImage(); }
 
     CancellingDialogs dialogs_;
     bool managed_ = true;
@@ -315,6 +338,327 @@ void TstFullScreen::waysInAndOut()
     }
     control->hide();
     managed_ = true;
+}
+
+// ---------------------------------------------------------------- keys and menus
+
+void TstFullScreen::prepare(bool fullScreen, int pattern)
+{
+    appGlobals::winJVCprojectorControl->hide();
+    const QRect windowed(100, 120, 1200, 800);
+    if (!win()->FullScreen())
+        win()->setGeometry(windowed);
+    win()->setFullScreenState(fullScreen);
+    win()->setPattern(pattern);
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    win()->mainCanvas()->setFocus();
+    QTRY_COMPARE(win()->geometry(), fullScreen ? win()->screen()->geometry() : windowed);
+    // The pointer rests in the middle of the pattern.
+    QTest::mouseMove(win()->mainCanvas(), win()->mainCanvas()->rect().center());
+    QVERIFY(!reveal()->isShown());
+}
+
+void TstFullScreen::keysWithModifiers_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("pattern");    // afterwards
+    QTest::addColumn<int>("level");      // the grey level (Ladjust) of the first pattern afterwards, from 5
+    QTest::addColumn<bool>("toggles");   // full screen
+    QTest::addColumn<bool>("opensFileMenu");
+
+    const int none = 0, alt = int(Qt::AltModifier), meta = int(Qt::MetaModifier), ctrl = int(Qt::ControlModifier);
+    const int grey = appGlobals::window, chart = appGlobals::lumaStepChart;
+    for (bool fs : {true, false}) {
+        const QByteArray w = fs ? " (full screen)" : " (windowed)";
+        // Keys with Alt, Meta or Control held never act as the plain key.
+        QTest::newRow("Alt+f opens the File menu" + w) << fs << grey << int(Qt::Key_F) << alt << grey << 5 << false << true;
+        QTest::newRow("Alt+Down" + w) << fs << grey << int(Qt::Key_Down) << alt << grey << 5 << false << false;
+        QTest::newRow("Alt+1" + w) << fs << grey << int(Qt::Key_1) << alt << grey << 5 << false << false;
+        QTest::newRow("Alt+1 in the chart" + w) << fs << chart << int(Qt::Key_1) << alt << chart << 5 << false << false;
+        QTest::newRow("Meta+f" + w) << fs << grey << int(Qt::Key_F) << meta << grey << 5 << false << false;
+        QTest::newRow("Ctrl+f" + w) << fs << grey << int(Qt::Key_F) << ctrl << grey << 5 << false << false;
+        QTest::newRow("Ctrl+Down" + w) << fs << grey << int(Qt::Key_Down) << ctrl << grey << 5 << false << false;
+        // The plain keys act.
+        QTest::newRow("f" + w) << fs << grey << int(Qt::Key_F) << none << grey << 5 << true << false;
+        QTest::newRow("Down" + w) << fs << grey << int(Qt::Key_Down) << none << grey << 4 << false << false;
+        QTest::newRow("1" + w) << fs << grey << int(Qt::Key_1) << none << grey << 7 << false << false;
+        QTest::newRow("1 in the chart" + w) << fs << chart << int(Qt::Key_1) << none << grey << 5 << false << false;
+    }
+}
+
+void TstFullScreen::keysWithModifiers()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, pattern);
+    QFETCH(int, level);
+    QFETCH(bool, toggles);
+    QFETCH(bool, opensFileMenu);
+
+    prepare(fullScreen, from);
+    cPatternMaker *first = patternregistry::find(from)->pattern();
+    first->Ladjust = 5;
+    const QRect canvas = canvasOnScreen();
+
+    QTest::keyClick(win()->mainCanvas(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(fileMenu()->isVisible(), opensFileMenu);
+    if (opensFileMenu) {
+        // In full screen the bar shows over the pattern for it; the canvas
+        // stays where it is.
+        QCOMPARE(reveal()->isShown(), fullScreen);
+        QCOMPARE(canvasOnScreen(), canvas);
+        QTest::keyClick(fileMenu(), Qt::Key_Escape);
+        QTRY_VERIFY(!fileMenu()->isVisible());
+    }
+    QCOMPARE(int(win()->currentPattern), pattern);
+    QCOMPARE(first->Ladjust, level);
+    QCOMPARE(win()->FullScreen(), fullScreen != toggles);
+    // Once the key is let go and its menu closed, nothing covers the pattern.
+    QTRY_VERIFY(!reveal()->isShown());
+    if (win()->FullScreen())
+        QTRY_COMPARE(canvasOnScreen(), win()->screen()->geometry());
+    first->Ladjust = 1;
+}
+
+void TstFullScreen::menuShortcuts_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+    for (bool fs : {true, false}) {
+        const QByteArray w = fs ? " (full screen)" : " (windowed)";
+        QTest::newRow("Shift+S: Sharpness Hi-DPI" + w) << fs << int(appGlobals::window) << QKeySequence(QStringLiteral("Shift+S"))
+                                                      << "pattern 19";
+        QTest::newRow("Shift+R: Resolution Hi-DPI" + w) << fs << int(appGlobals::window)
+                                                       << QKeySequence(QStringLiteral("Shift+R")) << "pattern 21";
+        QTest::newRow("Ctrl+Q: quit" + w) << fs << int(appGlobals::window) << QKeySequence(QStringLiteral("Ctrl+Q")) << "quit";
+        QTest::newRow("Ctrl+S: Save As" + w) << fs << int(appGlobals::adlTool) << QKeySequence(QStringLiteral("Ctrl+S"))
+                                            << "save dialog";
+        QTest::newRow("Ctrl+C: Copy" + w) << fs << int(appGlobals::adlTool) << QKeySequence(QStringLiteral("Ctrl+C"))
+                                         << "clipboard";
+        QTest::newRow("Ctrl+V: Paste" + w) << fs << int(appGlobals::window) << QKeySequence(QStringLiteral("Ctrl+V"))
+                                          << "pasted";
+    }
+}
+
+void TstFullScreen::menuShortcuts()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(int, from);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+
+    prepare(fullScreen, from);
+    appGlobals::patADLtool->dataDisplay = true;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (effect == QLatin1String("pasted")) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkGray);
+        clipboard->setImage(picture);
+    } else {
+        clipboard->clear();
+    }
+    const int quits = App::instance()->quitRequestCount();
+    const int dialogs = dialogs_.calls;
+
+    QTest::keySequence(win()->mainCanvas(), keys);
+    if (effect.startsWith(QLatin1String("pattern ")))
+        QCOMPARE(int(win()->currentPattern), effect.mid(8).toInt());
+    QCOMPARE(App::instance()->quitRequestCount() - quits, effect == QLatin1String("quit") ? 1 : 0);
+    QCOMPARE(dialogs_.calls - dialogs, effect == QLatin1String("save dialog") ? 1 : 0);
+    if (effect == QLatin1String("clipboard"))
+        QVERIFY(clipboard->mimeData() && clipboard->mimeData()->hasImage());
+    if (effect == QLatin1String("pasted")) {
+        QCOMPARE(win()->currentPattern, appGlobals::adlTool);
+        QCOMPARE(appGlobals::patADLtool->sampledPict().size(), QSize(64, 48));
+    }
+    // Shortcuts neither leave full screen nor show the bar.
+    QCOMPARE(win()->FullScreen(), fullScreen);
+    QVERIFY(!reveal()->isShown());
+    clipboard->clear();
+}
+
+void TstFullScreen::menuBarAtTheTopEdge()
+{
+    prepare(true, appGlobals::window);
+    QWidget *canvas = win()->mainCanvas();
+    const QRect screen = win()->screen()->geometry();
+    QTest::mouseMove(canvas, QPoint(960, 540));
+    const QImage pattern = topRows();
+    // Hidden, the bar covers nothing: the top rows are the canvas's.
+    QCOMPARE(win()->childAt(QPoint(1900, 5)), canvas);
+
+    // The pointer at the top edge: the bar shows over the pattern, the
+    // pointer stays visible and its countdown is off.
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTRY_VERIFY(reveal()->isShown());
+    QCOMPARE(canvasOnScreen(), screen);
+    QCOMPARE(reveal()->bar()->geometry(), QRect(0, 0, screen.width(), reveal()->bar()->height()));
+    QCOMPARE(win()->childAt(QPoint(1900, 5)), reveal()->bar());
+    QVERIFY(topRows() != pattern);
+    QVERIFY(!win()->pointerHidden());
+    QVERIFY(!win()->mouseHideTimer()->isActive());
+    win()->mouseHideTimer_Action();
+    QVERIFY(!win()->pointerHidden());
+
+    // Its menu opens and closes with the pointer still on the bar: it stays.
+    reveal()->bar()->setActiveAction(fileMenu()->menuAction());
+    QTRY_VERIFY(fileMenu()->isVisible());
+    QTest::keyClick(fileMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!fileMenu()->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(reveal()->isShown());
+
+    // The pointer back in the middle: the bar hides, the top rows are the
+    // pattern's again, and the countdown runs.
+    QTest::mouseMove(canvas, QPoint(960, 540));
+    QTRY_VERIFY(!reveal()->isShown());
+    QCOMPARE(canvasOnScreen(), screen);
+    QCOMPARE(win()->childAt(QPoint(1900, 5)), canvas);
+    QCOMPARE(topRows(), pattern);
+    QVERIFY(win()->mouseHideTimer()->isActive());
+
+    // An item chosen with the pointer: the menu closes below the bar and
+    // takes the bar with it.
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTRY_VERIFY(reveal()->isShown());
+    QMenu *patterns = MainMenuBar::instance()->Child(QStringLiteral("PatternMenu"))->menu();
+    reveal()->bar()->setActiveAction(patterns->menuAction());
+    QTRY_VERIFY(patterns->isVisible());
+    const QPoint item = patterns->actionGeometry(MainMenuBar::instance()->_Lookup(QStringLiteral("PatternShapeGrid"))->action()).center();
+    QTest::mouseMove(patterns, item);
+    QTest::mouseClick(patterns, Qt::LeftButton, Qt::NoModifier, item);
+    QCOMPARE(win()->currentPattern, appGlobals::shapeGrid);
+    QTRY_VERIFY(!reveal()->isShown());
+    QVERIFY(win()->FullScreen());
+    QCOMPARE(canvasOnScreen(), screen);
+    win()->setPattern(appGlobals::window);
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    QTest::mouseMove(canvas, QPoint(960, 540));
+
+    // A pointer that passes the edge without resting there shows nothing;
+    // windowed the top edge means nothing either.
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTest::mouseMove(canvas, QPoint(700, 300));
+    QTest::qWait(cMenuBarReveal::kTopEdgeRestMs * 2);
+    QVERIFY(!reveal()->isShown());
+    win()->setFullScreenState(false);
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTest::qWait(cMenuBarReveal::kTopEdgeRestMs * 2);
+    QVERIFY(!reveal()->isShown());
+}
+
+void TstFullScreen::menuBarByKeyboard()
+{
+    prepare(true, appGlobals::window);
+    QWidget *canvas = win()->mainCanvas();
+    const QRect screen = win()->screen()->geometry();
+
+    // F10 opens the first menu; Escape closes it and the bar goes with it.
+    QTest::keyClick(canvas, Qt::Key_F10);
+    QVERIFY(reveal()->isShown());
+    QTRY_VERIFY(fileMenu()->isVisible());
+    QCOMPARE(canvasOnScreen(), screen);
+    QVERIFY(!win()->pointerHidden());
+    QTest::keyClick(fileMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!reveal()->isShown());
+    QVERIFY(win()->FullScreen());
+    // The keys are the canvas's again. (The offscreen platform leaves the
+    // closed menu the active window; on a desktop the pattern window is.)
+    QTRY_COMPARE(win()->focusWidget(), canvas);
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+
+    // Shown by the pointer after that, the bar opens a menu on a click, not
+    // when the pointer passes over the menu's title.
+    QMenu *controllerMenu = MainMenuBar::instance()->Child(QStringLiteral("ControllerMenu"))->menu();
+    QTest::mouseMove(canvas, QPoint(700, 0));
+    QTRY_VERIFY(reveal()->isShown());
+    const QPoint title = reveal()->bar()->actionGeometry(controllerMenu->menuAction()).center();
+    QTest::mouseMove(reveal()->bar(), title);
+    QMouseEvent pass(QEvent::MouseMove, QPointF(title), reveal()->bar()->mapToGlobal(QPointF(title)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(reveal()->bar(), &pass);
+    QVERIFY(!controllerMenu->isVisible());
+    QTest::mouseClick(reveal()->bar(), Qt::LeftButton, Qt::NoModifier, title);
+    QTRY_VERIFY(controllerMenu->isVisible());
+    QTest::keyClick(controllerMenu, Qt::Key_Escape);
+    QTRY_VERIFY(!controllerMenu->isVisible());
+    QTest::mouseMove(canvas, QPoint(960, 540));
+    QTRY_VERIFY(!reveal()->isShown());
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    canvas->setFocus();
+
+    // Alt pressed shows the bar; let go alone, the bar takes the keys with
+    // its first menu marked (the arrows move the mark); Escape hides it and
+    // gives the keys back to the canvas.
+    QMenuBar *bar = reveal()->bar();
+    QTest::keyPress(canvas, Qt::Key_Alt);
+    QVERIFY(reveal()->isShown());
+    QCOMPARE(canvasOnScreen(), screen);
+    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(reveal()->isShown());
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction(), fileMenu()->menuAction());
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), MainMenuBar::instance()->Child(QStringLiteral("EditMenu"))->menu()->menuAction());
+    QVERIFY(!fileMenu()->isVisible());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(!reveal()->isShown());
+    QCOMPARE(QApplication::focusWidget(), canvas);
+    QCOMPARE(int(win()->currentPattern), int(appGlobals::window));
+    QVERIFY(win()->FullScreen());
+
+    // Alt+F, then Right to the Controller menu and Return: the control
+    // window shows, the pattern window stays full screen.
+    QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(fileMenu()->isVisible());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QMenu *controller = MainMenuBar::instance()->Child(QStringLiteral("ControllerMenu"))->menu();
+    QTRY_VERIFY(controller->isVisible());
+    QVERIFY(reveal()->isShown());
+    QTest::keyClick(controller, Qt::Key_Return);
+    QTRY_VERIFY(appGlobals::winJVCprojectorControl->isVisible());
+    QTRY_VERIFY(!reveal()->isShown());
+    QVERIFY(win()->FullScreen());
+    QCOMPARE(win()->geometry(), screen);
+    appGlobals::winJVCprojectorControl->hide();
+
+    // Another window taking the keys while Alt is held takes the bar away.
+    prepare(true, appGlobals::window);
+    QTest::keyPress(canvas, Qt::Key_Alt);
+    QVERIFY(reveal()->isShown());
+    appGlobals::winJVCprojectorControl->show();
+    appGlobals::winJVCprojectorControl->activateWindow();
+    QTRY_VERIFY(!reveal()->isShown());
+    QVERIFY(win()->FullScreen());
+    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+    appGlobals::winJVCprojectorControl->hide();
+
+    // Leaving full screen takes a shown bar away; windowed Alt shows no
+    // second bar and F10 is no key of the window.
+    prepare(true, appGlobals::window);
+    QTest::keyPress(canvas, Qt::Key_Alt);
+    QVERIFY(reveal()->isShown());
+    win()->setFullScreenState(false);
+    QVERIFY(!reveal()->isShown());
+    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyPress(canvas, Qt::Key_Alt);
+    QVERIFY(!reveal()->isShown());
+    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(canvas, Qt::Key_F10);
+    QVERIFY(!fileMenu()->isVisible());
+    QVERIFY(!win()->FullScreen());
 }
 
 TESSIVAR_APP_TEST_MAIN(TstFullScreen)

@@ -1,0 +1,231 @@
+#include "patternwindow/menubarreveal.h"
+
+#include "controls/mainmenubar.h"
+#include "patternwindow/cwindmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+
+namespace {
+
+// Alt let go on its own puts the bar into keyboard mode (its first menu
+// marked; the arrows, Return and the letters choose), as desktop users
+// expect; the application's own style may not do that.
+class AltNavigationStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    // In keyboard mode the marked menu shows as marked, as when it is open.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_MenuBarItem && option && option->state.testFlag(State_Selected) && widget
+            && widget->hasFocus()) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+                QStyleOptionMenuItem marked(*item);
+                marked.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &marked, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+cMenuBarReveal::cMenuBarReveal(cWindMain *window) : QObject(window), window_(window)
+{
+    bar_ = new QMenuBar(window);
+    bar_->setObjectName(QStringLiteral("fullScreenMenuBar"));
+    bar_->setNativeMenuBar(false);
+    auto *style = new AltNavigationStyle;
+    style->setParent(bar_);
+    bar_->setStyle(style);
+    MainMenuBar::instance()->addMenusTo(bar_);
+    bar_->hide();
+    bar_->installEventFilter(this);
+    for (MenuItem *m : MainMenuBar::instance()->menus())
+        connect(m->menu(), &QMenu::aboutToHide, this, [this] {
+            // Moving to the next menu hides this one first: look once the
+            // step is over.
+            if (isShown())
+                QTimer::singleShot(0, this, &cMenuBarReveal::menuClosed);
+        });
+    topEdgeTimer_.setSingleShot(true);
+    topEdgeTimer_.setInterval(kTopEdgeRestMs);
+    connect(&topEdgeTimer_, &QTimer::timeout, this, &cMenuBarReveal::topEdgeRested);
+}
+
+bool cMenuBarReveal::isShown() const { return bar_->isVisible(); }
+
+void cMenuBarReveal::keyComing(const QKeyEvent &event)
+{
+    if (!window_->FullScreen() || isShown())
+        return;
+    if (event.key() == Qt::Key_Alt || event.modifiers().testFlag(Qt::AltModifier))
+        reveal(true);
+}
+
+void cMenuBarReveal::altReleased()
+{
+    if (isShown() && byKeyboard_)
+        recheck();
+}
+
+void cMenuBarReveal::openFirstMenu()
+{
+    if (!window_->FullScreen())
+        return;
+    reveal(true);
+    const QList<QAction *> menus = bar_->actions();
+    if (!menus.isEmpty())
+        bar_->setActiveAction(menus.first());
+}
+
+void cMenuBarReveal::pointerMovedOnCanvas(QPoint position)
+{
+    // On the canvas the pointer is off the bar.
+    if (isShown()) {
+        recheck();
+        return;
+    }
+    if (window_->FullScreen() && !isShown() && position.y() <= 0) {
+        if (!topEdgeTimer_.isActive())
+            topEdgeTimer_.start();
+    } else {
+        topEdgeTimer_.stop();
+    }
+}
+
+void cMenuBarReveal::topEdgeRested()
+{
+    // A move away from the edge stops the timer; the pointer is still there
+    // unless it left the canvas.
+    if (window_->FullScreen() && window_->mouseIsWithin && window_->MousePosition().y() <= 0)
+        reveal(false);
+}
+
+void cMenuBarReveal::windowChanged()
+{
+    if (!window_->FullScreen()) {
+        topEdgeTimer_.stop();
+        if (isShown())
+            conceal();
+    } else if (isShown()) {
+        placeBar();
+    }
+}
+
+void cMenuBarReveal::windowDeactivated()
+{
+    // Some platforms make an open menu the active window, and leave it so
+    // for a moment after it closed.
+    if (isShown() && !menuOpen() && !qobject_cast<QMenu *>(QApplication::activeWindow()))
+        conceal();
+}
+
+void cMenuBarReveal::placeBar()
+{
+    const QWidget *canvas = window_->mainCanvas();
+    const int w = canvas->width();
+    const int h = bar_->heightForWidth(w) > 0 ? bar_->heightForWidth(w) : bar_->sizeHint().height();
+    bar_->setGeometry(QRect(canvas->geometry().topLeft(), QSize(w, h)));
+}
+
+void cMenuBarReveal::reveal(bool byKeyboard)
+{
+    if (!window_->FullScreen())
+        return;
+    topEdgeTimer_.stop();
+    if (isShown()) {
+        byKeyboard_ = byKeyboard_ || byKeyboard;
+        return;
+    }
+    byKeyboard_ = byKeyboard;
+    placeBar();
+    bar_->raise();
+    bar_->show();
+    window_->menuBarRevealed();
+}
+
+void cMenuBarReveal::conceal()
+{
+    topEdgeTimer_.stop();
+    if (!isShown())
+        return;
+    // A bar in keyboard mode holds the keys: Escape ends that mode and gives
+    // them back where they were.
+    if (bar_->hasFocus()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar_, &escape);
+    }
+    // (Not setActiveAction(nullptr): that leaves the bar in its open-menu
+    // state, where the pointer passing over a title opens its menu and the
+    // click on it closes the menu again.)
+    bar_->hide();
+    byKeyboard_ = false;
+    window_->menuBarConcealed();
+}
+
+bool cMenuBarReveal::menuOpen() const
+{
+    for (const MenuItem *m : MainMenuBar::instance()->menus())
+        if (m->menu()->isVisible())
+            return true;
+    return false;
+}
+
+bool cMenuBarReveal::pointerOverBar() const
+{
+    // Asked of the pointer itself: after a menu was open the toolkit's
+    // record of the widget under the pointer can be out of date.
+    return bar_->rect().contains(bar_->mapFromGlobal(QCursor::pos()));
+}
+
+void cMenuBarReveal::recheck()
+{
+    if (!isShown() || menuOpen())
+        return;
+    const bool keep = byKeyboard_ ? bar_->hasFocus() || pointerOverBar() : pointerOverBar();
+    if (!keep)
+        conceal();
+}
+
+void cMenuBarReveal::menuClosed()
+{
+    // A closed menu takes the bar with it, unless the pointer rests on the
+    // bar or the next menu opened.
+    if (isShown() && !menuOpen() && !pointerOverBar())
+        conceal();
+}
+
+bool cMenuBarReveal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == bar_) {
+        switch (event->type()) {
+        case QEvent::Leave:
+            QTimer::singleShot(0, this, &cMenuBarReveal::recheck);
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                QTimer::singleShot(0, this, &cMenuBarReveal::recheck);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
