@@ -472,6 +472,22 @@ bool bothSafe()
 
 bool notSafe(const std::unique_ptr<cZoneDataRecord> &record) { return !record || !record->safeToSend(); }
 
+// All three bands open (the list is in the third) and the list holding two
+// projectors at one address, told apart by their passwords: row 0 "Hall A"
+// ("amber"), row 1 "Hall B" ("basalt"); neither chosen yet.
+cSearcherListbox *twoProjectorsAtOneAddress(cWindJVCprojectorControl *window)
+{
+    window->DisclosureTriangle1->setValue(false);
+    window->DisclosureTriangle2->setValue(false);
+    cSearcherListbox *list = window->projectorList;
+    list->DeleteAllRows();
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+    return list;
+}
+
 const QString kEndedLine = QStringLiteral("The exchange with the previous projector (127.0.0.1 port %1) was ended "
                                           "because another projector was chosen.");
 
@@ -519,14 +535,7 @@ void TstProjectorWindow::choosingAnotherProjectorEndsTheExchange()
     if (moment == QLatin1String("chain"))
         vornJVCcomms::linkTimings().chainMs = 800;
     showActive();
-    w()->DisclosureTriangle1->setValue(false);
-    w()->DisclosureTriangle2->setValue(false); // all three bands: the list is in the third
-    cSearcherListbox *list = w()->projectorList;
-    list->DeleteAllRows();
-    list->AddRow({QStringLiteral("."), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
-                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
-    list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
-                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+    cSearcherListbox *list = twoProjectorsAtOneAddress(w());
     const QString ended = kEndedLine.arg(vornJVCcomms::projectorPort);
 
     // Row A, adjust mode, Connect && Get, held at the moment.
@@ -710,14 +719,7 @@ void TstProjectorWindow::choosingTheRowInUseAgain()
     FakeProjector::Script hallA = projectorScript("amber", 41);
     useFake(hallA);
     showActive();
-    w()->DisclosureTriangle1->setValue(false);
-    w()->DisclosureTriangle2->setValue(false);
-    cSearcherListbox *list = w()->projectorList;
-    list->DeleteAllRows();
-    list->AddRow({QStringLiteral("."), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
-                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
-    list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
-                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+    cSearcherListbox *list = twoProjectorsAtOneAddress(w());
     clickCell(list, 0, 0);
     click(w()->btnConnect);
     QTRY_COMPARE_WITH_TIMEOUT(w()->btnVouchAsSafe->text(), QStringLiteral("Trusted Data"), 5000);
