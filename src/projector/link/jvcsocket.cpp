@@ -277,6 +277,14 @@ void cVornJVCsocket::taskMarkCompleteAndDisconnect()
     emit exchangeCompleted();
 }
 
+void cVornJVCsocket::dropPendingReuploads()
+{
+    m_reuploadTimer.stop();
+    for (auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
+        if (record)
+            record->setChangedSinceSent(false);
+}
+
 bool cVornJVCsocket::endEverythingUnderWay()
 {
     bool ended = m_state != commState::idle;
@@ -285,9 +293,7 @@ bool cVornJVCsocket::endEverythingUnderWay()
     for (const auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
         ended = ended || (record && record->changedSinceSent());
     stopAllTimers();
-    for (auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
-        if (record)
-            record->setChangedSinceSent(false);
+    dropPendingReuploads();
     // A socket report still queued for this connection finds a newer one.
     ++m_exchange;
     DisconnectForcefully();
@@ -767,10 +773,7 @@ bool cVornJVCsocket::blockFromProjectorInUse(const QString &what)
     // Nothing further is read from, or sent again to, the address in use on
     // behalf of the projector that is no longer in use.
     taskMarkCompleteAndDisconnect();
-    m_reuploadTimer.stop();
-    for (auto *record : {vornJVCcomms::zoneDataRED.get(), vornJVCcomms::zoneDataBLUE.get()})
-        if (record)
-            record->setChangedSinceSent(false);
+    dropPendingReuploads();
     return false;
 }
 

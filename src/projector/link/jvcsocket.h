@@ -116,6 +116,9 @@ private:
     // current now. Otherwise the block is dropped, with a forced line that
     // says why and what ("Red zone data"), and the read chain ends with it.
     bool blockFromProjectorInUse(const QString &what);
+    // No panel goes out again on its own: the re-upload timer stops and
+    // both records forget their changes since they were last sent.
+    void dropPendingReuploads();
     void armTimer(QTimer &timer);
     void onWatchdog();
     void onUploadWaitExpired();
