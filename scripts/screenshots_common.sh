@@ -35,11 +35,15 @@ stop_pid() {
 
 # start_screen W H [XVFB-OPTION ...]: a fresh X screen of W x H pixels (after
 # stopping the application, the window manager and the previous screen).
+# -noreset: by default the server resets each time its last client leaves,
+# and a program connecting at that instant is refused (Qt then aborts with
+# "could not connect to display"); with no window manager that happens
+# between any two starts of the application.
 start_screen() {
   stop_app
   stop_wm
   stop_pid "$XVFB"
-  Xvfb ":$NUM" -screen 0 "$1x$2x24" -nolisten tcp "${@:3}" >/dev/null 2>&1 &
+  Xvfb ":$NUM" -screen 0 "$1x$2x24" -nolisten tcp -noreset "${@:3}" >/dev/null 2>&1 &
   XVFB=$!
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
@@ -47,8 +51,7 @@ start_screen() {
 # start_wm [LOG [VAR=value ...]]: the window manager WM_PROGRAM (openbox
 # unless set; metacity also works), when it is installed, with the given
 # environment; returns once it manages the screen. One that could not
-# connect (the server may be resetting after its last client left) is
-# started again, three times at most.
+# connect is started again, three times at most.
 start_wm() {
   local log=${1:-/dev/null} id program=${WM_PROGRAM:-openbox}
   shift || true
@@ -100,7 +103,12 @@ start_app() {
   env "$@" build/src/tessivar >>"$log" 2>&1 &
   APP=$!
   WIN=$(wait_window "^Window")
-  [ -n "$WIN" ] || { echo "the pattern window did not appear (log: $log)" >&2; return 1; }
+  if [ -z "$WIN" ]; then
+    echo "the pattern window did not appear (log: $log)" >&2
+    tail -n 5 "$log" | sed 's/^/  | /' >&2
+    stop_app
+    return 1
+  fi
   focus "$WIN"
 }
 
