@@ -193,6 +193,17 @@ void cwindAbout::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void cwindAbout::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // However the window goes (OK, its close box, a typed key), the window
+    // it was called up from takes the keys again: the pattern window, whose
+    // "?" key and Help item are the only ways here. A window manager would
+    // otherwise pick the next window itself, maybe the projector window.
+    if (appGlobals::winMain)
+        appGlobals::winMain->takeTheKeysBack();
+}
+
 void cwindAbout::Event_Open()
 {
     if (!textAndButtonSizesFixed_) {

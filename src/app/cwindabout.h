@@ -3,7 +3,8 @@
 // The about and key-help window: a floating window on a dark grey ground
 // with the ornament picture, the product text, an OK button and, right of a
 // thin white rule, the list of the pattern window's keys. Any key typed into
-// it hides it and goes on to the pattern window's key map.
+// it hides it and goes on to the pattern window's key map; however it hides,
+// the pattern window takes the keys again.
 
 #include <QWidget>
 
@@ -48,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void Layout();

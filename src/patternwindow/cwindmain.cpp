@@ -466,9 +466,9 @@ void cWindMain::showEvent(QShowEvent *event)
 void cWindMain::afterDialog(bool wasFullScreen)
 {
     // A window manager may take the window out of full screen while a dialog
-    // is over it, and may leave the keyboard focus with no window of the
-    // application when the dialog closes: the window comes back in the state
-    // it had, with the focus on the canvas, and the pointer hides again.
+    // is over it, and may hand the keys to another window (or to none) when
+    // the dialog closes: the window comes back in the state it had, with the
+    // focus on the canvas, and the pointer hides again.
     const auto restore = [this, wasFullScreen] {
         if (wasFullScreen) {
             fullScreen_ = true;
@@ -477,17 +477,19 @@ void cWindMain::afterDialog(bool wasFullScreen)
         if (!isVisible())
             return;
         raise();
-        activateWindow();
+        platform::activateWindow(this);
         mainCanvas_->setFocus(Qt::ActiveWindowFocusReason);
     };
-    restore();
-    mouseHideTimerStart();
-    // The dialog's window goes away after this returns; once it has, ask
-    // again, unless another window of the application has the focus by then.
-    QTimer::singleShot(kAfterDialogRecheckMs, this, [this, wasFullScreen, restore] {
-        const QWindow *focus = QGuiApplication::focusWindow();
-        const bool stateLost = wasFullScreen && fullScreen_ && !windowState().testFlag(Qt::WindowFullScreen);
-        if (!focus || stateLost)
-            restore();
+    platform::giveKeysBack(this, kAfterDialogRecheckMs, restore, [this, wasFullScreen] {
+        return wasFullScreen && fullScreen_ && !windowState().testFlag(Qt::WindowFullScreen);
     });
+    mouseHideTimerStart();
+}
+
+void cWindMain::takeTheKeysBack()
+{
+    const appGlobals::cApplicationLink *app = appGlobals::application();
+    if (app && (app->isQuitting() || app->quitRequested()))
+        return;
+    afterDialog(fullScreen_);
 }

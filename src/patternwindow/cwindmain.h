@@ -163,9 +163,13 @@ public:
     static QString withJpegExtension(const QString &path);
 
     // Brings the window back after a dialog: the full-screen state it had
-    // before, the focus on the canvas and the pointer countdown. Every
-    // dialog the window opens is wrapped in a DialogScope.
+    // before, the active window with the focus on the canvas (see
+    // platform::giveKeysBack) and the pointer countdown. Every dialog the
+    // window opens is wrapped in a DialogScope.
     void afterDialog(bool wasFullScreen);
+    // The same once another window called up from this one went away (the
+    // about window, the projector control window); nothing while quitting.
+    void takeTheKeysBack();
     // While full screen: the state, the menu bar and the screen's rectangle
     // taken again where something (a dialog of either window, a window
     // manager, a screen that changed size) moved the window off them.

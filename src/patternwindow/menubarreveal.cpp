@@ -44,6 +44,47 @@ public:
     }
 };
 
+// Whether the menu bar uses the key in keyboard mode (Alt tapped): a menu's
+// letter, the arrows, Return, Escape and F10; the modifier keys alone and
+// every key with Alt held belong to it as well.
+bool barUsesKey(const QMenuBar &bar, const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_F10:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        break;
+    }
+    if (event.modifiers().testFlag(Qt::AltModifier))
+        return true;
+    const QString text = event.text();
+    if (text.size() != 1)
+        return false;
+    const QKeyCombination typed(Qt::AltModifier, Qt::Key(text.at(0).toUpper().unicode()));
+    for (const QAction *menu : bar.actions()) {
+        const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+        if (menu->isVisible() && !letter.isEmpty() && letter[0] == typed)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 cMenuBarReveal::cMenuBarReveal(cWindMain *window) : QObject(window), window_(window)
@@ -57,6 +98,8 @@ cMenuBarReveal::cMenuBarReveal(cWindMain *window) : QObject(window), window_(win
     MainMenuBar::instance()->addMenusTo(bar_);
     bar_->hide();
     bar_->installEventFilter(this);
+    // The window's own bar, windowed, ends its keyboard mode the same way.
+    window->menuBar()->installEventFilter(this);
     for (MenuItem *m : MainMenuBar::instance()->menus())
         connect(m->menu(), &QMenu::aboutToHide, this, [this] {
             // Moving to the next menu hides this one first: look once the
@@ -137,12 +180,16 @@ void cMenuBarReveal::windowDeactivated()
         conceal();
 }
 
+int cMenuBarReveal::barHeight() const
+{
+    const int h = bar_->heightForWidth(window_->mainCanvas()->width());
+    return h > 0 ? h : bar_->sizeHint().height();
+}
+
 void cMenuBarReveal::placeBar()
 {
     const QWidget *canvas = window_->mainCanvas();
-    const int w = canvas->width();
-    const int h = bar_->heightForWidth(w) > 0 ? bar_->heightForWidth(w) : bar_->sizeHint().height();
-    bar_->setGeometry(QRect(canvas->geometry().topLeft(), QSize(w, h)));
+    bar_->setGeometry(QRect(canvas->geometry().topLeft(), QSize(canvas->width(), barHeight())));
 }
 
 void cMenuBarReveal::reveal(bool byKeyboard)
@@ -212,8 +259,31 @@ void cMenuBarReveal::menuClosed()
         conceal();
 }
 
+bool cMenuBarReveal::keyInKeyboardMode(QMenuBar *bar, QKeyEvent *event)
+{
+    // In keyboard mode the bar holds the keys (an open menu takes them
+    // itself). A key the bar does not use ends the mode, and in full screen
+    // the bar goes with it; the key then does what it does in the pattern
+    // window without the bar, shortcuts included.
+    if (!bar->hasFocus() || menuOpen() || barUsesKey(*bar, *event))
+        return false;
+    if (bar == bar_) {
+        conceal();
+    } else {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+    }
+    QCoreApplication::sendEvent(window_->mainCanvas(), event);
+    // A shortcut not claimed by the canvas goes on to the window's menus.
+    return event->type() == QEvent::KeyPress || event->isAccepted();
+}
+
 bool cMenuBarReveal::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        if (auto *bar = qobject_cast<QMenuBar *>(watched))
+            if (keyInKeyboardMode(bar, static_cast<QKeyEvent *>(event)))
+                return true;
     if (watched == bar_) {
         switch (event->type()) {
         case QEvent::Leave:

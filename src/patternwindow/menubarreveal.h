@@ -24,6 +24,8 @@ public:
 
     QMenuBar *bar() const { return bar_; }
     bool isShown() const;
+    // The rows the bar covers at the top of the canvas when it shows.
+    int barHeight() const;
 
     // How long the pointer rests at the top edge before the bar shows.
     static constexpr int kTopEdgeRestMs = 250;
@@ -64,6 +66,9 @@ private:
     bool menuOpen() const;
     bool pointerOverBar() const;
     void placeBar();
+    // A key reaching a bar (this one, or the window's own): true when it
+    // ended the bar's keyboard mode and went on to the pattern window.
+    bool keyInKeyboardMode(QMenuBar *bar, QKeyEvent *event);
 
     cWindMain *window_;
     QMenuBar *bar_;

@@ -1,6 +1,11 @@
 #include "platform/windowmanager.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +78,87 @@ bool x11FullScreenIsManaged(xcb_connection_t *c)
     return false;
 }
 
+// Whether a window manager runs that takes _NET_ACTIVE_WINDOW requests.
+bool x11ActivationIsManaged(xcb_connection_t *c, xcb_window_t root)
+{
+    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<std::uint32_t> fromRoot = property32(c, root, check, XCB_ATOM_WINDOW);
+    if (fromRoot.size() != 1 || property32(c, fromRoot[0], check, XCB_ATOM_WINDOW) != fromRoot)
+        return false;
+    const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
+    for (std::uint32_t a : property32(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
+        if (a == active)
+            return true;
+    return false;
+}
+
+// The server's time of now: the time of a property change on a window of a
+// connection of our own (the toolkit reads every event of its connection
+// itself, so no reply could be waited for there). 0 when it cannot be had.
+xcb_timestamp_t x11ServerTimeNow()
+{
+    static xcb_connection_t *own = nullptr;
+    static xcb_window_t probe = XCB_WINDOW_NONE;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t *screen =
+            xcb_connection_has_error(c) ? nullptr : xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        if (!screen) {
+            xcb_disconnect(c);
+            return 0;
+        }
+        probe = xcb_generate_id(c);
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        own = c;
+    }
+    if (!own)
+        return 0;
+    xcb_change_property(own, XCB_PROP_MODE_APPEND, probe, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(own);
+    while (xcb_generic_event_t *event = xcb_wait_for_event(own)) {
+        const Reply<xcb_generic_event_t> held(event);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+            return reinterpret_cast<const xcb_property_notify_event_t *>(event)->time;
+    }
+    return 0; // the connection broke
+}
+
+// Sends the window manager the request to activate the window, as the
+// toolkit does, but with the server's time of now. False when it could not.
+bool x11RequestActivation(xcb_connection_t *c, QWidget *window)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen || !x11ActivationIsManaged(c, screen->root))
+        return false;
+    const xcb_timestamp_t now = x11ServerTimeNow();
+    if (now == 0)
+        return false;
+    const QWindow *current = QGuiApplication::focusWindow();
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window->winId());
+    message.type = atom(c, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 1; // from an application
+    message.data.data32[1] = now;
+    message.data.data32[2] = current ? static_cast<std::uint32_t>(current->winId()) : std::uint32_t(XCB_WINDOW_NONE);
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    return true;
+}
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 #endif
 
 } // namespace
@@ -82,9 +168,8 @@ bool fullScreenIsManaged()
     if (probeOverride())
         return probeOverride()();
 #ifdef TESSIVAR_HAVE_XCB
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        if (xcb_connection_t *c = x11->connection())
-            return x11FullScreenIsManaged(c);
+    if (xcb_connection_t *c = x11Connection())
+        return x11FullScreenIsManaged(c);
 #endif
     return true;
 }
@@ -94,6 +179,61 @@ FullScreenManagedProbe setFullScreenManagedProbe(FullScreenManagedProbe probe)
     FullScreenManagedProbe previous = std::move(probeOverride());
     probeOverride() = std::move(probe);
     return previous;
+}
+
+void activateWindow(QWidget *window)
+{
+    if (!window)
+        return;
+#ifdef TESSIVAR_HAVE_XCB
+    if (window->isVisible() && window->windowHandle())
+        if (xcb_connection_t *c = x11Connection(); c && x11RequestActivation(c, window))
+            return;
+#endif
+    window->activateWindow();
+}
+
+void giveKeysBack(QWidget *window, int recheckMs, const std::function<void()> &restore,
+                  const std::function<bool()> &needsAgain)
+{
+    if (!window)
+        return;
+    restore();
+    // The windows shown now: the keys going to one of them meanwhile is the
+    // window manager's choice, not the user's.
+    QList<QPointer<QWindow>> shownBefore;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        if (w->isVisible() && w != window->windowHandle())
+            shownBefore << w;
+    QTimer::singleShot(recheckMs, window, [window, restore, needsAgain, shownBefore] {
+        // A window shown since (a dialog, a menu, a window the user called
+        // up) keeps the keys.
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (w->isVisible() && w != window->windowHandle() && !shownBefore.contains(QPointer<QWindow>(w)))
+                return;
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (!focus || focus != window->windowHandle() || (needsAgain && needsAgain()))
+            restore();
+    });
+}
+
+QMargins frameExtents(const QWidget *window)
+{
+    if (!window || !window->windowHandle())
+        return {};
+#ifdef TESSIVAR_HAVE_XCB
+    if (xcb_connection_t *c = x11Connection()) {
+        // left, right, top, bottom
+        const std::vector<std::uint32_t> e = property32(c, static_cast<xcb_window_t>(window->winId()),
+                                                        atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        if (e.size() != 4)
+            return {};
+        const qreal dpr = window->devicePixelRatioF();
+        const auto logical = [dpr](std::uint32_t v) { return static_cast<int>(std::lround(v / dpr)); };
+        return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
+    }
+#endif
+    return window->windowHandle()->frameMargins();
 }
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <functional>
+
+class QWidget;
 
 namespace platform {
 
@@ -15,5 +18,31 @@ bool fullScreenIsManaged();
 // answer. Returns the previous function.
 using FullScreenManagedProbe = std::function<bool()>;
 FullScreenManagedProbe setFullScreenManagedProbe(FullScreenManagedProbe probe);
+
+// Asks for the window to become the active window and take the keys. Under
+// an X window manager the request carries the server's time of now: the
+// toolkit's own request carries the time of the last input the program saw,
+// and when the window manager itself took the user's last action (its close
+// box, Alt+F4) that time is older than the action, so a manager that keeps
+// windows from stealing the keys (metacity) refuses the request and hands
+// the keys to a window of its own choosing.
+void activateWindow(QWidget *window);
+
+// Gives the keys back to a window once another window of ours has gone (a
+// dialog, the about window, the projector control window). `restore`
+// activates the window (through activateWindow) and puts the focus where it
+// belongs; it runs at once, and once more after `recheckMs` when by then the
+// window does not have the keys (a window manager may give them to another
+// window of ours as one goes, metacity does) or `needsAgain` says so. While
+// a window shown in the meantime is up (a dialog, a menu, the about window
+// again), nothing runs again.
+void giveKeysBack(QWidget *window, int recheckMs, const std::function<void()> &restore,
+                  const std::function<bool()> &needsAgain = {});
+
+// The margins of the frame a window manager drew around the window as the
+// user sees it (the title bar above), without the invisible borders some
+// managers add for resizing; none where nothing frames the window, or
+// before a manager has framed it.
+QMargins frameExtents(const QWidget *window);
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include "globals/lifecycle.h"
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"
+#include "patternwindow/menubarreveal.h"
+#include "platform/windowmanager.h"
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"
 
@@ -95,7 +97,7 @@ cWindJVCprojectorControl::DialogScope::DialogScope(cWindJVCprojectorControl *w)
 
 void cWindJVCprojectorControl::afterDialog(bool patternWasFullScreen)
 {
-    const auto restore = [this, patternWasFullScreen] {
+    platform::giveKeysBack(this, kAfterDialogRecheckMs, [this, patternWasFullScreen] {
         // Only a full screen that a window manager took away while the
         // dialog was up comes back, through the pattern window's own rule;
         // nothing else of the pattern window changes.
@@ -104,16 +106,8 @@ void cWindJVCprojectorControl::afterDialog(bool patternWasFullScreen)
         if (!isVisible())
             return;
         raise();
-        activateWindow();
+        platform::activateWindow(this);
         setFocus(Qt::ActiveWindowFocusReason);
-    };
-    restore();
-    // The dialog's window goes away after this returns; once it has, ask
-    // again if no window or the pattern window has the focus by then.
-    QTimer::singleShot(kAfterDialogRecheckMs, this, [this, restore] {
-        const QWindow *focus = QGuiApplication::focusWindow();
-        if (!focus || (appGlobals::winMain && focus == appGlobals::winMain->windowHandle()))
-            restore();
     });
 }
 
@@ -126,8 +120,7 @@ void cWindJVCprojectorControl::Event_Open()
         textAndButtonSizesFixed = true;
     }
     // No menu bar of its own: nothing to switch off on this platform.
-    const QRect g = geometry();
-    setGeometry(g.x(), projectorwindow::openingTop(mainScreenHeight()), g.width(), g.height());
+    placeTop(projectorwindow::openingTop(mainScreenHeight()));
     setButtonsAndStateZonesObtainedFromProjector(true);
     for (iconTextBesideButton *b : {btnIrisManual, btnIrisAuto1, btnIrisAuto2})
         b->setBackColor(QColor(240, 240, 240));
@@ -270,6 +263,52 @@ void cWindJVCprojectorControl::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+// ---- place, shown and hidden -------------------------------------------------------
+
+void cWindJVCprojectorControl::placeTop(int top)
+{
+    const cMenuBarReveal *bar = appGlobals::winMain ? appGlobals::winMain->menuBarReveal() : nullptr;
+    const int clear = projectorwindow::clearOfMenuBar(top, bar ? bar->barHeight() : 0, m_frameTop);
+    m_askedTop = top;
+    m_placedTop = clear;
+    // The client area's place (a move would place the frame there).
+    const QRect g = geometry();
+    if (g.y() != clear)
+        setGeometry(g.x(), clear, g.width(), g.height());
+}
+
+void cWindJVCprojectorControl::framed()
+{
+    m_frameTop = platform::frameExtents(this).top();
+    // A place the program gave, where the window still stands.
+    if (m_placedTop && geometry().y() == *m_placedTop)
+        placeTop(m_askedTop);
+}
+
+void cWindJVCprojectorControl::setVisible(bool visible)
+{
+    if (!visible && isVisible()) {
+        m_placeWhenHidden = geometry().topLeft();
+    } else if (visible && !isVisible()) {
+        if (m_placeWhenHidden && geometry().topLeft() != *m_placeWhenHidden)
+            setGeometry(QRect(*m_placeWhenHidden, size()));
+        m_awaitingFrame = true;
+    }
+    QWidget::setVisible(visible);
+    if (visible && windowHandle())
+        windowHandle()->installEventFilter(this); // once: a filter is never put twice
+}
+
+void cWindJVCprojectorControl::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The pattern window, whose Controller item calls this window up,
+    // holds the keys again (a window manager would pick the next window
+    // itself).
+    if (appGlobals::winMain)
+        appGlobals::winMain->takeTheKeysBack();
+}
+
 void cWindJVCprojectorControl::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -318,8 +357,7 @@ void cWindJVCprojectorControl::logText(const QString &s, bool force)
 
 void cWindJVCprojectorControl::moveWindowOutOfWay()
 {
-    const QRect g = geometry();
-    setGeometry(g.x(), projectorwindow::outOfWayTop(mainScreenHeight(), zoneCoordY), g.width(), g.height());
+    placeTop(projectorwindow::outOfWayTop(mainScreenHeight(), zoneCoordY));
 }
 
 // ---- reports ---------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -168,6 +169,18 @@ public:
     void setTitleBarProbe(std::function<bool()> probe) { m_titleBarProbe = std::move(probe); }
     bool isFolded() const { return m_folded; }
     int foldedStripHeight() const;
+
+    // Hidden and shown again, the window comes back to the client rectangle
+    // it had (a window manager may report the frame's place as the window's
+    // while it is hidden, and would then show it higher). While it shows,
+    // the pattern window holds the keys again once it hides.
+    void setVisible(bool visible) override;
+    // Puts the client area's top at the given top (the opening place, out of
+    // the way of the zone), lowered as much as the frame's title bar needs
+    // to stay clear of the full-screen menu bar; the frame's height is known
+    // once a window manager has framed the window, and the place is looked
+    // at again then.
+    void placeTop(int top);
     QLabel *foldedTitleStrip() const { return m_foldedStrip; }
 
     // The pattern window's next paint shows the overlay's new state.
@@ -178,8 +191,8 @@ public:
     // with the keyboard focus on itself, and the pattern window keeps the
     // full screen it had. A window manager may hand the activation to the
     // pattern window once the dialog has gone, so it is checked again after
-    // kAfterDialogRecheckMs. Every dialog the window opens is wrapped in a
-    // DialogScope.
+    // kAfterDialogRecheckMs (platform::giveKeysBack). Every dialog the window
+    // opens is wrapped in a DialogScope.
     void afterDialog(bool patternWasFullScreen);
     static constexpr int kAfterDialogRecheckMs = 150;
     class DialogScope
@@ -335,8 +348,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // The first expose after the window was shown: the frame is known now.
+    void framed();
     void focusWindowChanged(QWindow *focus);
     void focusWidgetChanged(QWidget *now);
     void setFoldedHeight(int height);
@@ -359,6 +375,15 @@ private:
     bool m_folded = false;
     bool m_active = false;
     std::function<bool()> m_titleBarProbe;
+    // The client area's place when the window was last hidden.
+    std::optional<QPoint> m_placeWhenHidden;
+    // The top the program last asked for, and the top it then set (the
+    // window was not moved since while it still stands there).
+    int m_askedTop = 0;
+    std::optional<int> m_placedTop;
+    // The frame's height above the client area, as last seen.
+    int m_frameTop = 0;
+    bool m_awaitingFrame = false;
 };
 
 namespace projectorwindow {

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <array>
 
@@ -176,6 +177,13 @@ void cWindJVCprojectorControl::focusWidgetChanged(QWidget *now)
 
 bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == static_cast<QObject *>(windowHandle())) {
+        if (event->type() == QEvent::Expose && m_awaitingFrame && windowHandle()->isExposed()) {
+            m_awaitingFrame = false;
+            framed();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && projectorList->isAncestorOf(qobject_cast<QWidget *>(watched))) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape)

@@ -1,5 +1,7 @@
 #include "projector/window/windowgeometry.h"
 
+#include <algorithm>
+
 namespace projectorwindow {
 
 int openingTop(int screenHeight) { return static_cast<int>(0.05 * static_cast<double>(screenHeight)); }
@@ -13,6 +15,8 @@ int outOfWayTop(int screenHeight, int zoneRow)
         return static_cast<int>(0.7 * h);
     return static_cast<int>(0.05 * h);
 }
+
+int clearOfMenuBar(int top, int barHeight, int frameTop) { return std::max(top, barHeight + frameTop); }
 
 int widthForTriangle1(bool value, int triangle1Left, int triangle1Width, int triangle2Left, int triangle2Width)
 {

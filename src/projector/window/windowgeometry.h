@@ -23,6 +23,12 @@ int openingTop(int screenHeight);
 // otherwise high (trunc(0.05 x H)).
 int outOfWayTop(int screenHeight, int zoneRow);
 
+// The top that keeps the window's frame (frameTop rows above its client
+// area: the title bar) clear of the menu bar that shows over the top of the
+// full-screen pattern (barHeight rows): the given top, or as much lower as
+// the frame needs, so that the bar's titles can always be reached.
+int clearOfMenuBar(int top, int barHeight, int frameTop);
+
 // The width the first triangle asks for: its own band edge when its value is
 // true, the second band's edge when false.
 int widthForTriangle1(bool value, int triangle1Left, int triangle1Width, int triangle2Left, int triangle2Width);
