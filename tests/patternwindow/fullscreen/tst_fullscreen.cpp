@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -52,6 +53,20 @@ const QRect kScreen(0, 0, 1920, 1080);
 // The opening size (the screen less 120 x 80), centred.
 const QRect kOpening(60, 40, 1800, 1000);
 
+// A desktop style whose menu bar takes the keys when Alt is tapped (the
+// full-screen bar does so whatever the style).
+class AltNavigation : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 class TstFullScreen : public QObject
@@ -77,6 +92,8 @@ private slots:
     void menuShortcuts();
     void menuBarAtTheTopEdge();
     void menuBarByKeyboard();
+    void keyboardModeEndsOnAKeyTheBarDoesNotUse_data();
+    void keyboardModeEndsOnAKeyTheBarDoesNotUse();
 
 private:
     cWindMain *win() const { return appGlobals::winMain; }
@@ -659,6 +676,81 @@ void TstFullScreen::menuBarByKeyboard()
     QTest::keyClick(canvas, Qt::Key_F10);
     QVERIFY(!fileMenu()->isVisible());
     QVERIFY(!win()->FullScreen());
+}
+
+void TstFullScreen::keyboardModeEndsOnAKeyTheBarDoesNotUse_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("pattern");  // afterwards
+    QTest::addColumn<bool>("modeEnds");
+    const int none = Qt::NoModifier;
+    const int grey = appGlobals::window;
+    QTest::newRow("full screen: g chooses the Luma Step Chart")
+        << true << int(Qt::Key_G) << none << int(appGlobals::lumaStepChart) << true;
+    QTest::newRow("full screen: h chooses the hatch") << true << int(Qt::Key_H) << none << int(appGlobals::hatch) << true;
+    QTest::newRow("full screen: Shift+S, a menu shortcut")
+        << true << int(Qt::Key_S) << int(Qt::ShiftModifier) << int(appGlobals::sharpnessHiDPI) << true;
+    QTest::newRow("full screen: Space, no key of either") << true << int(Qt::Key_Space) << none << grey << true;
+    QTest::newRow("full screen: Escape ends the mode only") << true << int(Qt::Key_Escape) << none << grey << true;
+    QTest::newRow("full screen: Right moves the mark") << true << int(Qt::Key_Right) << none << grey << false;
+    QTest::newRow("full screen: Return opens the marked menu") << true << int(Qt::Key_Return) << none << grey << false;
+    QTest::newRow("full screen: f, the File menu's letter") << true << int(Qt::Key_F) << none << grey << false;
+    QTest::newRow("full screen: e, the Edit menu's letter") << true << int(Qt::Key_E) << none << grey << false;
+    QTest::newRow("windowed: g chooses the Luma Step Chart")
+        << false << int(Qt::Key_G) << none << int(appGlobals::lumaStepChart) << true;
+    QTest::newRow("windowed: Right moves the mark") << false << int(Qt::Key_Right) << none << grey << false;
+}
+
+// Alt tapped puts the menu bar into keyboard mode; a key it does not use (a
+// menu's letter, the arrows, Return, Escape, F10) ends that mode, in full
+// screen the bar hides at once, and the key does what it does in the pattern
+// window. Mended: the pattern changed but the bar stayed over its top rows
+// with File marked until Escape or a click.
+void TstFullScreen::keyboardModeEndsOnAKeyTheBarDoesNotUse()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, pattern);
+    QFETCH(bool, modeEnds);
+    prepare(fullScreen, appGlobals::window);
+    QWidget *canvas = win()->mainCanvas();
+    AltNavigation style;
+    QMenuBar *bar = fullScreen ? reveal()->bar() : win()->menuBar();
+    if (!fullScreen)
+        bar->setStyle(&style);
+
+    QTest::keyPress(canvas, Qt::Key_Alt);
+    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction(), fileMenu()->menuAction());
+    QCOMPARE(reveal()->isShown(), fullScreen);
+
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(win()->currentPattern), pattern);
+    QCOMPARE(win()->FullScreen(), fullScreen);
+    if (modeEnds) {
+        QVERIFY(!bar->hasFocus());
+        QVERIFY(!reveal()->isShown());
+        QCOMPARE(QApplication::focusWidget(), canvas);
+        QVERIFY(!QApplication::activePopupWidget());
+        if (fullScreen)
+            QCOMPARE(canvasOnScreen(), win()->screen()->geometry());
+    } else {
+        QVERIFY(bar->hasFocus() || QApplication::activePopupWidget());
+        QCOMPARE(reveal()->isShown(), fullScreen);
+        // Escape closes an open menu, then ends the mode.
+        for (int i = 0; i < 2 && (bar->hasFocus() || QApplication::activePopupWidget()); ++i)
+            QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar, Qt::Key_Escape);
+        QTRY_VERIFY(!bar->hasFocus() && !QApplication::activePopupWidget());
+        QTRY_VERIFY(!reveal()->isShown());
+        QCOMPARE(int(win()->currentPattern), pattern);
+    }
+    if (!fullScreen)
+        bar->setStyle(nullptr);
+    win()->setFullScreenState(false);
 }
 
 TESSIVAR_APP_TEST_MAIN(TstFullScreen)

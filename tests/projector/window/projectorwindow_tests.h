@@ -48,6 +48,10 @@ private slots:
     void logAppendsAtTheEndWhereverTheCursorIs();
     void outOfWayTops_data();
     void outOfWayTops();
+    void clearOfTheMenuBar_data();
+    void clearOfTheMenuBar();
+    void comesBackWhereItStood_data();
+    void comesBackWhereItStood();
     void reports_data();
     void reports();
     void closeBoxHidesWhileRunning();
@@ -103,6 +107,8 @@ private slots:
     void dialogsGiveTheKeysBack_data();
     void dialogsGiveTheKeysBack();
     void savePreferencesWarningGivesTheKeysBack();
+    void hiddenWindowsGiveTheKeysBack_data();
+    void hiddenWindowsGiveTheKeysBack();
 
 private:
     cWindJVCprojectorControl *w() const;

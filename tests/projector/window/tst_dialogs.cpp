@@ -8,6 +8,7 @@
 
 #include "projectorwindow_tests.h"
 
+#include "app/cwindabout.h"
 #include "globals/appglobals.h"
 #include "patternwindow/cwindmain.h"
 #include "controls/mainmenubar.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -200,4 +202,88 @@ void TstProjectorWindow::savePreferencesWarningGivesTheKeysBack()
     QCOMPARE(QGuiApplication::focusWindow(), appGlobals::winMain->windowHandle());
     QVERIFY(appGlobals::winMain->windowState().testFlag(Qt::WindowFullScreen));
     appGlobals::winMain->setFullScreenState(false);
+}
+
+void TstProjectorWindow::hiddenWindowsGiveTheKeysBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("pattern"); // once the window has gone
+    QTest::newRow("about window: OK") << "about OK" << int(appGlobals::hatch);
+    QTest::newRow("about window: its close box") << "about close box" << int(appGlobals::hatch);
+    QTest::newRow("about window: a typed key goes on to the pattern window")
+        << "about key" << int(appGlobals::colorbarsFlicker);
+    QTest::newRow("control window: its close box") << "control close box" << int(appGlobals::hatch);
+    QTest::newRow("control window: the Controller item") << "control item" << int(appGlobals::hatch);
+}
+
+// However the about window or the projector control window goes, the
+// pattern window (whose "?" key, Help and Controller items call them up)
+// holds the keys again, also when a window manager hands them to the other
+// window still shown a moment later, as metacity does: the next "g" chooses
+// the Luma Step Chart and Escape leaves full screen. Mended: the keys stayed
+// where the window manager put them, so "g" showed the projector's shape
+// grid and Escape sent the projector's picture-hide command.
+void TstProjectorWindow::hiddenWindowsGiveTheKeysBack()
+{
+    QFETCH(QString, how);
+    QFETCH(int, pattern);
+    cWindMain *patternWindow = appGlobals::winMain;
+    cwindAbout *about = appGlobals::winAbout;
+    const bool aboutRow = how.startsWith(QLatin1String("about"));
+
+    // As the Controller item leaves things: the alignment pattern full
+    // screen, the control window in front.
+    QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+    QTRY_VERIFY(QGuiApplication::focusWindow() == w()->windowHandle());
+    QWidget *going = w();
+    if (aboutRow) {
+        // A click on the pattern folds the control window; "?" there.
+        activatePatternWindow();
+        QVERIFY(w()->isFolded());
+        typeKeys(QGuiApplication::focusWindow(), QStringLiteral("?"));
+        QVERIFY(about->isVisible());
+        QTRY_VERIFY(QGuiApplication::focusWindow() == about->windowHandle());
+        going = about;
+    }
+    // The window manager's choice once the window has gone: the control
+    // window while it shows.
+    QObject wm;
+    connect(going->windowHandle(), &QWindow::visibleChanged, &wm, [](bool visible) {
+        if (!visible)
+            QTimer::singleShot(20, [] {
+                if (appGlobals::winJVCprojectorControl->isVisible())
+                    appGlobals::winJVCprojectorControl->activateWindow();
+            });
+    });
+
+    if (how == QLatin1String("about OK")) {
+        QTest::mouseClick(about->PushButton1(), Qt::LeftButton);
+    } else if (how == QLatin1String("about close box")) {
+        QVERIFY(!about->close());
+    } else if (how == QLatin1String("about key")) {
+        typeKeys(about->windowHandle(), QStringLiteral("c"));
+    } else if (how == QLatin1String("control close box")) {
+        QVERIFY(!w()->close());
+    } else {
+        // Chosen from the pattern window's menu bar.
+        activatePatternWindow();
+        QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+    }
+    QVERIFY(!going->isVisible());
+    QCOMPARE(int(patternWindow->currentPattern), pattern);
+
+    QTRY_VERIFY(QGuiApplication::focusWindow() == patternWindow->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(patternWindow->mainCanvas()));
+    QTest::qWait(cWindMain::kAfterDialogRecheckMs + 100);
+    QCOMPARE(QGuiApplication::focusWindow(), patternWindow->windowHandle());
+    QCOMPARE(w()->isVisible(), aboutRow);
+    if (aboutRow)
+        QVERIFY(w()->isFolded());
+    // Real keys to whatever window is active.
+    typeKeys(QGuiApplication::focusWindow(), QStringLiteral("g"));
+    QCOMPARE(patternWindow->currentPattern, appGlobals::lumaStepChart);
+    QCOMPARE(w()->zoneCoordX, 5);
+    QVERIFY(patternWindow->FullScreen());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QVERIFY(!patternWindow->FullScreen());
 }

@@ -171,6 +171,70 @@ void TstProjectorWindow::outOfWayTops()
     QCOMPARE(w()->geometry(), QRect(before.x(), top, before.width(), before.height()));
 }
 
+void TstProjectorWindow::clearOfTheMenuBar_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("barHeight");
+    QTest::addColumn<int>("frameTop");
+    QTest::addColumn<int>("clear");
+    QTest::newRow("1080, metacity's title bar ends where the bar does") << 54 << 19 << 35 << 54;
+    QTest::newRow("1080, openbox's title bar") << 54 << 19 << 20 << 54;
+    QTest::newRow("720, metacity: lowered below the bar") << 36 << 19 << 35 << 54;
+    QTest::newRow("720, openbox: lowered below the bar") << 36 << 19 << 20 << 39;
+    QTest::newRow("low out of the way stays") << 756 << 19 << 35 << 756;
+    QTest::newRow("no frame (no window manager)") << 36 << 19 << 0 << 36;
+    QTest::newRow("no frame, a top inside the bar") << 10 << 19 << 0 << 19;
+}
+
+void TstProjectorWindow::clearOfTheMenuBar()
+{
+    QFETCH(int, top);
+    QFETCH(int, barHeight);
+    QFETCH(int, frameTop);
+    QFETCH(int, clear);
+    QCOMPARE(projectorwindow::clearOfMenuBar(top, barHeight, frameTop), clear);
+}
+
+void TstProjectorWindow::comesBackWhereItStood_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("top");
+    QTest::newRow("the opening place") << "opening" << 54;
+    QTest::newRow("out of the way, low") << "outOfWay" << 756;
+    QTest::newRow("where the user moved it") << "moved" << 200;
+}
+
+// Hidden and shown again, the window's client area comes back exactly where
+// it stood. Mended: a window manager that reports the frame's place as the
+// window's while it is hidden (metacity) made it come back higher (top 54,
+// then 35), its title bar over the full-screen menu bar.
+void TstProjectorWindow::comesBackWhereItStood()
+{
+    QFETCH(QString, place);
+    QFETCH(int, top);
+    showActive();
+    if (place == QLatin1String("outOfWay")) {
+        w()->zoneCoordY = 0;
+        w()->moveWindowOutOfWay();
+    } else if (place == QLatin1String("moved")) {
+        w()->setGeometry(QRect(QPoint(300, top), w()->size()));
+    }
+    const QRect stood = w()->geometry();
+    QCOMPARE(stood.top(), top);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+        QVERIFY(!w()->isVisible());
+        // What metacity reports once the window is withdrawn: the frame's
+        // top-left (its title bar 35 high) as the window's own.
+        w()->setGeometry(stood.translated(0, -35));
+        QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+        QVERIFY(w()->isVisible());
+        QTRY_VERIFY(QGuiApplication::focusWindow() == w()->windowHandle());
+        QCOMPARE(w()->geometry(), stood);
+    }
+    appGlobals::winMain->setFullScreenState(false);
+}
+
 void TstProjectorWindow::reports_data()
 {
     QTest::addColumn<QString>("report");
