@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -1451,14 +1452,15 @@ private slots:
         const auto row = [](const char *name, LockPath lockPath, const QStringList &says) {
             QTest::newRow(name) << int(lockPath) << says;
         };
+        const QString denied = QString::fromLocal8Bit(::strerror(EACCES)); // "Permission denied"
         row("a folder", LockPath::Folder, {"is a folder", "remove the folder and save again"});
         row("a symbolic link into a missing folder", LockPath::DanglingLink,
             {"is a symbolic link to", "gone", "which does not exist", "remove the link and save again"});
         row("a named pipe", LockPath::Pipe, {"is a named pipe", "remove it and save again"});
         row("a file that can be neither read nor removed", LockPath::Unreadable,
-            {"cannot be read (Permission denied)", "remove it"});
+            {"cannot be read (" + denied + ")", "remove it"});
         row("a left-over lock in a folder that became read-only", LockPath::LeftInReadOnlyFolder,
-            {"no running program holds it", "cannot be removed (Permission denied)", "make its folder writable"});
+            {"no running program holds it", "cannot be removed (" + denied + ")", "make its folder writable"});
         row("held by a running program", LockPath::Held,
             {"another program is saving the settings file right now (its lock could not be had)"});
     }
