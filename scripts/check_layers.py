@@ -19,11 +19,16 @@ enforces exactly that:
 
 A file may always include files of its own folder. Folders named on one
 line (src/patterns/{levels,sharpness,motion}) are peers and never include
-each other. Every `#include "..."` under src/ is read; an include that its
-layer's list does not allow, an include into a folder the Layout does not
-list, and any cycle of folders other than the stated exception are printed
-as file:line and make the check fail. A layer entry whose list cannot be
-read, or that names a layer above it other than the exception, fails too.
+each other. Every include of a project header under src/ is read, with
+any spacing around the "#": `#include "..."` names a file beside the
+including one or under src/, and `#include <...>` one under src/ (the
+build's include folder); includes that name no file there (Qt, the
+standard library, the system) are not the layers' business. An include
+that its layer's list does not allow, an include into a folder the Layout
+does not list, and any cycle of folders other than the stated exception
+are printed as file:line and make the check fail. A layer entry whose
+list cannot be read, or that names a layer above it other than the
+exception, fails too.
 
 Usage: scripts/check_layers.py [repository folder]
 """
@@ -32,7 +37,7 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 LAYER_LINE = re.compile(r"^\s*-\s*`([^`]*)`")
 EXCEPTION = re.compile(r"exception:\s*`(src/[^`]+)`\s+may include\s+`(src/[^`]+)`", re.IGNORECASE)
 
@@ -190,14 +195,15 @@ def main():
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    target = m.group(1)
+                    quoted = m.group(1) is not None
+                    target = m.group(1) if quoted else m.group(2)
                     local = os.path.normpath(os.path.join(dirpath, target))
-                    if os.path.exists(local):
+                    if quoted and os.path.exists(local):
                         resolved = local
                     elif os.path.exists(os.path.join("src", target)):
                         resolved = os.path.normpath(os.path.join("src", target))
                     else:
-                        continue  # generated (moc) or outside the tree
+                        continue  # generated (moc), Qt, the standard library or the system
                     src_folder, dst_folder = os.path.dirname(path), os.path.dirname(resolved)
                     if src_folder == dst_folder:
                         continue

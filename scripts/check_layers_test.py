@@ -35,8 +35,10 @@ class CheckLayers(unittest.TestCase):
         with open(os.path.join(self.tree, path), "w", encoding="utf-8") as f:
             f.write(text)
 
-    def include(self, source, target):
-        self.write(f"src/{source}/a.cpp", f'#include "{source}/h.h"\n#include "{target}/h.h"\n')
+    def include(self, source, target, spelling='#include "{}"'):
+        """src/<source>/a.cpp includes its own header, then <target>/h.h as spelled."""
+        line = spelling.format(f"{target}/h.h")
+        self.write(f"src/{source}/a.cpp", f'#include "{source}/h.h"\n{line}\n')
 
     def check(self):
         run = subprocess.run([sys.executable, CHECK, self.tree], capture_output=True, text=True)
@@ -68,6 +70,36 @@ class CheckLayers(unittest.TestCase):
                          "which its list does not allow")
         self.include("controls", "prefs")
         self.assertPasses()
+
+    def test_every_spelling_of_an_include_is_judged(self):
+        # The compiler finds a project header in angle brackets too (src/ is
+        # an include folder), with any spacing around the "#".
+        for spelling in ['#include "{}"', "#include <{}>", "#  include <{}>", "  #include<{}>", "\t# include\t<{}>",
+                         '#include"{}"', "#include <{}>  // a comment"]:
+            with self.subTest(spelling=spelling):
+                self.include("controls", "projector/link", spelling)
+                self.assertFails("src/controls/a.cpp:2: src/controls includes projector/link/h.h from "
+                                 "src/projector/link, which its list does not allow")
+                self.include("controls", "prefs", spelling)
+                self.assertPasses()
+
+    def test_angle_bracket_includes_upward_and_of_peers(self):
+        self.include("controls", "projector/window", "#include <{}>")
+        self.assertFails("src/controls/a.cpp:2: src/controls includes projector/window/h.h from "
+                         "src/projector/window, a layer above it")
+        self.include("controls", "drawing", "#include <{}>")
+        self.include("patterns/levels", "patterns/motion", "#include <{}>")
+        self.assertFails("src/patterns/levels/a.cpp:2: src/patterns/levels includes patterns/motion/h.h from its "
+                         "peer src/patterns/motion")
+
+    def test_qt_standard_and_system_headers_are_not_layers(self):
+        # Also in a layer that may include no layer at all.
+        self.write("src/platform/a.cpp", "#include <QString>\n#include <QtGui/qguiapplication_platform.h>\n"
+                                         "#include <vector>\n#  include <sys/stat.h>\n#include <xcb/xcb.h>\n"
+                                         '#include "moc_a.cpp"\n')
+        self.assertPasses()
+        self.include("platform", "drawing", "#include <{}>")
+        self.assertFails("src/platform includes drawing/h.h")
 
     def test_lists_of_the_lower_layers(self):
         for source, target in [("controls", "patterns"), ("projector/link", "patterns/motion"),

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
@@ -201,16 +202,23 @@ bool openElsewhere(dev_t device, ino_t inode, int ownFd)
     return found;
 }
 
-bool removeIfAbandoned(const QString &lockPath, bool secondLook)
+prefs::RemovalResult removeIfAbandoned(const QString &lockPath, bool secondLook)
 {
     const QByteArray path = nativePath(lockPath);
+    using prefs::Removal;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT;
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {Removal::Removed};
+        // Every lock file this program makes can be read by its user.
+        if (errno == EACCES || errno == EPERM)
+            return {Removal::Unreadable, errno};
+        return {Removal::Left};
+    }
     struct stat opened;
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return false;
+        return {Removal::Left};
     }
     // A live QLockFile keeps its file open under flock from before it
     // writes its text until it lets go: that is the surest sign of a living
@@ -219,7 +227,7 @@ bool removeIfAbandoned(const QString &lockPath, bool secondLook)
     // second look at a file that names nobody.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return false;
+        return {Removal::Left};
     }
     QByteArray text(kMaxLockText, Qt::Uninitialized);
     qsizetype size = 0;
@@ -238,7 +246,7 @@ bool removeIfAbandoned(const QString &lockPath, bool secondLook)
     struct stat written;
     if (::fstat(fd, &written) != 0) {
         ::close(fd);
-        return false;
+        return {Removal::Left};
     }
     const Owner owner = ownerNamed(text, written.st_mtim);
     if (owner == Owner::Nobody && !secondLook) {
@@ -250,28 +258,68 @@ bool removeIfAbandoned(const QString &lockPath, bool secondLook)
     // made by a live owner.
     if (owner == Owner::Nobody && openElsewhere(opened.st_dev, opened.st_ino, fd)) {
         ::close(fd);
-        return false;
+        return {Removal::Left};
     }
-    bool removed = false;
+    prefs::RemovalResult result{Removal::Left};
     if (owner != Owner::Live) {
         // Remove the very file that was judged, not one a new owner has
         // put in its place meanwhile (while we hold its flock, nobody else
-        // can judge and remove it either).
+        // can judge and remove it either). One that cannot be removed (its
+        // folder has become read-only) stays abandoned for good.
         struct stat now;
-        if (::lstat(path.constData(), &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino)
-            removed = ::unlink(path.constData()) == 0 || errno == ENOENT;
-        else
-            removed = true; // already gone or replaced: the next attempt decides
+        if (::lstat(path.constData(), &now) == 0 && now.st_dev == opened.st_dev && now.st_ino == opened.st_ino) {
+            if (::unlink(path.constData()) == 0 || errno == ENOENT)
+                result = {Removal::Removed};
+            else
+                result = {Removal::Unremovable, errno};
+        } else {
+            result = {Removal::Removed}; // already gone or replaced: the next attempt decides
+        }
     }
     ::close(fd);
-    return removed;
+    return result;
+}
+
+// The end of every text that tells why a lock path can never be taken.
+const QString kNeverTaken = QStringLiteral(", so no save can ever take it; ");
+
+QString errorText(int error) { return QString::fromLocal8Bit(::strerror(error)); }
+
+// What stands at the lock path when it is not a regular file, and what to
+// do about it; empty when it is a regular file or nothing is there. Only
+// looked at, never opened: QLockFile opens an existing lock file to read its
+// owner, which waits forever on a named pipe.
+QString notALockFile(const QString &lockPath)
+{
+    const QByteArray path = nativePath(lockPath);
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("is a folder, not a lock file") + kNeverTaken + QStringLiteral("remove the folder and save again");
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(path.constData(), target, sizeof target);
+        const QString shown = n > 0 && n < static_cast<ssize_t>(sizeof target)
+            ? QFile::decodeName(QByteArray(target, n))
+            : QStringLiteral("?");
+        struct stat followed;
+        const QString what = ::stat(path.constData(), &followed) == 0
+            ? QStringLiteral("is a symbolic link (to \"%1\"), not a lock file").arg(shown)
+            : QStringLiteral("is a symbolic link to \"%1\", which does not exist").arg(shown);
+        return what + kNeverTaken + QStringLiteral("remove the link and save again");
+    }
+    const QString kind = S_ISFIFO(st.st_mode) ? QStringLiteral("a named pipe")
+        : S_ISSOCK(st.st_mode)                ? QStringLiteral("a socket")
+                                              : QStringLiteral("a device");
+    return QStringLiteral("is %1, not a lock file").arg(kind) + kNeverTaken + QStringLiteral("remove it and save again");
 }
 
 } // namespace
 
 namespace prefs {
 
-bool removeAbandonedLockFile(const QString &lockPath) { return removeIfAbandoned(lockPath, false); }
+RemovalResult removeAbandonedLockFile(const QString &lockPath) { return removeIfAbandoned(lockPath, false); }
 
 void removeAbandonedLockHelpers(const QString &lockPath)
 {
@@ -283,26 +331,47 @@ void removeAbandonedLockHelpers(const QString &lockPath)
         removeAbandonedLockFile(folder.filePath(name));
 }
 
-bool takeFileLock(QLockFile &lock, const QString &lockPath, int timeoutMs)
+FileLockAttempt takeFileLock(QLockFile &lock, const QString &lockPath, int timeoutMs)
 {
+    using Outcome = FileLockAttempt::Outcome;
     QDeadlineTimer deadline(std::max(timeoutMs, 0));
     int takeOvers = 0;
     int sleepMs = 2;
     for (;;) {
+        if (const QString why = notALockFile(lockPath); !why.isEmpty())
+            return {Outcome::CannotBeHad, why};
         if (lock.tryLock(0)) {
             removeAbandonedLockHelpers(lockPath);
-            return true;
+            return {Outcome::Taken, QString()};
         }
         if (lock.error() != QLockFile::LockFailedError)
-            return false;
-        if (takeOvers < kMaxTakeOvers && removeAbandonedLockFile(lockPath)) {
-            ++takeOvers;
-            removeAbandonedLockHelpers(lockPath);
-            continue;
+            return {Outcome::NotMade, QString()};
+        if (takeOvers < kMaxTakeOvers) {
+            const RemovalResult removal = removeAbandonedLockFile(lockPath);
+            switch (removal.removal) {
+            case Removal::Removed:
+                ++takeOvers;
+                removeAbandonedLockHelpers(lockPath);
+                continue;
+            case Removal::Unreadable:
+                // Neither this program nor QLockFile can ever judge or take
+                // it over.
+                return {Outcome::CannotBeHad,
+                        QStringLiteral("cannot be read (%1)").arg(errorText(removal.error)) + kNeverTaken
+                            + QStringLiteral("remove it (with its owner's or an administrator's rights if need be) "
+                                             "and save again")};
+            case Removal::Unremovable:
+                return {Outcome::CannotBeHad,
+                        QStringLiteral("is left over (no running program holds it) but cannot be removed (%1)")
+                                .arg(errorText(removal.error))
+                            + kNeverTaken + QStringLiteral("make its folder writable or remove the file, then save again")};
+            case Removal::Left:
+                break;
+            }
         }
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0)
-            return false;
+            return {Outcome::Held, QString()};
         // Short steps: a save holds the lock for milliseconds.
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(sleepMs, remaining)));
         sleepMs = std::min(sleepMs * 2, 20);

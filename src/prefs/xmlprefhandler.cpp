@@ -247,13 +247,20 @@ bool cXML_Pref_Handler::lockPreferenceFile(const QString &filePath, int timeoutM
     }
     const QString lockPath = target + QStringLiteral(".lock");
     auto lock = std::make_unique<QLockFile>(lockPath);
-    if (!prefs::takeFileLock(*lock, lockPath, timeoutMs)) {
-        // Only a lock that is there and held is another program's save; a
-        // lock file that cannot be made says the folder is unusable.
-        m_lastLockProblem = lock->error() == QLockFile::LockFailedError
-            ? QStringLiteral("another program is saving the settings file right now (its lock could not be had)")
-            : QStringLiteral("no lock file could be made in the folder %1 (it is missing, not writable or full)")
-                  .arg(QFileInfo(target).absolutePath());
+    const prefs::FileLockAttempt attempt = prefs::takeFileLock(*lock, lockPath, timeoutMs);
+    switch (attempt.outcome) {
+    case prefs::FileLockAttempt::Outcome::Taken:
+        break;
+    // Only a lock that is there and held is another program's save.
+    case prefs::FileLockAttempt::Outcome::Held:
+        m_lastLockProblem = QStringLiteral("another program is saving the settings file right now (its lock could not be had)");
+        return false;
+    case prefs::FileLockAttempt::Outcome::CannotBeHad:
+        m_lastLockProblem = QStringLiteral("the settings file's lock \"%1\" %2").arg(lockPath, attempt.whyNot);
+        return false;
+    case prefs::FileLockAttempt::Outcome::NotMade:
+        m_lastLockProblem = QStringLiteral("no lock file could be made in the folder %1 (it is missing, not writable or full)")
+                                .arg(QFileInfo(target).absolutePath());
         return false;
     }
     m_fileLock = std::move(lock);

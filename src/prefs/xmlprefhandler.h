@@ -92,12 +92,16 @@ public:
     // the store. writePreferenceFile takes it itself when not held; a caller
     // holds it around a whole read-modify-write (see cPrefFileLock). A lock
     // file left by a program that died is taken over at once; a live
-    // holder makes this wait at most timeoutMs and answer false.
+    // holder makes this wait at most timeoutMs and answer false; a lock
+    // path that no save can ever take answers false at once.
     bool lockPreferenceFile(const QString &filePath, int timeoutMs = kFileLockTimeoutMs);
     void unlockPreferenceFile();
     // Why the last lockPreferenceFile answered false: another program holds
-    // the lock, or the lock file could not be made at all (a folder that is
-    // missing, not writable or full); empty after success.
+    // the lock, the lock file could not be made at all (a folder that is
+    // missing, not writable or full), or what stands at the lock path can
+    // never be taken (a folder, a link, a named pipe, a file that cannot be
+    // read, an abandoned lock that cannot be removed: then it names the lock
+    // file and what to do, and nothing waited); empty after success.
     QString lastLockProblem() const { return m_lastLockProblem; }
 
     // Why the last usePreferenceFile could not use the file it found (it

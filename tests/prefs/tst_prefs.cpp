@@ -24,8 +24,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <future>
 #include <limits>
+#include <optional>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -106,6 +111,60 @@ char processState(qint64 pid)
     return close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
 }
 
+
+// What stands at the lock path in lockThatCannotBeHad.
+enum class LockPath { Folder, DanglingLink, Pipe, Unreadable, LeftInReadOnlyFolder, Held };
+
+// While it lives, a folder is read-only and this process may not read a
+// file in it that nobody may read. Root is stopped by no permission, so a
+// test run as root works meanwhile under the effective user id of "nobody"
+// (the folder and its files stay root's). ok() says whether that could be
+// set up.
+class WithoutRights
+{
+public:
+    explicit WithoutRights(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_ok = ::chmod(m_folder.constData(), 0555) == 0;
+        if (m_ok && ::geteuid() == 0) {
+            const struct passwd *nobody = ::getpwnam("nobody");
+            m_ok = m_asNobody = ::seteuid(nobody ? nobody->pw_uid : 65534) == 0;
+        }
+    }
+    ~WithoutRights()
+    {
+        if (m_asNobody)
+            ::seteuid(0);
+        ::chmod(m_folder.constData(), 0700);
+    }
+    WithoutRights(const WithoutRights &) = delete;
+    WithoutRights &operator=(const WithoutRights &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_folder;
+    bool m_ok = false;
+    bool m_asNobody = false;
+};
+
+// Runs work on a thread of its own and answers whether it returned within a
+// bound far beyond any wait of a save: it only tells a save that blocks
+// from one that returns. Work that did not return is set free by unblock,
+// again and again (it may block anew), until it has returned.
+bool returnsAtAll(const std::function<void()> &work, const std::function<void()> &unblock)
+{
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        work();
+        done.set_value();
+    });
+    const bool returned = finished.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    while (finished.wait_for(std::chrono::milliseconds(returned ? 0 : 50)) != std::future_status::ready)
+        unblock();
+    worker.join();
+    return returned;
+}
 } // namespace
 
 class TstPrefs : public QObject
@@ -1377,6 +1436,118 @@ private slots:
         QVERIFY(store.useSegment_Create_if_needed("settings"));
         QVERIFY(!store.writePreferenceFile());
         QVERIFY2(store.lastWriteProblem().contains("another program"), qPrintable(store.lastWriteProblem()));
+    }
+
+    // A lock path that no save can ever take is told apart from a lock that
+    // a running program holds. The save gives up at once, even when told
+    // to wait long for the lock, and never blocks (a named pipe is never
+    // opened); the reason names the lock file, what is wrong with it and
+    // what to do. The settings file and whatever stands at the lock path
+    // stay as they were, and once the lock path is cleared as the reason
+    // says, saving works again.
+    void lockThatCannotBeHad_data()
+    {
+        QTest::addColumn<int>("lockPath");
+        QTest::addColumn<QStringList>("says");
+        const auto row = [](const char *name, LockPath lockPath, const QStringList &says) {
+            QTest::newRow(name) << int(lockPath) << says;
+        };
+        const QString denied = QString::fromLocal8Bit(::strerror(EACCES)); // "Permission denied"
+        row("a folder", LockPath::Folder, {"is a folder", "remove the folder and save again"});
+        row("a symbolic link into a missing folder", LockPath::DanglingLink,
+            {"is a symbolic link to", "gone", "which does not exist", "remove the link and save again"});
+        row("a named pipe", LockPath::Pipe, {"is a named pipe", "remove it and save again"});
+        row("a file that can be neither read nor removed", LockPath::Unreadable,
+            {"cannot be read (" + denied + ")", "remove it"});
+        row("a left-over lock in a folder that became read-only", LockPath::LeftInReadOnlyFolder,
+            {"no running program holds it", "cannot be removed (" + denied + ")", "make its folder writable"});
+        row("held by a running program", LockPath::Held,
+            {"another program is saving the settings file right now (its lock could not be had)"});
+    }
+    void lockThatCannotBeHad()
+    {
+        QFETCH(int, lockPath);
+        QFETCH(QStringList, says);
+        const LockPath kind = LockPath(lockPath);
+        const bool held = kind == LockPath::Held;
+        cXML_Pref_Handler store;
+        QVERIFY(sample::save(store, m_path, "A"));
+        const QByteArray old = readAll(m_path);
+        const QString lock = m_path + ".lock";
+        const QByteArray nativeLock = QFile::encodeName(lock);
+        // A lock text that, if it could be judged and removed, would be
+        // taken over at once.
+        const QByteArray leftOver = QByteArray::number(deadProcessId()) + "\ntst_prefs_helper\n"
+            + QSysInfo::machineHostName().toUtf8() + "\n";
+
+        QProcess holder;
+        std::optional<WithoutRights> withoutRights;
+        switch (kind) {
+        case LockPath::Folder: QVERIFY(QDir().mkdir(lock)); break;
+        case LockPath::DanglingLink: QVERIFY(QFile::link(m_dir->filePath("gone/lock"), lock)); break;
+        case LockPath::Pipe: QCOMPARE(::mkfifo(nativeLock.constData(), 0600), 0); break;
+        case LockPath::Unreadable:
+            QVERIFY(writeAll(lock, leftOver));
+            QCOMPARE(::chmod(nativeLock.constData(), 0), 0);
+            withoutRights.emplace(m_dir->path());
+            break;
+        case LockPath::LeftInReadOnlyFolder:
+            QVERIFY(writeAll(lock, leftOver));
+            withoutRights.emplace(m_dir->path());
+            break;
+        case LockPath::Held: QVERIFY(startWaitingHelper(holder, "hold", m_path, "locked")); break;
+        }
+        if (withoutRights && !withoutRights->ok())
+            QSKIP("this test runs as root, whom no permission stops, and cannot work as another user");
+        struct stat before;
+        QCOMPARE(::lstat(nativeLock.constData(), &before), 0);
+        if (withoutRights && ::faccessat(AT_FDCWD, QFile::encodeName(m_path).constData(), F_OK, AT_EACCESS) != 0) {
+            withoutRights.reset();
+            QSKIP("the test folder cannot be reached as another user");
+        }
+
+        cPrefListTable list = sample::projectorList("B");
+        bool locked = false;
+        QString why;
+        const bool returned = returnsAtAll(
+            [&] {
+                locked = store.lockPreferenceFile(m_path, held ? 0 : 60000);
+                if (locked)
+                    store.unlockPreferenceFile();
+                why = prefs::saveSettingsFile(store, m_path, prefs::cAppSettings(), list, "1.0");
+            },
+            [&] {
+                // A pipe's reader waits for a writer, a writer for a reader.
+                ::close(::open(nativeLock.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+                ::close(::open(nativeLock.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            });
+        withoutRights.reset();
+        QVERIFY2(returned, "the save waited for the lock or blocked on it");
+        QVERIFY(!locked);
+        for (const QString &part : says)
+            QVERIFY2(why.contains(part), qPrintable(why));
+        QCOMPARE(why.contains("another program"), held);
+        if (!held)
+            QVERIFY2(why.contains(QStringLiteral("\"%1\"").arg(lock)), qPrintable(why));
+        QCOMPARE(store.lastLockProblem(), why);
+        QCOMPARE(readAll(m_path), old);
+        struct stat after;
+        QCOMPARE(::lstat(nativeLock.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+
+        if (held) {
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(30000));
+            QCOMPARE(holder.exitCode(), 0);
+        } else if (kind == LockPath::Folder) {
+            QVERIFY(QDir(lock).removeRecursively());
+        } else {
+            QCOMPARE(::unlink(nativeLock.constData()), 0);
+        }
+        QVERIFY(sample::save(store, m_path, "B", 0));
+        QCOMPARE(sample::versionOf(m_path), QString("B"));
+        QCOMPARE(namesIn(m_dir->path()), QStringList({kSettingsName}));
     }
 
     void leftoversOnlyOfThisFile()

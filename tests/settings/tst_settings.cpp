@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 
@@ -402,41 +403,53 @@ private slots:
         QVERIFY(now.contains(m_layoutPassword.toUtf8()));
     }
 
-    // Saves that write nothing leave the file byte for byte and say why.
+    // Saves that write nothing leave the file byte for byte and say why, in
+    // the log, in Save Prefs' warning and in the File menu's.
     void saveThatWritesNothing_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("write fails before the exchange") << "hook";
-        QTest::newRow("lock held by another save") << "lock";
+        QTest::addColumn<QString>("says");
+        QTest::newRow("write fails before the exchange") << "hook" << "the save failed part-way";
+        QTest::newRow("lock held by another save")
+            << "lock" << "another program is saving the settings file right now (its lock could not be had)";
+        QTest::newRow("a folder where the lock belongs")
+            << "lock folder" << "the settings file's lock \"" + m_path + ".lock\" is a folder, not a lock file, so no save can ever "
+                                   "take it; remove the folder and save again";
     }
     void saveThatWritesNothing()
     {
         QFETCH(QString, how);
+        QFETCH(QString, says);
         QVERIFY(appGlobals::settingsSave());
         const QByteArray old = readAll(m_path);
         w->textFieldJVCprojectorName->setText("Changed");
         cXML_Pref_Handler other;
         std::unique_ptr<cPrefFileLock> held;
+        const QString lockFolder = m_path + ".lock";
+        auto removeLockFolder = qScopeGuard([&] { QDir(lockFolder).removeRecursively(); });
         if (how == "hook") {
             prefs::testing::setSaveStepHook([](prefs::testing::SaveStep step) {
                 if (step == prefs::testing::SaveStep::TemporaryWritten)
                     throw std::runtime_error("disk full");
             });
-        } else {
+        } else if (how == "lock") {
             held = std::make_unique<cPrefFileLock>(other, m_path);
             QVERIFY(held->isLocked());
+        } else {
+            QVERIFY(QDir().mkdir(lockFolder));
         }
-        // A row choice only logs; the button also warns.
+        // A row choice only logs; the button and the menu item also warn.
         QVERIFY(!appGlobals::settingsSave());
         QVERIFY(warnings().isEmpty());
-        QVERIFY(logOf(w).contains("Settings not saved"));
+        QVERIFY2(logOf(w).contains("Settings not saved: " + says), qPrintable(logOf(w)));
         w->tShow->clear();
         QTest::mouseClick(w->btnZoneSavePreferences, Qt::LeftButton);
+        QVERIFY(appGlobals::winMain->_savePrefsItem_Action());
         QCOMPARE(readAll(m_path), old);
-        QCOMPARE(warnings().size(), 1);
+        QCOMPARE(warnings().size(), 2);
+        for (const QString &warning : warnings())
+            QVERIFY2(warning.contains("The settings were not saved: " + says), qPrintable(warning));
         QVERIFY(logOf(w).contains("Settings not saved"));
-        if (how == "lock")
-            QVERIFY2(warnings().first().contains("lock"), qPrintable(warnings().first()));
         QCOMPARE(namesIn(QFileInfo(m_path).absolutePath()).filter(QRegularExpression("^temp_temp_temp_")), QStringList());
     }
 
