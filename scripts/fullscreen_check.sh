@@ -14,9 +14,12 @@
 # Controller item as the way in; after the screen's size changed (through
 # RandR, scripts/xscreensize.py).
 #
-# The last row ("menus") reaches the menus in full screen after a start with
-# full screen stored, with real keys and pointer moves (see menus() below);
-# its screenshots are screenshots/fullscreen/MANAGER-menus-*.png.
+# The row "menus" reaches the menus in full screen after a start with full
+# screen stored, with real keys and pointer moves (see menus() below); its
+# screenshots are screenshots/fullscreen/MANAGER-menus-*.png. The rows
+# "windows" and "windows-small" (a 1280 x 720 screen) check where the keys
+# and the projector control window go (see windows() below); their
+# screenshots are screenshots/fullscreen/MANAGER-windows-*.png.
 #
 # Usage: scripts/fullscreen_check.sh [display-number] [openbox|metacity|none ...]
 # (FULLSCREEN_ROWS="fresh stored ..." runs only those starting states)
@@ -305,6 +308,126 @@ menus() {
   MENUS_LINE+="$(probe "$manager-menus-8")"
 }
 
+# active: the window that holds the keys: the window manager's active window,
+# or the X input focus where no window manager runs.
+active() {
+  if [ "$MANAGER" = none ]; then xdotool getwindowfocus; else xdotool getactivewindow; fi 2>/dev/null || true
+}
+
+# name WINDOW: the window's title.
+name() { xdotool getwindowname "$1" 2>/dev/null || true; }
+
+# controller_by_keys: Alt+F, Right to the Controller menu, Return, typed to
+# the pattern window.
+controller_by_keys() {
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Right Right Right Return
+  sleep 0.5
+}
+
+# windows SMALL: the keys and the control window's place, after a start with
+# full screen stored, with real keys and clicks; the keys are typed to
+# whatever window holds them (never given to a window first) where the
+# window manager's choice is what is checked. With SMALL set (a 1280 x 720
+# screen) only the place and the menu bar above the control window.
+windows() {
+  local small=$1 fs=$2 ctl about shown again title ref shot value i
+  WINDOWS_LINE=""
+  mkdir -p "$OUT/ref"
+  if [ -z "$small" ]; then
+    # Alt tapped, then "g": within a second the top rows are the Luma Step
+    # Chart's, as "g" alone shows them, with no bar over them.
+    xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+    key grave g
+    sleep 0.8
+    ref="$OUT/ref/$MANAGER-luma-step-chart.png"
+    import -window root "$ref"
+    key grave
+    sleep 0.5
+    xdotool key alt
+    sleep 0.4
+    shot="$OUT/$MANAGER-windows-1-alt.png"
+    import -window root "$shot"
+    value=$(pixel "$((SW - 20))" 8 "$shot")
+    [ "$value" != "0,0,0" ] && WINDOWS_LINE+=" alt: bar" || WINDOWS_LINE+=" alt: no bar!"
+    xdotool key g
+    sleep 0.8
+    shot="$OUT/$MANAGER-windows-2-alt-g.png"
+    import -window root "$shot"
+    convert "$shot" -crop "${SW}x24+0+0" +repage "$OUT/ref/top-rows.png"
+    convert "$ref" -crop "${SW}x24+0+0" +repage "$OUT/ref/top-rows-ref.png"
+    value=$(compare -metric AE "$OUT/ref/top-rows.png" "$OUT/ref/top-rows-ref.png" null: 2>&1 || true)
+    [ "$value" = 0 ] && WINDOWS_LINE+=", g: the chart's top rows" || WINDOWS_LINE+=", g: $value pixels of the top rows differ!"
+  fi
+  controller_by_keys
+  ctl=$(wait_window "^JVC")
+  [ -n "$ctl" ] || { WINDOWS_LINE+=" no control window!"; return; }
+  shown=$(settle "$ctl")
+  shown=${shown%% |*}
+  WINDOWS_LINE+="; control window: $shown"
+  if [ -z "$small" ]; then
+    # Folded by a click on the pattern; "?" there, then "c" typed into the
+    # about window: the pattern window holds the keys again.
+    xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))" click 1
+    sleep 0.5
+    [ "$(active)" = "$WIN" ] && WINDOWS_LINE+=", folded" || WINDOWS_LINE+=", not folded!"
+    xdotool key question
+    about=$(wait_window "^Tessivar$")
+    [ -n "$about" ] && WINDOWS_LINE+="; ?: about" || WINDOWS_LINE+="; ?: no about window!"
+    xdotool key c
+    sleep 1
+    [ -z "$(xdotool search --onlyvisible --name '^Tessivar$' 2>/dev/null || true)" ] || WINDOWS_LINE+=" still shown!"
+    if [ "$(active)" = "$WIN" ]; then WINDOWS_LINE+=", c: pattern window active"; else WINDOWS_LINE+=", c: $(name "$(active)") active!"; fi
+    title=$(name "$WIN")
+    [[ $title == "Color Bars"* ]] || WINDOWS_LINE+=" ($title)!"
+    xdotool key g
+    sleep 0.5
+    title=$(name "$WIN")
+    [[ $title == "Luma Step Chart"* ]] && WINDOWS_LINE+=", g: Luma Step Chart" || WINDOWS_LINE+=", g: $title!"
+    xdotool key Escape
+    value=$(settle "$WIN" "$WINDOWED")
+    [ "${value%% |*}" = "$WINDOWED" ] && WINDOWS_LINE+=", Escape: windowed" || WINDOWS_LINE+=", Escape: ${value%% |*}!"
+    key f
+    settle "$WIN" "$fs" >/dev/null
+  fi
+
+  # Hidden and shown again twice: the same client rectangle every time.
+  for i in 1 2; do
+    xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))" click 1
+    sleep 0.3
+    controller_by_keys
+    [ -z "$(xdotool search --onlyvisible --name '^JVC' 2>/dev/null || true)" ] || WINDOWS_LINE+=" (not hidden)!"
+    controller_by_keys
+    ctl=$(wait_window "^JVC")
+    again=$(settle "$ctl")
+    again=${again%% |*}
+    [ "$again" = "$shown" ] && WINDOWS_LINE+=", again: same" || WINDOWS_LINE+=", again: $again!"
+  done
+  import -window root "$OUT/$MANAGER-windows-3-control-again${small:+-small}.png"
+
+  # The pointer resting at the top edge above the Controller title, then a
+  # click there: the Controller menu opens below its title.
+  xdotool mousemove "$MENU_X" 0
+  sleep 0.1
+  xdotool mousemove "$((MENU_X + 1))" 0
+  sleep 1
+  xdotool click 1
+  sleep 0.6
+  shot="$OUT/$MANAGER-windows-4-top-edge-click${small:+-small}.png"
+  import -window root "$shot"
+  value=$(menu_window)
+  if [ -n "$value" ]; then
+    value=$(rect "$value")
+    WINDOWS_LINE+="; top edge click: menu at ${value%% *}"
+    [ "${value%%,*}" -ge "$((MENU_X - 60))" ] && [ "${value%%,*}" -le "$MENU_X" ] || WINDOWS_LINE+=" (not the Controller menu)!"
+  else
+    WINDOWS_LINE+="; top edge click: no menu!"
+  fi
+  xdotool key Escape
+  sleep 0.3
+}
+
 # The position of the Controller menu's title in the menu bar, from the left
 # edge of the window (File, Edit, Pattern, Controller).
 MENU_X=${MENU_X:-175}
@@ -318,7 +441,7 @@ run() {
   local manager=$1 row=$2 home="$HOMEDIR/$1-$2" start windowed fs want now line way i
   rm -rf "$home"
   mkdir -p "$home/.config"
-  if [ "$row" = stored ] || [ "$row" = menus ]; then
+  if [ "$row" = stored ] || [ "$row" = menus ] || [[ $row == windows* ]]; then
     cat >"$home/.config/Tessivar Settings.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <root>
@@ -331,6 +454,7 @@ run() {
 </root>
 XML
   fi
+  [ "$row" != windows-small ] || python3 scripts/xscreensize.py ":$NUM" 1280 720 || line+=" (the screen's size could not be changed)!"
   start_app "$OUT/$manager-$row.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || { FAILED=1; return; }
   xdotool mousemove "$((SW / 2))" "$((SH / 2))"
   fs="0,0 ${SW}x${SH}"
@@ -340,6 +464,19 @@ XML
     fresh)
       windowed=$(stable "$WIN")
       startsFull=0
+      ;;
+    windows|windows-small)
+      [ "$row" = windows ] || fs="0,0 1280x720"
+      now=$(settle "$WIN" "$fs")
+      line+=" start: ${now%% |*}"
+      [ "${now%% |*}" = "$fs" ] || line+="!"
+      MANAGER=$manager WINDOWED="60,40 1800x1000" windows "${row#windows}" "$fs"
+      line+="$WINDOWS_LINE"
+      [[ $line != *'!'* ]] || FAILED=1
+      echo "$line"
+      stop_app
+      [ "$row" = windows ] || python3 scripts/xscreensize.py ":$NUM" "$SW" "$SH" || true
+      return
       ;;
     menus)
       now=$(settle "$WIN" "$fs")
@@ -444,7 +581,7 @@ for manager in "${MANAGERS[@]}"; do
   if [ "$manager" != none ]; then
     WM_PROGRAM=$manager start_wm "$OUT/$manager.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
   fi
-  for row in ${FULLSCREEN_ROWS:-fresh stored save-as-cancelled control-folded controller screen-changed menus}; do
+  for row in ${FULLSCREEN_ROWS:-fresh stored save-as-cancelled control-folded controller screen-changed menus windows windows-small}; do
     run "$manager" "$row"
   done
   stop_wm
