@@ -469,11 +469,13 @@ void cWindMain::afterDialog(bool wasFullScreen)
     // is over it, and may hand the keys to another window (or to none) when
     // the dialog closes: the window comes back in the state it had, with the
     // focus on the canvas, and the pointer hides again.
+    if (wasFullScreen)
+        fullScreen_ = true;
+    // (Run again a moment later, it keeps a full screen the user has left
+    // since, by "f" or Escape, left.)
     const auto restore = [this, wasFullScreen] {
-        if (wasFullScreen) {
-            fullScreen_ = true;
+        if (wasFullScreen)
             takeFullScreenPlaceAgain();
-        }
         if (!isVisible())
             return;
         raise();

@@ -2,6 +2,7 @@
 
 #include "controls/mainmenubar.h"
 #include "patternwindow/cwindmain.h"
+#include "platform/keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,20 +59,11 @@ bool barUsesKey(const QMenuBar &bar, const QKeyEvent &event)
     case Qt::Key_Enter:
     case Qt::Key_Escape:
     case Qt::Key_F10:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
         return true;
     default:
         break;
     }
-    if (event.modifiers().testFlag(Qt::AltModifier))
+    if (platform::isModifierKey(event.key()) || event.modifiers().testFlag(Qt::AltModifier))
         return true;
     const QString text = event.text();
     if (text.size() != 1)
@@ -202,6 +194,11 @@ void cMenuBarReveal::reveal(bool byKeyboard)
         return;
     }
     byKeyboard_ = byKeyboard;
+    // Alt let go while the bar was hidden (over another window of ours, the
+    // bar just taken away) put the hidden bar into keyboard mode, and the
+    // next Alt tapped would only switch that off: the bar shows out of it.
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(bar_, &out);
     placeBar();
     bar_->raise();
     bar_->show();

@@ -12,9 +12,9 @@ ModifierSource &source()
 }
 } // namespace
 
-std::optional<QString> keyFromEvent(const QKeyEvent &event)
+bool isModifierKey(int key)
 {
-    switch (event.key()) {
+    switch (key) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Alt:
@@ -27,7 +27,17 @@ std::optional<QString> keyFromEvent(const QKeyEvent &event)
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
     case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> keyFromEvent(const QKeyEvent &event)
+{
+    if (isModifierKey(event.key()))
         return std::nullopt;
+    switch (event.key()) {
     case Qt::Key_Escape:
         return kKeyEscape;
     case Qt::Key_Return:

@@ -15,6 +15,10 @@ namespace platform {
 // bare modifier (Shift, Control, Alt, Meta) or without text gives no key.
 std::optional<QString> keyFromEvent(const QKeyEvent &event);
 
+// Whether the key is a modifier or lock key on its own (Shift, Control,
+// Alt, Meta, Caps Lock ...): pressed alone it types nothing.
+bool isModifierKey(int key);
+
 // A window's key press: accepts the event and hands its key to `handler`;
 // an event that gives no key is ignored, so that it goes on to the parent.
 void deliverKey(QKeyEvent &event, const std::function<void(const QString &)> &handler);

@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -52,20 +51,6 @@ public:
 const QRect kScreen(0, 0, 1920, 1080);
 // The opening size (the screen less 120 x 80), centred.
 const QRect kOpening(60, 40, 1800, 1000);
-
-// A desktop style whose menu bar takes the keys when Alt is tapped (the
-// full-screen bar does so whatever the style).
-class AltNavigation : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 } // namespace
 
@@ -717,10 +702,11 @@ void TstFullScreen::keyboardModeEndsOnAKeyTheBarDoesNotUse()
     QFETCH(bool, modeEnds);
     prepare(fullScreen, appGlobals::window);
     QWidget *canvas = win()->mainCanvas();
-    AltNavigation style;
     QMenuBar *bar = fullScreen ? reveal()->bar() : win()->menuBar();
+    // Windowed, a desktop style whose menu bar takes the keys when Alt is
+    // tapped, as the full-screen bar's does.
     if (!fullScreen)
-        bar->setStyle(&style);
+        bar->setStyle(reveal()->bar()->style());
 
     QTest::keyPress(canvas, Qt::Key_Alt);
     QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
