@@ -349,8 +349,8 @@ windows() {
     sleep 0.4
     shot="$OUT/$MANAGER-windows-1-alt.png"
     import -window root "$shot"
-    value=$(pixel "$((SW - 20))" 8 "$shot")
-    [ "$value" != "0,0,0" ] && WINDOWS_LINE+=" alt: bar" || WINDOWS_LINE+=" alt: no bar!"
+    # (The grey window's top rows are black.)
+    [ "$(top_rows "$shot")" != 0 ] && WINDOWS_LINE+=" alt: bar" || WINDOWS_LINE+=" alt: no bar!"
     xdotool key g
     sleep 0.8
     shot="$OUT/$MANAGER-windows-2-alt-g.png"

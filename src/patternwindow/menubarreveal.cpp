@@ -197,8 +197,11 @@ void cMenuBarReveal::reveal(bool byKeyboard)
     // Alt let go while the bar was hidden (over another window of ours, the
     // bar just taken away) put the hidden bar into keyboard mode, and the
     // next Alt tapped would only switch that off: the bar shows out of it.
+    // (Not a focus the bar lost: nothing to look at again for it.)
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    droppingKeyboardMode_ = true;
     QCoreApplication::sendEvent(bar_, &out);
+    droppingKeyboardMode_ = false;
     placeBar();
     bar_->raise();
     bar_->show();
@@ -287,7 +290,7 @@ bool cMenuBarReveal::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, &cMenuBarReveal::recheck);
             break;
         case QEvent::FocusOut:
-            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            if (!droppingKeyboardMode_ && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
                 QTimer::singleShot(0, this, &cMenuBarReveal::recheck);
             break;
         default:

@@ -74,4 +74,5 @@ private:
     QMenuBar *bar_;
     QTimer topEdgeTimer_;
     bool byKeyboard_ = false;
+    bool droppingKeyboardMode_ = false;
 };

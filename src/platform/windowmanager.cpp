@@ -58,11 +58,10 @@ std::vector<std::uint32_t> property32(xcb_connection_t *c, xcb_window_t w, xcb_a
     return values;
 }
 
-// A window manager runs when the root window names a check window that
-// names itself (a manager that has gone leaves a stale id behind), and it
-// puts windows into full screen when it lists the full-screen state as
-// supported.
-bool x11FullScreenIsManaged(xcb_connection_t *c)
+// Whether a window manager runs that supports the named hint: the root
+// window names a check window that names itself (a manager that has gone
+// leaves a stale id behind), and the root's list of supported hints has it.
+bool x11ManagerSupports(xcb_connection_t *c, const char *hint)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
@@ -71,23 +70,9 @@ bool x11FullScreenIsManaged(xcb_connection_t *c)
     const std::vector<std::uint32_t> fromRoot = property32(c, screen->root, check, XCB_ATOM_WINDOW);
     if (fromRoot.size() != 1 || property32(c, fromRoot[0], check, XCB_ATOM_WINDOW) != fromRoot)
         return false;
-    const xcb_atom_t fullScreen = atom(c, "_NET_WM_STATE_FULLSCREEN");
+    const xcb_atom_t wanted = atom(c, hint);
     for (std::uint32_t a : property32(c, screen->root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
-        if (a == fullScreen)
-            return true;
-    return false;
-}
-
-// Whether a window manager runs that takes _NET_ACTIVE_WINDOW requests.
-bool x11ActivationIsManaged(xcb_connection_t *c, xcb_window_t root)
-{
-    const xcb_atom_t check = atom(c, "_NET_SUPPORTING_WM_CHECK");
-    const std::vector<std::uint32_t> fromRoot = property32(c, root, check, XCB_ATOM_WINDOW);
-    if (fromRoot.size() != 1 || property32(c, fromRoot[0], check, XCB_ATOM_WINDOW) != fromRoot)
-        return false;
-    const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
-    for (std::uint32_t a : property32(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
-        if (a == active)
+        if (a == wanted)
             return true;
     return false;
 }
@@ -132,7 +117,7 @@ xcb_timestamp_t x11ServerTimeNow()
 bool x11RequestActivation(xcb_connection_t *c, QWidget *window)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || !x11ActivationIsManaged(c, screen->root))
+    if (!screen || !x11ManagerSupports(c, "_NET_ACTIVE_WINDOW"))
         return false;
     const xcb_timestamp_t now = x11ServerTimeNow();
     if (now == 0)
@@ -169,7 +154,7 @@ bool fullScreenIsManaged()
         return probeOverride()();
 #ifdef TESSIVAR_HAVE_XCB
     if (xcb_connection_t *c = x11Connection())
-        return x11FullScreenIsManaged(c);
+        return x11ManagerSupports(c, "_NET_WM_STATE_FULLSCREEN");
 #endif
     return true;
 }

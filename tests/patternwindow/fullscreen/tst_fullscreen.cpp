@@ -708,7 +708,9 @@ void TstFullScreen::keyboardModeEndsOnAKeyTheBarDoesNotUse()
     if (!fullScreen)
         bar->setStyle(reveal()->bar()->style());
 
+    // Alt tapped as a hand taps it: the program runs between press and release.
     QTest::keyPress(canvas, Qt::Key_Alt);
+    QTest::qWait(50);
     QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
     QVERIFY(bar->hasFocus());
     QCOMPARE(bar->activeAction(), fileMenu()->menuAction());
