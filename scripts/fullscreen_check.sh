@@ -317,6 +317,17 @@ active() {
 # name WINDOW: the window's title.
 name() { xdotool getwindowname "$1" 2>/dev/null || true; }
 
+# visible_frame WINDOW: the window with the frame a window manager drew
+# around it (_NET_FRAME_EXTENTS), as an ImageMagick crop "WxH+X+Y".
+visible_frame() {
+  local r x y w h left=0 right=0 top=0 bottom=0 extents
+  r=$(rect "$1")
+  x=${r%%,*}; r=${r#*,}; y=${r%% *}; r=${r#* }; w=${r%%x*}; h=${r#*x}
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  [ -z "$extents" ] || IFS=, read -r left right top bottom <<<"$extents"
+  echo "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))"
+}
+
 # controller_by_keys: Alt+F, Right to the Controller menu, Return, typed to
 # the pattern window.
 controller_by_keys() {
@@ -332,7 +343,7 @@ controller_by_keys() {
 # window manager's choice is what is checked. With SMALL set (a 1280 x 720
 # screen) only the place and the menu bar above the control window.
 windows() {
-  local small=$1 fs=$2 ctl about shown again title ref shot value i
+  local small=$1 fs=$2 ctl about shown again title ref shot value i folded
   WINDOWS_LINE=""
   mkdir -p "$OUT/ref"
   if [ -z "$small" ]; then
@@ -372,6 +383,11 @@ windows() {
     xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))" click 1
     sleep 0.5
     [ "$(active)" = "$WIN" ] && WINDOWS_LINE+=", folded" || WINDOWS_LINE+=", not folded!"
+    # What the folded control window shows, its frame as drawn included
+    # (not a manager's invisible borders), to be seen again.
+    folded=$(visible_frame "$ctl")
+    import -window root "$OUT/ref/folded.png"
+    convert "$OUT/ref/folded.png" -crop "$folded" +repage "$OUT/ref/folded-before.png"
     xdotool key question
     about=$(wait_window "^Tessivar$")
     [ -n "$about" ] && WINDOWS_LINE+="; ?: about" || WINDOWS_LINE+="; ?: no about window!"
@@ -379,6 +395,16 @@ windows() {
     sleep 1
     [ -z "$(xdotool search --onlyvisible --name '^Tessivar$' 2>/dev/null || true)" ] || WINDOWS_LINE+=" still shown!"
     if [ "$(active)" = "$WIN" ]; then WINDOWS_LINE+=", c: pattern window active"; else WINDOWS_LINE+=", c: $(name "$(active)") active!"; fi
+    # The folded control window still in front of the pattern.
+    import -window root "$OUT/ref/folded.png"
+    convert "$OUT/ref/folded.png" -crop "$folded" +repage "$OUT/ref/folded-after.png"
+    value=$(compare -metric AE "$OUT/ref/folded-before.png" "$OUT/ref/folded-after.png" null: 2>&1 || true)
+    # (A frame's rounded corners let a few pixels of the pattern through.)
+    if [[ $value =~ ^[0-9]+$ ]] && [ "$value" -lt 100 ]; then
+      WINDOWS_LINE+=" with the control window in front"
+    else
+      WINDOWS_LINE+=" (the control window hidden: $value pixels differ)!"
+    fi
     title=$(name "$WIN")
     [[ $title == "Color Bars"* ]] || WINDOWS_LINE+=" ($title)!"
     xdotool key g

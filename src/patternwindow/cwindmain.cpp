@@ -479,6 +479,12 @@ void cWindMain::afterDialog(bool wasFullScreen)
         if (!isVisible())
             return;
         raise();
+        // The windows that stay above this one (the projector control
+        // window) stay so: without a window manager nothing else keeps them
+        // there.
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->isVisible())
+                child->raise();
         platform::activateWindow(this);
         mainCanvas_->setFocus(Qt::ActiveWindowFocusReason);
     };
