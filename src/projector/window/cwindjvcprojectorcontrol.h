@@ -172,8 +172,8 @@ public:
 
     // Hidden and shown again, the window comes back to the client rectangle
     // it had (a window manager may report the frame's place as the window's
-    // while it is hidden, and would then show it higher). While it shows,
-    // the pattern window holds the keys again once it hides.
+    // while it is hidden, and would then show it higher). Once it hides, the
+    // pattern window holds the keys again (hideEvent).
     void setVisible(bool visible) override;
     // Puts the client area's top at the given top (the opening place, out of
     // the way of the zone), lowered as much as the frame's title bar needs
