@@ -194,6 +194,12 @@ void cWindMain::Event_Resized()
 
 void cWindMain::keyPressEvent(QKeyEvent *event)
 {
+    // A key the open menu did not use, handed on through its menu bar: it
+    // belongs to the menu and does nothing here.
+    if (platform::menuIsOpen()) {
+        event->accept();
+        return;
+    }
     // F10 opens the first menu; in full screen the bar shows for it.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && FullScreen()) {
         event->accept();

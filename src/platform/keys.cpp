@@ -1,7 +1,9 @@
 #include "platform/keys.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace platform {
 namespace {
@@ -64,6 +66,8 @@ std::optional<QString> keyFromEvent(const QKeyEvent &event)
         return QString(QChar(u'a' + (event.key() - Qt::Key_A)));
     return text;
 }
+
+bool menuIsOpen() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }
 
 void deliverKey(QKeyEvent &event, const std::function<void(const QString &)> &handler)
 {

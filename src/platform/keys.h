@@ -19,6 +19,11 @@ std::optional<QString> keyFromEvent(const QKeyEvent &event);
 // Alt, Meta, Caps Lock ...): pressed alone it types nothing.
 bool isModifierKey(int key);
 
+// Whether one of the program's menus is open. While one is, every key
+// belongs to it: the menu passes a key it does not use on to its menu bar,
+// and from there the key would climb on to the bar's window.
+bool menuIsOpen();
+
 // A window's key press: accepts the event and hands its key to `handler`;
 // an event that gives no key is ignored, so that it goes on to the parent.
 void deliverKey(QKeyEvent &event, const std::function<void(const QString &)> &handler);

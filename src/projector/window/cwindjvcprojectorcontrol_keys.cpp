@@ -223,7 +223,8 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
     // row of the list or by the Controller item.
     if (QWidget *focus = QApplication::focusWidget(); focus && focus != this)
         return;
-    if (!key)
+    // An open menu owns the keys.
+    if (!key || platform::menuIsOpen())
         return;
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
         // Control and Meta keys are no zone keys; only the quit combination

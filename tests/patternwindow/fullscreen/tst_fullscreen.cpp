@@ -4,6 +4,7 @@
 // with a window manager that does full screen and without one.
 
 #include "app/app.h"
+#include "app/cwindabout.h"
 #include "globals/appglobals.h"
 #include "controls/mainmenubar.h"
 #include "patternwindow/allpatterns.h"
@@ -79,6 +80,8 @@ private slots:
     void menuBarByKeyboard();
     void keyboardModeEndsOnAKeyTheBarDoesNotUse_data();
     void keyboardModeEndsOnAKeyTheBarDoesNotUse();
+    void anOpenMenuOwnsTheKeys_data();
+    void anOpenMenuOwnsTheKeys();
 
 private:
     cWindMain *win() const { return appGlobals::winMain; }
@@ -736,6 +739,74 @@ void TstFullScreen::keyboardModeEndsOnAKeyTheBarDoesNotUse()
         QTRY_VERIFY(!reveal()->isShown());
         QCOMPARE(int(win()->currentPattern), pattern);
     }
+    if (!fullScreen)
+        bar->setStyle(nullptr);
+    win()->setFullScreenState(false);
+}
+
+void TstFullScreen::anOpenMenuOwnsTheKeys_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<QString>("way");   // how the File menu opened
+    QTest::addColumn<int>("key");
+    for (bool fs : {true, false}) {
+        const QStringList ways = fs ? QStringList{"F10", "Alt+F", "Alt, Down"} : QStringList{"Alt+F", "Alt, Down"};
+        for (const QString &way : ways)
+            for (int key : {int(Qt::Key_G), int(Qt::Key_Question), int(Qt::Key_W)})
+                QTest::addRow("%s, %s, %s", fs ? "full screen" : "windowed", qPrintable(way),
+                              qPrintable(QKeySequence(key).toString()))
+                    << fs << way << key;
+    }
+}
+
+// While a menu is open, a key it does not use stays with it: the menu stays
+// open and the pattern behind it is unchanged. Mended: the menu handed the
+// key on to its bar and from there it reached the pattern window's key map
+// ("g" chose the Luma Step Chart behind the open menu). Once the menu has
+// closed, the pattern keys work again.
+void TstFullScreen::anOpenMenuOwnsTheKeys()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(QString, way);
+    QFETCH(int, key);
+    prepare(fullScreen, appGlobals::window);
+    QWidget *canvas = win()->mainCanvas();
+    QMenuBar *bar = fullScreen ? reveal()->bar() : win()->menuBar();
+    if (!fullScreen)
+        bar->setStyle(reveal()->bar()->style());
+    if (way == QLatin1String("F10")) {
+        QTest::keyClick(canvas, Qt::Key_F10);
+    } else if (way == QLatin1String("Alt+F")) {
+        QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
+    } else {
+        QTest::keyPress(canvas, Qt::Key_Alt);
+        QTest::qWait(50);
+        QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+        QVERIFY(bar->hasFocus());
+        QTest::keyClick(bar, Qt::Key_Down);
+    }
+    QTRY_VERIFY(fileMenu()->isVisible());
+    QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu());
+
+    QTest::keyClick(fileMenu(), Qt::Key(key));
+    QCOMPARE(int(win()->currentPattern), int(appGlobals::window));
+    QVERIFY(!appGlobals::winAbout->isVisible());
+    QVERIFY(fileMenu()->isVisible());
+    QCOMPARE(win()->FullScreen(), fullScreen);
+    QCOMPARE(reveal()->isShown(), fullScreen);
+
+    // Escape closes it; the keys are the pattern's again.
+    QTest::keyClick(fileMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!fileMenu()->isVisible());
+    if (bar->hasFocus())
+        QTest::keyClick(bar, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(!reveal()->isShown());
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), canvas);
+    QTest::keyClick(canvas, Qt::Key_G);
+    QCOMPARE(int(win()->currentPattern), int(appGlobals::lumaStepChart));
     if (!fullScreen)
         bar->setStyle(nullptr);
     win()->setFullScreenState(false);
