@@ -200,7 +200,8 @@ void cwindAbout::hideEvent(QHideEvent *event)
     // it was called up from takes the keys again: the pattern window, whose
     // "?" key and Help item are the only ways here. A window manager would
     // otherwise pick the next window itself, maybe the projector window.
-    if (appGlobals::winMain)
+    // (Not when the window manager hid it, minimised: the user's command.)
+    if (appGlobals::winMain && !event->spontaneous())
         appGlobals::winMain->takeTheKeysBack();
 }
 

@@ -160,6 +160,8 @@ void cWindMain::Event_Activate()
 
 void cWindMain::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::WindowStateChange && appGlobals::winJVCprojectorControl)
+        appGlobals::winJVCprojectorControl->keepInFront();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Event_Activate();
     else if (event->type() == QEvent::ActivationChange && menuBarReveal_)
@@ -190,6 +192,8 @@ void cWindMain::Event_Resized()
     mainCanvas_->update();
     if (menuBarReveal_)
         menuBarReveal_->windowChanged();
+    if (appGlobals::winJVCprojectorControl)
+        appGlobals::winJVCprojectorControl->keepInFront();
 }
 
 void cWindMain::keyPressEvent(QKeyEvent *event)
@@ -480,6 +484,9 @@ void cWindMain::afterDialog(bool wasFullScreen)
     // (Run again a moment later, it keeps a full screen the user has left
     // since, by "f" or Escape, left.)
     const auto restore = [this, wasFullScreen] {
+        // Minimised by the user: it stays so until the user restores it.
+        if (isMinimized())
+            return;
         if (wasFullScreen)
             takeFullScreenPlaceAgain();
         if (!isVisible())

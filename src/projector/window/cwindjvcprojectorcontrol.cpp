@@ -197,10 +197,20 @@ void cWindJVCprojectorControl::focusWindowChanged(QWindow *focus)
     if (active == m_active)
         return;
     m_active = active;
-    if (active)
+    if (active) {
         Event_Activate();
-    else
+        // Once more when the window manager has settled the new stacking.
+        keepInFront();
+        QTimer::singleShot(kAfterDialogRecheckMs, this, [this] { keepInFront(); });
+    } else {
         Event_Deactivate();
+    }
+}
+
+void cWindJVCprojectorControl::keepInFront()
+{
+    if (m_active && isVisible())
+        raise();
 }
 
 // ---- close box ------------------------------------------------------------------------
@@ -304,8 +314,10 @@ void cWindJVCprojectorControl::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // The pattern window, whose Controller item calls this window up,
     // holds the keys again (a window manager would pick the next window
-    // itself).
-    if (appGlobals::winMain)
+    // itself). Only when the program hid it: a window manager hiding it
+    // (minimised with the pattern window, another desktop) has the user's
+    // own command behind it, which taking the keys would undo.
+    if (appGlobals::winMain && !event->spontaneous())
         appGlobals::winMain->takeTheKeysBack();
 }
 

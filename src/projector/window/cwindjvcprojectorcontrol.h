@@ -186,6 +186,13 @@ public:
     // The pattern window's next paint shows the overlay's new state.
     static void invalidatePatternWindow();
 
+    // While this window holds the keys it stands in front: a window manager
+    // may stack the pattern window over it as that goes full screen after
+    // this window was shown (metacity does, now and then), and the keys
+    // would then go to a window the user cannot see. Called when it becomes
+    // active and whenever the pattern window changes its state or size.
+    void keepInFront();
+
     // After a dialog or warning that this window opened has closed (saved,
     // cancelled or refused): this window is the active one again, unfolded,
     // with the keyboard focus on itself, and the pattern window keeps the
