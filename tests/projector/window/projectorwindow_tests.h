@@ -109,6 +109,8 @@ private slots:
     void savePreferencesWarningGivesTheKeysBack();
     void hiddenWindowsGiveTheKeysBack_data();
     void hiddenWindowsGiveTheKeysBack();
+    void minimisedByTheWindowManager_data();
+    void minimisedByTheWindowManager();
 
 private:
     cWindJVCprojectorControl *w() const;

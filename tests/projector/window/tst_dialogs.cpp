@@ -287,3 +287,49 @@ void TstProjectorWindow::hiddenWindowsGiveTheKeysBack()
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     QVERIFY(!patternWindow->FullScreen());
 }
+
+void TstProjectorWindow::minimisedByTheWindowManager_data()
+{
+    QTest::addColumn<QString>("active"); // the window that held the keys
+    QTest::addColumn<bool>("aboutShown");
+    QTest::newRow("control window folded, pattern window active") << "pattern" << false;
+    QTest::newRow("control window active") << "control" << false;
+    QTest::newRow("about window shown and active") << "pattern" << true;
+}
+
+// The pattern window minimised by the user: the window manager hides its
+// floating windows with it, and none of them hands the keys back, since
+// that would restore the window at once. Mended: the control window's hide
+// activated the pattern window and a window manager then restored it.
+// Restored, the windows are back as they were.
+void TstProjectorWindow::minimisedByTheWindowManager()
+{
+    QFETCH(QString, active);
+    QFETCH(bool, aboutShown);
+    cWindMain *patternWindow = appGlobals::winMain;
+    cwindAbout *about = appGlobals::winAbout;
+    showActive();
+    if (active == QLatin1String("pattern"))
+        activatePatternWindow();
+    if (aboutShown) {
+        about->Show();
+        QTRY_VERIFY(QGuiApplication::focusWindow() == about->windowHandle());
+    }
+    QWindow *hadTheKeys = QGuiApplication::focusWindow();
+
+    // As a window manager minimises the window and what belongs to it.
+    const QList<QWidget *> windows = aboutShown ? QList<QWidget *>{patternWindow, w(), about}
+                                                : QList<QWidget *>{patternWindow, w()};
+    for (QWidget *window : windows)
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    QTest::qWait(cWindMain::kAfterDialogRecheckMs + 100);
+    QVERIFY(patternWindow->isMinimized());
+    QCOMPARE(QGuiApplication::focusWindow(), hadTheKeys);
+
+    for (QWidget *window : windows)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    QVERIFY(w()->isVisible());
+    QCOMPARE(about->isVisible(), aboutShown);
+    about->hide();
+    w()->hide();
+}
