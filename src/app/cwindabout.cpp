@@ -6,8 +6,10 @@
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
+#include "platform/windowmanager.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 #include <QKeyEvent>
@@ -109,6 +111,9 @@ cwindAbout::cwindAbout()
 {
     Layout();
     _CreateControls0();
+    goingBound_.setSingleShot(true);
+    goingBound_.setInterval(kHandOverBoundMs);
+    connect(&goingBound_, &QTimer::timeout, this, &cwindAbout::goNow);
 }
 
 void cwindAbout::Layout()
@@ -172,7 +177,50 @@ void cwindAbout::Show()
 {
     show();
     raise();
-    activateWindow();
+    platform::activateWindow(this);
+}
+
+void cwindAbout::setVisible(bool visible)
+{
+    if (visible) {
+        stopGoing();
+        QWidget::setVisible(true);
+        return;
+    }
+    if (going_)
+        return;
+    const App *app = App::instance();
+    const bool quitting = app && (app->quitRequested() || app->IsQuitting);
+    cWindMain *pattern = appGlobals::winMain;
+    if (isVisible() && !quitting && pattern && pattern->isVisible() && !pattern->isMinimized()
+        && pattern->windowHandle() && platform::activationIsManaged()) {
+        // The manager would otherwise pick the next window itself as this
+        // one goes (metacity: the window on top, the projector window).
+        going_ = true;
+        focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+            if (appGlobals::winMain && focus == appGlobals::winMain->windowHandle())
+                goNow();
+        });
+        goingBound_.start();
+        platform::activateWindow(pattern);
+        return;
+    }
+    QWidget::setVisible(false);
+}
+
+void cwindAbout::goNow()
+{
+    if (!going_)
+        return;
+    stopGoing();
+    QWidget::setVisible(false);
+}
+
+void cwindAbout::stopGoing()
+{
+    going_ = false;
+    disconnect(focusWatch_);
+    goingBound_.stop();
 }
 
 void cwindAbout::placeBesideOnceShown(QWidget *window)

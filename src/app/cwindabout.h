@@ -6,6 +6,7 @@
 // it hides it and goes on to the pattern window's key map; however it hides,
 // the pattern window takes the keys again.
 
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -28,8 +29,19 @@ public:
     QLabel *Canvas1() const { return canvas1_; }
     QWidget *Line1() const { return line1_; }
 
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front with the keys (also when
+    // it was on its way out).
     void Show();
+
+    // Hiding, while the program runs and a window manager chooses the active
+    // window: the pattern window is asked to take the keys first, and this
+    // window goes only once it has them (kHandOverBoundMs at the most).
+    // Keys typed meanwhile still reach this window and go on to the pattern
+    // window's key map; none reaches another window the manager might pick.
+    void setVisible(bool visible) override;
+    // Whether the window is shown but on its way out.
+    bool isGoing() const { return going_; }
+    static constexpr int kHandOverBoundMs = 300;
 
     // Puts the window's top-left corner 50 right of and 50 below the given
     // window's, once: as soon as that shown window has really been placed
@@ -55,6 +67,8 @@ private:
     void Layout();
     void _CreateControls0();
     void Event_Open();
+    void goNow();
+    void stopGoing();
 
     QLabel *label1_ = nullptr;
     QLabel *label2_ = nullptr;
@@ -63,4 +77,7 @@ private:
     QWidget *line1_ = nullptr;
     bool textAndButtonSizesFixed_ = false;
     bool menuBarVisible_ = true;
+    bool going_ = false;
+    QTimer goingBound_;
+    QMetaObject::Connection focusWatch_;
 };

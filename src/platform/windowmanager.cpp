@@ -27,6 +27,19 @@ FullScreenManagedProbe &probeOverride()
     return p;
 }
 
+FullScreenManagedProbe &activationProbeOverride()
+{
+    static FullScreenManagedProbe p;
+    return p;
+}
+
+FullScreenManagedProbe replaceProbe(FullScreenManagedProbe &slot, FullScreenManagedProbe probe)
+{
+    FullScreenManagedProbe previous = std::move(slot);
+    slot = std::move(probe);
+    return previous;
+}
+
 #ifdef TESSIVAR_HAVE_XCB
 
 struct FreeReply
@@ -161,9 +174,23 @@ bool fullScreenIsManaged()
 
 FullScreenManagedProbe setFullScreenManagedProbe(FullScreenManagedProbe probe)
 {
-    FullScreenManagedProbe previous = std::move(probeOverride());
-    probeOverride() = std::move(probe);
-    return previous;
+    return replaceProbe(probeOverride(), std::move(probe));
+}
+
+bool activationIsManaged()
+{
+    if (activationProbeOverride())
+        return activationProbeOverride()();
+#ifdef TESSIVAR_HAVE_XCB
+    if (xcb_connection_t *c = x11Connection())
+        return x11ManagerSupports(c, "_NET_ACTIVE_WINDOW");
+#endif
+    return false;
+}
+
+FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe)
+{
+    return replaceProbe(activationProbeOverride(), std::move(probe));
 }
 
 void activateWindow(QWidget *window)

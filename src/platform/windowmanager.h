@@ -19,6 +19,16 @@ bool fullScreenIsManaged();
 using FullScreenManagedProbe = std::function<bool()>;
 FullScreenManagedProbe setFullScreenManagedProbe(FullScreenManagedProbe probe);
 
+// Whether a window manager decides which window is active (on X, one that
+// announces the active-window hint). Such a manager picks the next active
+// window itself when the active one goes, maybe another window of ours,
+// before a request of ours for a particular one arrives. Without one the
+// keys move exactly in the order the program asks.
+bool activationIsManaged();
+// Tests answer the question themselves; an empty function restores the real
+// answer. Returns the previous function.
+FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
+
 // Asks for the window to become the active window and take the keys. Under
 // an X window manager the request carries the server's time of now: the
 // toolkit's own request carries the time of the last input the program saw,

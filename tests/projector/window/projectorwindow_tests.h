@@ -109,6 +109,8 @@ private slots:
     void savePreferencesWarningGivesTheKeysBack();
     void hiddenWindowsGiveTheKeysBack_data();
     void hiddenWindowsGiveTheKeysBack();
+    void aboutWindowHandsTheKeysOverBeforeItGoes_data();
+    void aboutWindowHandsTheKeysOverBeforeItGoes();
     void minimisedByTheWindowManager_data();
     void minimisedByTheWindowManager();
 

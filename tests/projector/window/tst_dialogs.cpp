@@ -13,6 +13,7 @@
 #include "patternwindow/cwindmain.h"
 #include "controls/mainmenubar.h"
 #include "platform/dialogs.h"
+#include "platform/windowmanager.h"
 #include "prefs/safereplace.h"
 #include "projector/link/zonefile.h"
 #include "projector/window/zonefileio.h"
@@ -331,5 +332,74 @@ void TstProjectorWindow::minimisedByTheWindowManager()
     QVERIFY(w()->isVisible());
     QCOMPARE(about->isVisible(), aboutShown);
     about->hide();
+    w()->hide();
+}
+
+void TstProjectorWindow::aboutWindowHandsTheKeysOverBeforeItGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("next");    // typed at once, to whatever window holds the keys
+    QTest::addColumn<int>("pattern");     // afterwards
+    QTest::addColumn<bool>("aboutShown"); // afterwards
+    QTest::newRow("OK, then g") << "OK" << "g" << int(appGlobals::lumaStepChart) << false;
+    QTest::newRow("close box, then g") << "close box" << "g" << int(appGlobals::lumaStepChart) << false;
+    QTest::newRow("c, then g") << "c" << "g" << int(appGlobals::lumaStepChart) << false;
+    QTest::newRow("c, then ? shows it again") << "c" << "?" << int(appGlobals::colorbarsFlicker) << true;
+    QTest::newRow("?, shows it again") << "?" << "" << int(appGlobals::hatch) << true;
+}
+
+// Where a window manager chooses the next active window, the about window
+// asks for the pattern window first and goes only once that holds the
+// keys: a key typed at once, however fast, reaches the about window (and
+// through it the pattern window's key map) or the pattern window, never
+// the folded control window. Mended: the about window went first, metacity
+// made the control window active for a moment, and a quick Escape went to
+// the projector instead of leaving full screen.
+void TstProjectorWindow::aboutWindowHandsTheKeysOverBeforeItGoes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, next);
+    QFETCH(int, pattern);
+    QFETCH(bool, aboutShown);
+    const platform::FullScreenManagedProbe previous = platform::setActivationManagedProbe([] { return true; });
+    cWindMain *patternWindow = appGlobals::winMain;
+    cwindAbout *about = appGlobals::winAbout;
+    QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+    QTRY_VERIFY(QGuiApplication::focusWindow() == w()->windowHandle());
+    activatePatternWindow();
+    typeKeys(QGuiApplication::focusWindow(), QStringLiteral("?"));
+    QTRY_VERIFY(QGuiApplication::focusWindow() == about->windowHandle());
+
+    // The window manager's choice as the about window goes: the control window.
+    QWindow *activeAsItWent = nullptr;
+    QObject wm;
+    connect(about->windowHandle(), &QWindow::visibleChanged, &wm, [&activeAsItWent](bool visible) {
+        if (visible)
+            return;
+        activeAsItWent = QGuiApplication::focusWindow();
+        appGlobals::winJVCprojectorControl->activateWindow();
+    });
+    if (how == QLatin1String("OK"))
+        QTest::mouseClick(about->PushButton1(), Qt::LeftButton);
+    else if (how == QLatin1String("close box"))
+        QVERIFY(!about->close());
+    else
+        typeKeys(about->windowHandle(), how);
+    if (!next.isEmpty())
+        typeKeys(QGuiApplication::focusWindow(), next);
+    if (aboutShown) {
+        QTRY_VERIFY(QGuiApplication::focusWindow() == about->windowHandle());
+        QTest::qWait(cwindAbout::kHandOverBoundMs + 50);
+        QVERIFY(about->isVisible());
+        QCOMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+        about->hide();
+    }
+    QTRY_VERIFY(!about->isVisible());
+    if (!aboutShown)
+        QCOMPARE(activeAsItWent, patternWindow->windowHandle());
+    QCOMPARE(int(patternWindow->currentPattern), pattern);
+    QCOMPARE(w()->zoneCoordX, 5);
+    QVERIFY(w()->isFolded());
+    platform::setActivationManagedProbe(previous);
     w()->hide();
 }
