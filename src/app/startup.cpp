@@ -4,6 +4,7 @@
 #include "globals/filetypes.h"
 #include "globals/lifecycle.h"
 #include "patternwindow/cwindmain.h"
+#include "platform/windowmanager.h"
 
 #include <QGuiApplication>
 
@@ -24,6 +25,8 @@ int run(int &argc, char **argv)
 {
     earlyStartup();
     App app(argc, argv);
+    // On a bare X server the program moves the keys between its windows.
+    platform::keepKeysWithoutManager();
     app._ApplicationAddMenuHandlers();
     app.scheduleOpen();
     return app.exec();

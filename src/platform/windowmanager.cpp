@@ -1,5 +1,6 @@
 #include "platform/windowmanager.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -151,6 +152,19 @@ bool x11RequestActivation(xcb_connection_t *c, QWidget *window)
     return true;
 }
 
+// Whether the X input focus is on a shown window of ours (the toolkit's own
+// record can lag behind the server, or name a window that has gone).
+bool x11KeysHeldByUs(xcb_connection_t *c)
+{
+    const Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!r)
+        return false;
+    for (const QWindow *w : QGuiApplication::topLevelWindows())
+        if (w->isVisible() && w->handle() && static_cast<xcb_window_t>(w->winId()) == r->focus)
+            return true;
+    return false;
+}
+
 xcb_connection_t *x11Connection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -159,7 +173,61 @@ xcb_connection_t *x11Connection()
 
 #endif
 
+#ifdef TESSIVAR_HAVE_XCB
+// Moves the keys from window to window on a bare X server (see
+// keepKeysWithoutManager).
+class KeysWithoutManager : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow() || widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip
+            || widget->testAttribute(Qt::WA_ShowWithoutActivating) || activationIsManaged())
+            return false;
+        // Once the toolkit has done its own part of the show or hide.
+        QPointer<QWidget> window(widget);
+        QPointer<QWidget> parent = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+        const bool shown = type == QEvent::Show;
+        QTimer::singleShot(0, this, [window, parent, shown] {
+            // A shown window of ours holds the keys: nothing to do.
+            if (keysHeld())
+                return;
+            QWidget *next = shown ? window.data() : QApplication::activeModalWidget();
+            if (!shown && !next)
+                next = parent;
+            if (next && next->isVisible() && !next->isMinimized())
+                next->activateWindow();
+        });
+        return false;
+    }
+
+private:
+    static bool keysHeld()
+    {
+        xcb_connection_t *c = x11Connection();
+        return c && x11KeysHeldByUs(c);
+    }
+};
+#endif
+
 } // namespace
+
+void keepKeysWithoutManager()
+{
+#ifdef TESSIVAR_HAVE_XCB
+    static bool installed = false;
+    if (installed || !qApp || !x11Connection())
+        return;
+    installed = true;
+    qApp->installEventFilter(new KeysWithoutManager(qApp));
+#endif
+}
 
 bool fullScreenIsManaged()
 {

@@ -29,6 +29,15 @@ bool activationIsManaged();
 // answer. Returns the previous function.
 FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
 
+// Without a window manager nobody moves the X input focus between windows:
+// a window that shows gets none, and one that goes leaves it on the root
+// window, where keys reach no window at all. From this call on the program
+// does what a manager would, on a bare X server only: a window of ours that
+// shows while none holds the keys takes them, and when the window holding
+// them goes, the open dialog (or else the window it belonged to) takes
+// them. Called once, at start-up.
+void keepKeysWithoutManager();
+
 // Asks for the window to become the active window and take the keys. Under
 // an X window manager the request carries the server's time of now: the
 // toolkit's own request carries the time of the last input the program saw,
