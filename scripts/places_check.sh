@@ -8,13 +8,16 @@
 #
 # Rows, each one line per screen size, window manager and start:
 #   - the projector control window at its opening place (shown with Alt+F,
-#     Right to the Controller menu, Return), at its low out-of-the-way place
-#     (Up in the zone map) and at its high one (Down), and at the low place
-#     again after it was hidden and shown with the same keys: the client
-#     rectangle with the frame extents around it lies wholly on the screen;
+#     Right to the Controller menu, Return, which also takes the pattern
+#     window into full screen; after a windowed start "f" then leaves full
+#     screen, and the opening place is measured again over the windowed
+#     pattern window), at its low out-of-the-way place (Up in the zone map)
+#     and at its high one (Down), and at the low place again after it was
+#     hidden and shown with the same keys: the client rectangle with the
+#     frame extents around it lies wholly on the screen;
 #   - windowed: with the control window at its opening place, a click on the
-#     pattern window's Controller title opens the Controller menu (twice: the
-#     second time the control window is folded);
+#     pattern window's Controller title opens the Controller menu (twice:
+#     the control window unfolded, then folded);
 #   - on the 720-row screen: the about window ("?" typed to the pattern
 #     window) lies wholly on the screen, and a click on its OK button closes it.
 # Screenshots go to screenshots/places/.
@@ -178,12 +181,22 @@ XML
   controller_by_keys
   ctl=$(wait_window "^JVC")
   [ -n "$ctl" ] || { row opening " no control window!"; stop_app; return; }
-  row opening "$(on_screen "$ctl")"
+  row "opening, full screen" "$(on_screen "$ctl")"
   import -window root "$OUT/$MANAGER-$SW-$start-1-opening.png"
 
   if [ "$start" = windowed ]; then
-    # The Controller title, clicked with the control window at its opening
-    # place (unfolded, then folded by the first click).
+    # The Controller item took the pattern window into full screen: "f"
+    # leaves it, and the control window stays at its opening place over the
+    # windowed pattern window.
+    key f
+    sleep 1
+    xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+    row "opening, windowed" "$(on_screen "$ctl")"
+    # The Controller title, clicked with the control window there: unfolded
+    # (it holds the keys), then folded (the first click went to the pattern
+    # window).
+    focus "$ctl"
+    sleep 0.4
     text=""
     for i in 1 2; do
       read -r x y w h <<<"$(rect "$WIN")"
@@ -208,7 +221,7 @@ XML
   fi
 
   # The zone cursor starts at row 5: Up takes it to row 4 (low place), Down
-  # back to row 5 (high place).
+  # back to row 5 (high place); windowed after a windowed start.
   zone_key "$ctl" Up
   row "out of the way, low" "$(on_screen "$ctl")"
   import -window root "$OUT/$MANAGER-$SW-$start-3-low.png"
