@@ -6,6 +6,7 @@
 #include "patternwindow/cwindmain.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
+#include "platform/screenfit.h"
 #include "platform/windowmanager.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +51,32 @@ private:
     cwindAbout *about_;
     QPointer<QWidget> anchor_;
 };
+
+// Once a shown window has been framed (its first expose), fits the about
+// window to the screen again with the frame as drawn, then goes away.
+class FitWhenFramed : public QObject
+{
+public:
+    explicit FitWhenFramed(cwindAbout *about) : QObject(about), about_(about) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            about_->fitToScreen();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    cwindAbout *about_;
+};
+
+// The design places of the controls that move when the window is shorter.
+constexpr QRect kKeyHelpPlace(452, 6, 364, 662);
+constexpr QRect kOkPlace(20, 647, 124, 28);
+constexpr QRect kRulePlace(413, 23, 1, 578);
 
 } // namespace
 
@@ -141,7 +172,7 @@ void cwindAbout::_CreateControls0()
 
     label2_ = new QLabel(this);
     label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(452, 6, 364, 662);
+    label2_->setGeometry(kKeyHelpPlace);
     label2_->setWordWrap(true);
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A label breaks lines at LF only; the text itself keeps its CRs.
@@ -149,7 +180,7 @@ void cwindAbout::_CreateControls0()
 
     pushButton1_ = new QPushButton(QStringLiteral("OK"), this);
     pushButton1_->setObjectName(QStringLiteral("PushButton1"));
-    pushButton1_->setGeometry(20, 647, 124, 28);
+    pushButton1_->setGeometry(kOkPlace);
     pushButton1_->setDefault(true);
     // Every key belongs to the window, none to the button.
     pushButton1_->setFocusPolicy(Qt::NoFocus);
@@ -164,7 +195,7 @@ void cwindAbout::_CreateControls0()
 
     line1_ = new QWidget(this);
     line1_->setObjectName(QStringLiteral("Line1"));
-    line1_->setGeometry(413, 23, 1, 578);
+    line1_->setGeometry(kRulePlace);
     line1_->setAutoFillBackground(true);
     QPalette pal = line1_->palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -238,7 +269,97 @@ void cwindAbout::placeBesideOnceShown(QWidget *window)
 void cwindAbout::showEvent(QShowEvent *event)
 {
     Event_Open();
+    fitToScreen();
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(new FitWhenFramed(this));
     QWidget::showEvent(event);
+}
+
+// ---- fitting the screen ----------------------------------------------------------
+
+QRect cwindAbout::fittedGeometry(const QRect &client, const QMargins &frame, const QRect &area)
+{
+    const int room = area.height() - frame.top() - frame.bottom();
+    const int height = std::max(kShortestHeight, std::min(client.height(), room));
+    const QPoint corner(frame.left(), frame.top());
+    QRect outer(client.topLeft() - corner, QSize(client.width(), height).grownBy(frame));
+    outer.moveTopLeft(platform::keepFrameInArea(outer, area));
+    return QRect(outer.topLeft() + corner, QSize(client.width(), height));
+}
+
+QMargins cwindAbout::frameNow() const
+{
+    if (frameProbe_)
+        return frameProbe_();
+    if (const QMargins own = platform::frameExtents(this); !own.isNull())
+        lastFrame_ = own;
+    else if (lastFrame_.isNull() && appGlobals::winMain)
+        return platform::frameExtents(appGlobals::winMain);
+    return lastFrame_;
+}
+
+void cwindAbout::fitToScreen()
+{
+    const QMargins frame = frameNow();
+    const QPoint corner(frame.left(), frame.top());
+    // Before it shows, the place asked for with move() is the frame's; once
+    // shown, the client area's place is known.
+    const QPoint clientTopLeft = isVisible() ? geometry().topLeft() : pos() + corner;
+    const int asked = shortened_ ? kDesignHeight : height();
+    const QRect fitted = fittedGeometry(QRect(clientTopLeft, QSize(width(), asked)), frame,
+                                        platform::availableScreenArea());
+    if (fitted.height() != height()) {
+        shortened_ = fitted.height() < asked;
+        layOutForHeight(fitted.height());
+    }
+    // A window that fits is left as it is.
+    if (fitted != QRect(clientTopLeft, size()))
+        setGeometry(fitted);
+}
+
+bool cwindAbout::keyHelpScrolls() const { return keyHelpScroll_ && keyHelpScroll_->widget() == label2_; }
+
+void cwindAbout::layOutForHeight(int height)
+{
+    if (height >= kDesignHeight) {
+        if (keyHelpScrolls()) {
+            keyHelpScroll_->takeWidget();
+            label2_->setParent(this);
+            label2_->setGeometry(kKeyHelpPlace);
+            label2_->show();
+            keyHelpScroll_->hide();
+        }
+        pushButton1_->setGeometry(kOkPlace);
+        line1_->setGeometry(kRulePlace);
+        return;
+    }
+    if (!keyHelpScroll_) {
+        keyHelpScroll_ = new QScrollArea(this);
+        keyHelpScroll_->setObjectName(QStringLiteral("keyHelpScroll"));
+        keyHelpScroll_->setFrameShape(QFrame::NoFrame);
+        keyHelpScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Every key belongs to the window: it hides it and goes on to the
+        // pattern window. The wheel and the scroll bar scroll.
+        keyHelpScroll_->setFocusPolicy(Qt::NoFocus);
+        keyHelpScroll_->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+        keyHelpScroll_->setAutoFillBackground(false);
+        keyHelpScroll_->viewport()->setAutoFillBackground(false);
+    }
+    if (!keyHelpScrolls()) {
+        label2_->setGeometry(QRect(QPoint(0, 0), kKeyHelpPlace.size()));
+        keyHelpScroll_->setWidget(label2_);
+    }
+    const int barWidth = keyHelpScroll_->verticalScrollBar()->sizeHint().width();
+    keyHelpScroll_->setGeometry(kKeyHelpPlace.x(), kKeyHelpPlace.y(), kKeyHelpPlace.width() + barWidth,
+                                height - 2 * kKeyHelpPlace.y());
+    keyHelpScroll_->show();
+    // OK as far above the bottom as in the full-size window; the rule ends
+    // as far above OK.
+    const int okTop = height - (kDesignHeight - kOkPlace.y());
+    pushButton1_->move(kOkPlace.x(), okTop);
+    const int ruleBottom = okTop - (kOkPlace.y() - kRulePlace.bottom());
+    line1_->setGeometry(kRulePlace.x(), kRulePlace.y(), 1,
+                        std::min(kRulePlace.height(), ruleBottom - kRulePlace.y() + 1));
 }
 
 void cwindAbout::hideEvent(QHideEvent *event)

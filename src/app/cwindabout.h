@@ -6,11 +6,16 @@
 // it hides it and goes on to the pattern window's key map; however it hides,
 // the pattern window takes the keys again.
 
+#include <QMargins>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 class cwindAbout : public QWidget
 {
@@ -54,6 +59,30 @@ public:
     // True cancels the close (the window only hides) while the application is not quitting.
     bool Event_CancelClose(bool appQuitting);
 
+    // The window keeps its whole frame on the screen's available area. On a
+    // screen too short for it (1280 x 720 under a window manager) it is made
+    // as tall as the screen allows, never below kShortestHeight: the key help
+    // then scrolls in its column and OK sits as far above the bottom as in
+    // the full-size window. Where the design height fits again it comes back.
+    static constexpr int kDesignHeight = 692;
+    static constexpr int kShortestHeight = 520;
+    // The client rectangle for a window whose client area would stand at
+    // `client`, with the given frame around it: as tall as asked while the
+    // frame fits the area's height, otherwise as tall as it allows; then
+    // moved the least that keeps the frame on the area (a frame still too
+    // tall keeps its title bar on it).
+    static QRect fittedGeometry(const QRect &client, const QMargins &frame, const QRect &area);
+    // Sizes and moves the window to fit the screen as it is now; it runs as
+    // the window shows and again once a window manager has framed it.
+    void fitToScreen();
+    // Whether the key help lies in a scrolling column (the window was made
+    // shorter than its design), and that column.
+    bool keyHelpScrolls() const;
+    QScrollArea *keyHelpScroll() const { return keyHelpScroll_; }
+    // Tests give the frame a window manager would draw; an empty function
+    // reads it from the window again.
+    void setFrameProbe(std::function<QMargins()> probe) { frameProbe_ = std::move(probe); }
+
     bool textAndButtonSizesFixed() const { return textAndButtonSizesFixed_; }
     bool menuBarVisible() const { return menuBarVisible_; }
 
@@ -69,6 +98,11 @@ private:
     void Event_Open();
     void goNow();
     void stopGoing();
+    // The frame around the window: as drawn once framed, before that the
+    // last one seen or the pattern window's, the best guess at hand.
+    QMargins frameNow() const;
+    // The controls' places for a window of this height.
+    void layOutForHeight(int height);
 
     QLabel *label1_ = nullptr;
     QLabel *label2_ = nullptr;
@@ -80,4 +114,9 @@ private:
     bool going_ = false;
     QTimer goingBound_;
     QMetaObject::Connection focusWatch_;
+    QScrollArea *keyHelpScroll_ = nullptr;
+    // Made shorter than it was to fit the screen.
+    bool shortened_ = false;
+    mutable QMargins lastFrame_;
+    std::function<QMargins()> frameProbe_;
 };

@@ -11,6 +11,7 @@
 #include "controls/icontextbesidebutton.h"
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/menubarreveal.h"
+#include "platform/screenfit.h"
 #include "platform/windowmanager.h"
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +30,9 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -37,6 +42,62 @@ int mainScreenHeight()
         return s->geometry().height();
     return 1080;
 }
+
+// The pattern window's menu bar on the screen: in full screen the bar that
+// shows over the top of the pattern when asked for, windowed the window's
+// own; none while the pattern window is not shown windowed.
+QRect patternMenuBarOnScreen()
+{
+    const cWindMain *pattern = appGlobals::winMain;
+    if (!pattern)
+        return {};
+    if (pattern->FullScreen()) {
+        const cMenuBarReveal *reveal = pattern->menuBarReveal();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!reveal || !screen)
+            return {};
+        const QRect s = screen->geometry();
+        return QRect(s.topLeft(), QSize(s.width(), reveal->barHeight()));
+    }
+    const QMenuBar *bar = pattern->menuBar();
+    if (!pattern->isVisible() || pattern->isMinimized() || !bar || !bar->isVisible())
+        return {};
+    return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+}
+
+// Tells the control window when the pattern window moves, changes its size
+// or goes into or out of full screen: its menu bar goes with it. Many such
+// events come together; the window looks once they are through.
+class PatternWindowWatch : public QObject
+{
+public:
+    PatternWindowWatch(QObject *owner, std::function<void()> changed) : QObject(owner), changed_(std::move(changed))
+    {
+        pending_.setSingleShot(true);
+        pending_.setInterval(0);
+        connect(&pending_, &QTimer::timeout, this, [this] { changed_(); });
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+            pending_.start();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+    QTimer pending_;
+};
 
 } // namespace
 
@@ -54,6 +115,11 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
     vornJVCcomms::setWindow(this);
+    if (appGlobals::winMain)
+        appGlobals::winMain->installEventFilter(new PatternWindowWatch(this, [this] {
+            if (isVisible())
+                placeAgain();
+        }));
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &cWindJVCprojectorControl::focusWindowChanged);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
@@ -275,24 +341,37 @@ void cWindJVCprojectorControl::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- place, shown and hidden -------------------------------------------------------
 
+projectorwindow::PlaceFacts cWindJVCprojectorControl::placeFacts() const
+{
+    projectorwindow::PlaceFacts facts;
+    facts.area = platform::availableScreenArea();
+    facts.frame = m_frame;
+    facts.size = QSize(width(), std::max(height(), appGlobals::gStoredWinJVCprojectorControlHeight));
+    facts.menuBar = patternMenuBarOnScreen();
+    return facts;
+}
+
 void cWindJVCprojectorControl::placeTop(int top)
 {
-    const cMenuBarReveal *bar = appGlobals::winMain ? appGlobals::winMain->menuBarReveal() : nullptr;
-    const int clear = projectorwindow::clearOfMenuBar(top, bar ? bar->barHeight() : 0, m_frameTop);
     m_askedTop = top;
-    m_placedTop = clear;
     // The client area's place (a move would place the frame there).
     const QRect g = geometry();
-    if (g.y() != clear)
-        setGeometry(g.x(), clear, g.width(), g.height());
+    const QPoint placed = projectorwindow::placeOnScreen(QPoint(g.x(), top), placeFacts());
+    m_placedTop = placed.y();
+    if (g.topLeft() != placed)
+        setGeometry(QRect(placed, g.size()));
+}
+
+void cWindJVCprojectorControl::placeAgain()
+{
+    if (m_placedTop && geometry().y() == *m_placedTop)
+        placeTop(m_askedTop);
 }
 
 void cWindJVCprojectorControl::framed()
 {
-    m_frameTop = platform::frameExtents(this).top();
-    // A place the program gave, where the window still stands.
-    if (m_placedTop && geometry().y() == *m_placedTop)
-        placeTop(m_askedTop);
+    m_frame = platform::frameExtents(this);
+    placeAgain();
 }
 
 void cWindJVCprojectorControl::setVisible(bool visible)

@@ -17,6 +17,7 @@
 
 #include "projector/link/linkstate.h"
 #include "projector/link/linktypes.h"
+#include "projector/window/windowgeometry.h"
 
 #include <QList>
 #include <QPointer>
@@ -176,11 +177,15 @@ public:
     // pattern window holds the keys again (hideEvent).
     void setVisible(bool visible) override;
     // Puts the client area's top at the given top (the opening place, out of
-    // the way of the zone), lowered as much as the frame's title bar needs
-    // to stay clear of the full-screen menu bar; the frame's height is known
-    // once a window manager has framed the window, and the place is looked
-    // at again then.
+    // the way of the zone), moved as little as keeps the whole frame on the
+    // screen's available area and clear of the pattern window's menu bar
+    // (projectorwindow::placeOnScreen). The frame is known once a window
+    // manager has framed the window; the place is looked at again then, and
+    // whenever the pattern window moves or goes into or out of full screen,
+    // while the window still stands where the program put it.
     void placeTop(int top);
+    // The facts a place is measured against, as they are now.
+    projectorwindow::PlaceFacts placeFacts() const;
     QLabel *foldedTitleStrip() const { return m_foldedStrip; }
 
     // The pattern window's next paint shows the overlay's new state.
@@ -360,6 +365,9 @@ protected:
 private:
     // The first expose after the window was shown: the frame is known now.
     void framed();
+    // A place the program gave, where the window still stands, measured
+    // again against the screen, the frame and the pattern window's menu bar.
+    void placeAgain();
     void focusWindowChanged(QWindow *focus);
     void focusWidgetChanged(QWidget *now);
     void setFoldedHeight(int height);
@@ -388,8 +396,8 @@ private:
     // window was not moved since while it still stands there).
     int m_askedTop = 0;
     std::optional<int> m_placedTop;
-    // The frame's height above the client area, as last seen.
-    int m_frameTop = 0;
+    // The frame around the client area, as last seen.
+    QMargins m_frame;
     bool m_awaitingFrame = false;
 };
 

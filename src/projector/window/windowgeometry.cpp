@@ -1,6 +1,6 @@
 #include "projector/window/windowgeometry.h"
 
-#include <algorithm>
+#include "platform/screenfit.h"
 
 namespace projectorwindow {
 
@@ -16,7 +16,18 @@ int outOfWayTop(int screenHeight, int zoneRow)
     return static_cast<int>(0.05 * h);
 }
 
-int clearOfMenuBar(int top, int barHeight, int frameTop) { return std::max(top, barHeight + frameTop); }
+QPoint placeOnScreen(QPoint asked, const PlaceFacts &facts)
+{
+    const QMargins &m = facts.frame;
+    QRect frame(asked - QPoint(m.left(), m.top()), facts.size.grownBy(m));
+    frame.moveLeft(platform::keepFrameInArea(frame, facts.area).x());
+    const QRect &bar = facts.menuBar;
+    if (!bar.isEmpty() && frame.left() <= bar.right() && frame.right() >= bar.left() && frame.top() <= bar.bottom()
+        && frame.bottom() >= bar.top())
+        frame.moveTop(bar.bottom() + 1);
+    frame.moveTop(platform::keepFrameInArea(frame, facts.area).y());
+    return frame.topLeft() + QPoint(m.left(), m.top());
+}
 
 int widthForTriangle1(bool value, int triangle1Left, int triangle1Width, int triangle2Left, int triangle2Width)
 {

@@ -2,7 +2,13 @@
 
 // The projector control window's geometry as plain numbers, so that the rules
 // are checked without a window: the three widths, the top it takes when it
-// opens and the top that keeps it out of the way of the selected zone.
+// opens, the top that keeps it out of the way of the selected zone, and where
+// such a top puts the window on a given screen.
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 namespace projectorwindow {
 
@@ -23,11 +29,27 @@ int openingTop(int screenHeight);
 // otherwise high (trunc(0.05 x H)).
 int outOfWayTop(int screenHeight, int zoneRow);
 
-// The top that keeps the window's frame (frameTop rows above its client
-// area: the title bar) clear of the menu bar that shows over the top of the
-// full-screen pattern (barHeight rows): the given top, or as much lower as
-// the frame needs, so that the bar's titles can always be reached.
-int clearOfMenuBar(int top, int barHeight, int frameTop);
+// What a place the program gives the window is measured against.
+struct PlaceFacts
+{
+    QRect area;     // the screen's available area
+    QMargins frame; // the frame a window manager draws around the client area (none without one)
+    QSize size;     // the client area unfolded: a folded window unfolds downwards where it stands
+    QRect menuBar;  // the pattern window's menu bar on the screen, whose titles must stay
+                    // reachable; empty while it has none that shows
+};
+
+// The client area's top-left for a place the program gives the window (the
+// opening place, out of the way, shown again), asked with the client's
+// top-left at `asked`. The whole frame stays on the area, and off the menu
+// bar where there is room below it:
+// 1. sideways the frame is kept inside the area;
+// 2. a frame that would lie over the menu bar starts just below it;
+// 3. a frame that would run off the area's bottom takes the lowest top that
+//    fits (the low out-of-the-way top, 0.7 of the screen's height, does so
+//    on any screen shorter than about 1107 rows); a frame taller than the
+//    area keeps its title bar at the area's top.
+QPoint placeOnScreen(QPoint asked, const PlaceFacts &facts);
 
 // The width the first triangle asks for: its own band edge when its value is
 // true, the second band's edge when false.

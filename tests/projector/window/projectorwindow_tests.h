@@ -50,6 +50,10 @@ private slots:
     void outOfWayTops();
     void clearOfTheMenuBar_data();
     void clearOfTheMenuBar();
+    void placesOnScreen_data();
+    void placesOnScreen();
+    void placesKeepTheFrameOnEveryScreen();
+    void staysClearOfTheWindowedMenuBar();
     void comesBackWhereItStood_data();
     void comesBackWhereItStood();
     void reports_data();

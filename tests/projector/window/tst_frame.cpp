@@ -18,8 +18,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QMenuBar>
 #include <QTextCursor>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(projectorwindow::PlaceFacts)
 
 void TstProjectorWindow::foldsAndUnfoldsWithActivation_data()
 {
@@ -142,17 +145,19 @@ void TstProjectorWindow::outOfWayTops_data()
 {
     QTest::addColumn<int>("screenHeight");
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("top");
-    QTest::newRow("1080 row 0") << 1080 << 0 << 756;
-    QTest::newRow("1080 row 4") << 1080 << 4 << 756;
-    QTest::newRow("1080 row 5") << 1080 << 5 << 54;
-    QTest::newRow("1080 row 10") << 1080 << 10 << 54;
-    QTest::newRow("768 row 5") << 768 << 5 << 537;
-    QTest::newRow("768 row 6") << 768 << 6 << 38;
-    QTest::newRow("1440 row 4 truncates 0.7 x 1440") << 1440 << 4 << 1007;
-    QTest::newRow("1440 row 5") << 1440 << 5 << 72;
-    QTest::newRow("800 row 4") << 800 << 4 << 560;
-    QTest::newRow("800 row 5") << 800 << 5 << 40;
+    QTest::addColumn<int>("top");    // the top the rule asks for
+    QTest::addColumn<int>("placed"); // where the window goes on this 1080-row screen
+    // (The offscreen platform's frame has a border of 2.)
+    QTest::newRow("1080 row 0: 756 would run 10 rows off") << 1080 << 0 << 756 << 746;
+    QTest::newRow("1080 row 4") << 1080 << 4 << 756 << 746;
+    QTest::newRow("1080 row 5") << 1080 << 5 << 54 << 54;
+    QTest::newRow("1080 row 10") << 1080 << 10 << 54 << 54;
+    QTest::newRow("768 row 5") << 768 << 5 << 537 << 0;
+    QTest::newRow("768 row 6") << 768 << 6 << 38 << 0;
+    QTest::newRow("1440 row 4 truncates 0.7 x 1440") << 1440 << 4 << 1007 << 0;
+    QTest::newRow("1440 row 5") << 1440 << 5 << 72 << 0;
+    QTest::newRow("800 row 4") << 800 << 4 << 560 << 0;
+    QTest::newRow("800 row 5") << 800 << 5 << 40 << 0;
 }
 
 void TstProjectorWindow::outOfWayTops()
@@ -160,15 +165,19 @@ void TstProjectorWindow::outOfWayTops()
     QFETCH(int, screenHeight);
     QFETCH(int, row);
     QFETCH(int, top);
+    QFETCH(int, placed);
     QCOMPARE(projectorwindow::outOfWayTop(screenHeight, row), top);
     if (screenHeight != 1080)
         return;
-    // On this 1080-high screen the window's content moves there, nothing else changes.
+    // On this 1080-high screen (in full screen, as the Controller item
+    // leaves it) the window's content moves there, nothing else changes.
+    appGlobals::winMain->setFullScreenState(true);
     showActive();
     const QRect before = w()->geometry();
     w()->zoneCoordY = row;
     w()->moveWindowOutOfWay();
-    QCOMPARE(w()->geometry(), QRect(before.x(), top, before.width(), before.height()));
+    QCOMPARE(w()->geometry(), QRect(before.x(), placed, before.width(), before.height()));
+    appGlobals::winMain->setFullScreenState(false);
 }
 
 void TstProjectorWindow::clearOfTheMenuBar_data()
@@ -181,18 +190,195 @@ void TstProjectorWindow::clearOfTheMenuBar_data()
     QTest::newRow("1080, openbox's title bar") << 54 << 19 << 20 << 54;
     QTest::newRow("720, metacity: lowered below the bar") << 36 << 19 << 35 << 54;
     QTest::newRow("720, openbox: lowered below the bar") << 36 << 19 << 20 << 39;
-    QTest::newRow("low out of the way stays") << 756 << 19 << 35 << 756;
+    QTest::newRow("low out of the way, where it fits, stays") << 700 << 19 << 35 << 700;
     QTest::newRow("no frame (no window manager)") << 36 << 19 << 0 << 36;
     QTest::newRow("no frame, a top inside the bar") << 10 << 19 << 0 << 19;
 }
 
+// In full screen the bar that shows over the pattern's top rows.
 void TstProjectorWindow::clearOfTheMenuBar()
 {
     QFETCH(int, top);
     QFETCH(int, barHeight);
     QFETCH(int, frameTop);
     QFETCH(int, clear);
-    QCOMPARE(projectorwindow::clearOfMenuBar(top, barHeight, frameTop), clear);
+    projectorwindow::PlaceFacts facts;
+    facts.area = QRect(0, 0, 1920, 1080);
+    facts.frame = QMargins(0, frameTop, 0, 0);
+    facts.size = QSize(projectorwindow::kDesignWidth, projectorwindow::kDesignHeight);
+    facts.menuBar = QRect(0, 0, 1920, barHeight);
+    QCOMPARE(projectorwindow::placeOnScreen(QPoint(0, top), facts), QPoint(0, clear));
+}
+
+namespace {
+
+// Frames as the window managers here draw them around the control window
+// (_NET_FRAME_EXTENTS: left, right, top, bottom), and no frame.
+const QMargins kNoFrame;
+const QMargins kOpenbox(1, 20, 1, 1);
+const QMargins kMetacity(0, 35, 0, 0);
+
+QRect screenOf(int height) { return QRect(0, 0, height * 16 / 9, height); }
+
+projectorwindow::PlaceFacts facts(const QRect &area, const QMargins &frame, const QRect &menuBar = {},
+                                  int width = projectorwindow::kDesignWidth)
+{
+    return {area, frame, QSize(width, projectorwindow::kDesignHeight), menuBar};
+}
+
+// The tops the place rules ask for on a screen of the given height.
+QPoint opening(int height) { return QPoint(0, projectorwindow::openingTop(height)); }
+QPoint low(int height) { return QPoint(0, projectorwindow::outOfWayTop(height, 0)); }
+
+} // namespace
+
+void TstProjectorWindow::placesOnScreen_data()
+{
+    QTest::addColumn<QPoint>("asked");
+    QTest::addColumn<projectorwindow::PlaceFacts>("facts");
+    QTest::addColumn<QPoint>("placed");
+    const auto row = [](const char *name, QPoint asked, const projectorwindow::PlaceFacts &f, QPoint placed) {
+        QTest::newRow(name) << asked << f << placed;
+    };
+    // The opening place fits every screen; openbox's left border needs the
+    // client one column in.
+    row("720, opening, no frame", opening(720), facts(screenOf(720), kNoFrame), QPoint(0, 36));
+    row("720, opening, openbox", opening(720), facts(screenOf(720), kOpenbox), QPoint(1, 36));
+    row("720, opening, metacity", opening(720), facts(screenOf(720), kMetacity), QPoint(0, 36));
+    row("2160, opening, metacity", opening(2160), facts(screenOf(2160), kMetacity), QPoint(0, 108));
+    // The low out-of-the-way place asks for 0.7 of the height: below about
+    // 1107 rows the lowest top that fits.
+    row("720, low, no frame: 503 runs off", low(720), facts(screenOf(720), kNoFrame), QPoint(0, 388));
+    row("720, low, openbox", low(720), facts(screenOf(720), kOpenbox), QPoint(1, 387));
+    row("720, low, metacity", low(720), facts(screenOf(720), kMetacity), QPoint(0, 388));
+    row("768, low, no frame: 537 runs off", low(768), facts(screenOf(768), kNoFrame), QPoint(0, 436));
+    row("768, low, openbox", low(768), facts(screenOf(768), kOpenbox), QPoint(1, 435));
+    row("1080, low, no frame: 756 runs off", low(1080), facts(screenOf(1080), kNoFrame), QPoint(0, 748));
+    row("1080, low, openbox", low(1080), facts(screenOf(1080), kOpenbox), QPoint(1, 747));
+    row("1080, low, metacity", low(1080), facts(screenOf(1080), kMetacity), QPoint(0, 748));
+    row("2160, low, as asked", low(2160), facts(screenOf(2160), kOpenbox), QPoint(1, 1512));
+    // Where the asked place starts to run off: 772 + 332 rows end exactly
+    // at 1104; one row less and the frame's bottom border (openbox) needs
+    // 1107.
+    row("1104, low, no frame: the last row fits", low(1104), facts(screenOf(1104), kNoFrame), QPoint(0, 772));
+    row("1103, low, no frame: one row off", low(1103), facts(screenOf(1103), kNoFrame), QPoint(0, 771));
+    row("1107, low, openbox: the border fits", low(1107), facts(screenOf(1107), kOpenbox), QPoint(1, 774));
+    row("1106, low, openbox: the border one row off", low(1106), facts(screenOf(1106), kOpenbox), QPoint(1, 773));
+    // Full screen: the bar over the top of the pattern (19 rows) keeps the
+    // title bar below it, as before.
+    const QRect fullScreenBar720(0, 0, 1280, 19);
+    row("720 full screen, metacity: below the bar", opening(720), facts(screenOf(720), kMetacity, fullScreenBar720),
+        QPoint(0, 54));
+    row("720 full screen, openbox: below the bar", opening(720), facts(screenOf(720), kOpenbox, fullScreenBar720),
+        QPoint(1, 39));
+    row("720 full screen, no frame: clear already", opening(720), facts(screenOf(720), kNoFrame, fullScreenBar720),
+        QPoint(0, 36));
+    row("1080 full screen, metacity: clear already", opening(1080),
+        facts(screenOf(1080), kMetacity, QRect(0, 0, 1920, 19)), QPoint(0, 54));
+    // Windowed: the pattern window's own bar, about 60 columns in and 40 to
+    // 51 rows down.
+    row("720 windowed, no frame: below the bar", opening(720),
+        facts(screenOf(720), kNoFrame, QRect(60, 40, 1160, 19)), QPoint(0, 59));
+    row("720 windowed, metacity: below the bar", opening(720),
+        facts(screenOf(720), kMetacity, QRect(60, 51, 1160, 19)), QPoint(0, 105));
+    row("1080 windowed, openbox: below the bar", opening(1080),
+        facts(screenOf(1080), kOpenbox, QRect(61, 60, 1799, 19)), QPoint(1, 99));
+    row("windowed, low place: clear of the bar already", low(720),
+        facts(screenOf(720), kMetacity, QRect(60, 51, 1160, 19)), QPoint(0, 388));
+    row("windowed, bar beside the window: stays", opening(720),
+        facts(screenOf(720), kNoFrame, QRect(500, 40, 700, 19)), QPoint(0, 36));
+    row("windowed, bar below the window: stays", opening(720),
+        facts(screenOf(720), kNoFrame, QRect(60, 600, 1160, 19)), QPoint(0, 36));
+    row("no room below the bar: the screen comes first", low(720),
+        facts(screenOf(720), kNoFrame, QRect(0, 500, 1280, 19)), QPoint(0, 388));
+    // A panel keeps the top 27 rows: the title bar below it.
+    row("panel at the top, metacity", opening(1080), facts(QRect(0, 27, 1920, 1053), kMetacity), QPoint(0, 62));
+    row("panel at the top, low", low(1080), facts(QRect(0, 27, 1920, 1053), kMetacity), QPoint(0, 748));
+    // Too tall, or too wide, for the screen: the title bar and the left edge stay on it.
+    row("taller than the screen: title bar at the top", opening(300), facts(QRect(0, 0, 640, 300), kMetacity),
+        QPoint(0, 35));
+    row("three bands on 1280 columns: left edge on the screen", QPoint(200, 36),
+        facts(screenOf(720), kOpenbox, {}, projectorwindow::kWidthBand3), QPoint(1, 36));
+    row("two bands moved in from the right", QPoint(400, 36),
+        facts(screenOf(720), kOpenbox, {}, projectorwindow::kWidthBand2), QPoint(1280 - 1 - 1067, 36));
+}
+
+void TstProjectorWindow::placesOnScreen()
+{
+    QFETCH(QPoint, asked);
+    QFETCH(projectorwindow::PlaceFacts, facts);
+    QFETCH(QPoint, placed);
+    QCOMPARE(projectorwindow::placeOnScreen(asked, facts), placed);
+}
+
+// Every place the rules ask for, on every screen height from 500 to 2400
+// rows, with each frame: the whole frame lies on the screen, and a place
+// whose frame fits already is kept exactly.
+void TstProjectorWindow::placesKeepTheFrameOnEveryScreen()
+{
+    for (const QMargins &frame : {kNoFrame, kOpenbox, kMetacity}) {
+        for (int height = 500; height <= 2400; ++height) {
+            const QRect area = screenOf(height);
+            QList<int> tops{projectorwindow::openingTop(height)};
+            for (int row = 0; row <= 10; ++row)
+                tops << projectorwindow::outOfWayTop(height, row);
+            for (int top : tops) {
+                const QPoint asked(frame.left(), top);
+                const QPoint p = projectorwindow::placeOnScreen(asked, facts(area, frame));
+                const QRect outer =
+                    QRect(p, QSize(projectorwindow::kDesignWidth, projectorwindow::kDesignHeight)).marginsAdded(frame);
+                const QRect askedOuter = QRect(asked, outer.size() - QSize(frame.left() + frame.right(),
+                                                                           frame.top() + frame.bottom()))
+                                             .marginsAdded(frame);
+                if (!area.contains(outer) || (area.contains(askedOuter) && p != asked))
+                    QFAIL(qPrintable(QStringLiteral("height %1, frame top %2, asked %3: placed at %4")
+                                         .arg(height)
+                                         .arg(frame.top())
+                                         .arg(top)
+                                         .arg(p.y())));
+            }
+        }
+    }
+}
+
+// Windowed, the control window's places keep its frame below the pattern
+// window's menu bar, so that its titles can be clicked; in full screen they
+// are the full-screen places again. The window follows only while it stands
+// where the program put it.
+void TstProjectorWindow::staysClearOfTheWindowedMenuBar()
+{
+    cWindMain *pattern = appGlobals::winMain;
+    const QMenuBar *bar = pattern->menuBar();
+    const auto barBottom = [bar] { return bar->mapToGlobal(QPoint(0, bar->height())).y(); };
+    // The Controller item takes the pattern into full screen; "f" leaves it.
+    QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+    QTRY_VERIFY(QGuiApplication::focusWindow() == w()->windowHandle());
+    QCOMPARE(w()->geometry().top(), 54);
+    pattern->setFullScreenState(false);
+    QTRY_VERIFY(bar->isVisible());
+    const auto frameTop = [this] { return w()->frameGeometry().top(); };
+    QTRY_VERIFY(frameTop() >= barBottom());
+    // Folded, and out of the way high: still below the bar.
+    activatePatternWindow();
+    QVERIFY(w()->isFolded());
+    QVERIFY(frameTop() >= barBottom());
+    w()->zoneCoordY = 8;
+    w()->moveWindowOutOfWay();
+    QVERIFY(frameTop() >= barBottom());
+    // The pattern window moved lower: the window's frame follows the bar.
+    pattern->move(pattern->pos() + QPoint(0, 60));
+    QTRY_COMPARE(frameTop(), barBottom());
+    // Full screen again: the full-screen place.
+    pattern->setFullScreenState(true);
+    QTRY_COMPARE(w()->geometry().top(), 54);
+    // A place the user gave stays when the pattern window leaves full screen.
+    w()->move(w()->x(), 20);
+    const QRect users = w()->geometry();
+    pattern->setFullScreenState(false);
+    QTRY_VERIFY(bar->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(w()->geometry(), users);
+    pattern->move(pattern->pos() - QPoint(0, 60));
 }
 
 void TstProjectorWindow::comesBackWhereItStood_data()
@@ -200,7 +386,7 @@ void TstProjectorWindow::comesBackWhereItStood_data()
     QTest::addColumn<QString>("place");
     QTest::addColumn<int>("top");
     QTest::newRow("the opening place") << "opening" << 54;
-    QTest::newRow("out of the way, low") << "outOfWay" << 756;
+    QTest::newRow("out of the way, low") << "outOfWay" << 746;
     QTest::newRow("where the user moved it") << "moved" << 200;
 }
 

@@ -1,0 +1,287 @@
+#!/usr/bin/env bash
+# Checks on a real X server that the windows the program places stay on the
+# screen and clear of the pattern window's menu titles, at 1280 x 720 and
+# 1920 x 1080, under openbox, metacity and no window manager, started
+# windowed and with full screen stored in the settings. Everything is driven
+# with real key presses and clicks (xdotool) and measured from X (xwininfo,
+# xprop _NET_FRAME_EXTENTS), never from the program.
+#
+# Rows, each one line per screen size, window manager and start:
+#   - the projector control window at its opening place (shown with Alt+F,
+#     Right to the Controller menu, Return, which also takes the pattern
+#     window into full screen; after a windowed start "f" then leaves full
+#     screen, and the opening place is measured again over the windowed
+#     pattern window), at its low out-of-the-way place (Up in the zone map)
+#     and at its high one (Down), and at the low place again after it was
+#     hidden and shown with the same keys: the client rectangle with the
+#     frame extents around it lies wholly on the screen;
+#   - windowed: with the control window at its opening place, a click on the
+#     pattern window's Controller title opens the Controller menu (twice:
+#     the control window unfolded, then folded);
+#   - on the 720-row screen: the about window ("?" typed to the pattern
+#     window) lies wholly on the screen, and a click on its OK button closes it.
+# Screenshots go to screenshots/places/.
+#
+# Usage: scripts/places_check.sh [display-number] [openbox|metacity|none ...]
+# (PLACES_SIZES="1280x720 ..." and PLACES_STARTS="windowed full" narrow it)
+# Prints one line per row, "!" marking a failure; exits 1 when a row fails,
+# 0 when all pass, and 0 with a message when no X server can be started here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/screenshots_common.sh
+
+NUM=${1:-150}
+shift || true
+MANAGERS=("$@")
+((${#MANAGERS[@]})) || MANAGERS=(openbox metacity none)
+OUT=screenshots/places
+FAILED=0
+# The Controller title's place in the menu bar, from the window's left edge
+# (File, Edit, Pattern, Controller), and the OK button's centre from the
+# about window's bottom-left corner.
+MENU_X=175
+OK_X=82
+OK_FROM_BOTTOM=31
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null \
+  || ! command -v xprop >/dev/null; then
+  echo "places check skipped: Xvfb, xdotool, xwininfo or xprop is not installed"
+  exit 0
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target tessivar >/dev/null
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT"/*.log
+export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export DISPLAY=":$NUM"
+HOMEDIR=$(mktemp -d)
+trap 'stop_all; rm -rf "$HOMEDIR"' EXIT
+
+# ---- measuring ---------------------------------------------------------------
+
+# rect WINDOW: the client rectangle as "x y w h".
+rect() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{printf "%s %s %s %s\n", x, y, w, h}'
+}
+
+# extents WINDOW: the frame a window manager drew, "left right top bottom"
+# (0 0 0 0 where nothing frames the window).
+extents() {
+  local e
+  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$e" ] && echo "${e//,/ }" || echo "0 0 0 0"
+}
+
+# settled WINDOW: the client rectangle once it has stayed the same for 0.4 s
+# (3 s at most).
+settled() {
+  local now last="" same=0
+  for _ in $(seq 30); do
+    now=$(rect "$1")
+    if [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  echo "$now"
+}
+
+# on_screen WINDOW: " client x,y wxh frame l,r,t,b", with "!" and the edges
+# it runs over when the frame does not lie wholly on the SW x SH screen.
+on_screen() {
+  local x y w h l r t b over=""
+  read -r x y w h <<<"$(settled "$1")"
+  read -r l r t b <<<"$(extents "$1")"
+  [ "$((x - l))" -ge 0 ] || over+=" left"
+  [ "$((y - t))" -ge 0 ] || over+=" top"
+  [ "$((x + w + r))" -le "$SW" ] || over+=" right"
+  [ "$((y + h + b))" -le "$SH" ] || over+=" bottom"
+  printf ' %s,%s %sx%s (frame %s,%s,%s,%s)' "$x" "$y" "$w" "$h" "$l" "$r" "$t" "$b"
+  [ -z "$over" ] || printf ' off the screen at the%s!' "$over"
+}
+
+# control: the shown projector control window, or nothing.
+control() { xdotool search --onlyvisible --name "^JVC" 2>/dev/null | head -1 || true; }
+
+# menu_window: the open menu's window (a visible window of the program that
+# is neither the pattern window nor the control window), or nothing.
+menu_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
+    [ "$w" = "$WIN" ] && continue
+    xdotool getwindowname "$w" 2>/dev/null | grep -q "^JVC" && continue
+    echo "$w"
+    return
+  done
+}
+
+# ---- driving the program -----------------------------------------------------
+
+# key KEY...: keys to the pattern window.
+key() {
+  focus "$WIN"
+  xdotool key --delay 100 "$@"
+}
+
+# controller_by_keys: Alt+F, Right to the Controller menu, Return, typed to
+# the pattern window: shows the control window, or hides it when shown.
+controller_by_keys() {
+  key alt+f
+  sleep 0.3
+  xdotool key --delay 200 Right Right Right Return
+  sleep 0.5
+}
+
+# zone_key KEY: a key typed to the control window (the zone map's select mode).
+zone_key() {
+  focus "$1"
+  sleep 0.2
+  xdotool key "$2"
+  sleep 0.4
+}
+
+# row NAME TEXT: prints one row, counting a failure.
+row() {
+  echo "$LABEL | $1 |$2"
+  [[ $2 != *'!'* ]] || FAILED=1
+}
+
+# ---- one start -------------------------------------------------------------
+
+# run START: the program started windowed or with full screen stored, then
+# the rows.
+run() {
+  local start=$1 home="$HOMEDIR/$MANAGER-$SW-$1" ctl text r x y w h about i
+  rm -rf "$home"
+  mkdir -p "$home/.config"
+  if [ "$start" = full ]; then
+    cat >"$home/.config/Tessivar Settings.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<root>
+  <header>
+    <preference_version type="string" base="256" varnt="0" formt="2">2024.10.13.01</preference_version>
+  </header>
+  <settings>
+    <fullscreenMode type="boolean">true</fullscreenMode>
+  </settings>
+</root>
+XML
+  fi
+  LABEL="${SW}x$SH | $MANAGER | $start"
+  start_app "$OUT/$MANAGER-$SW-$start.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    || { row start " the program did not start!"; return; }
+  sleep 1
+  xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+  controller_by_keys
+  ctl=$(wait_window "^JVC")
+  [ -n "$ctl" ] || { row opening " no control window!"; stop_app; return; }
+  row "opening, full screen" "$(on_screen "$ctl")"
+  import -window root "$OUT/$MANAGER-$SW-$start-1-opening.png"
+
+  if [ "$start" = windowed ]; then
+    # The Controller item took the pattern window into full screen: "f"
+    # leaves it, and the control window stays at its opening place over the
+    # windowed pattern window.
+    key f
+    sleep 1
+    xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+    row "opening, windowed" "$(on_screen "$ctl")"
+    # The Controller title, clicked with the control window there: unfolded
+    # (it holds the keys), then folded (the first click went to the pattern
+    # window).
+    focus "$ctl"
+    sleep 0.4
+    text=""
+    for i in 1 2; do
+      read -r x y w h <<<"$(rect "$WIN")"
+      xdotool mousemove "$((x + MENU_X))" "$((y + 10))" click 1
+      sleep 0.6
+      [ "$i" = 2 ] || import -window root "$OUT/$MANAGER-$SW-$start-2-controller-title.png"
+      r=$(menu_window)
+      if [ -n "$r" ]; then
+        read -r r _ <<<"$(rect "$r")"
+        if [ "$r" -ge "$((x + MENU_X - 60))" ] && [ "$r" -le "$((x + MENU_X))" ]; then
+          text+=" click $i: Controller menu"
+        else
+          text+=" click $i: another menu at $r!"
+        fi
+      else
+        text+=" click $i: no menu!"
+      fi
+      xdotool key Escape
+      sleep 0.4
+    done
+    row "controller title" "$text"
+  fi
+
+  # The zone cursor starts at row 5: Up takes it to row 4 (low place), Down
+  # back to row 5 (high place); windowed after a windowed start.
+  zone_key "$ctl" Up
+  row "out of the way, low" "$(on_screen "$ctl")"
+  import -window root "$OUT/$MANAGER-$SW-$start-3-low.png"
+  zone_key "$ctl" Down
+  row "out of the way, high" "$(on_screen "$ctl")"
+  zone_key "$ctl" Up
+  controller_by_keys
+  [ -z "$(control)" ] || row "hidden and shown" " not hidden!"
+  controller_by_keys
+  ctl=$(wait_window "^JVC")
+  if [ -n "$ctl" ]; then
+    sleep 0.5
+    row "hidden and shown" "$(on_screen "$ctl")"
+    import -window root "$OUT/$MANAGER-$SW-$start-4-again.png"
+  else
+    row "hidden and shown" " no control window!"
+  fi
+
+  if [ "$SH" -le 720 ]; then
+    # Put the control window away, then "?" to the pattern window.
+    controller_by_keys
+    key question
+    about=$(wait_window "^Tessivar$")
+    if [ -z "$about" ]; then
+      row about " no about window!"
+    else
+      text=$(on_screen "$about")
+      import -window root "$OUT/$MANAGER-$SW-$start-5-about.png"
+      read -r x y w h <<<"$(rect "$about")"
+      xdotool mousemove "$((x + OK_X))" "$((y + h - OK_FROM_BOTTOM))" click 1
+      sleep 0.8
+      if [ -z "$(xdotool search --onlyvisible --name '^Tessivar$' 2>/dev/null || true)" ]; then
+        text+=", OK: closed"
+      else
+        text+=", OK: still shown!"
+        xdotool key Escape
+      fi
+      row about "$text"
+    fi
+  fi
+  stop_app
+}
+
+for size in ${PLACES_SIZES:-1280x720 1920x1080}; do
+  SW=${size%x*}
+  SH=${size#*x}
+  for MANAGER in "${MANAGERS[@]}"; do
+    start_screen "$SW" "$SH"
+    if ! xdpyinfo >/dev/null 2>&1; then
+      echo "places check skipped: Xvfb could not start on display :$NUM"
+      exit 0
+    fi
+    if [ "$MANAGER" != none ]; then
+      WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
+    fi
+    for start in ${PLACES_STARTS:-windowed full}; do
+      run "$start"
+    done
+    stop_wm
+  done
+done
+if [ "$FAILED" = 0 ]; then echo "places: all rows pass"; else echo "places: FAILED"; fi
+exit "$FAILED"
