@@ -26,52 +26,34 @@ namespace {
 
 constexpr QPoint kOffsetFromPatternWindow(50, 50);
 
-// Waits on a shown window for its first expose, then places the about
-// window beside it and goes away. A window manager places a window before it
-// maps it, so the first expose comes after the placement; a move may come
-// before it (openbox reports the reparenting into its frame as a move to the
-// unplaced position).
-class PlaceWhenPlaced : public QObject
+// Runs an action at a shown window's first expose, once, then goes away. A
+// window manager places and frames a window before it maps it, so the first
+// expose comes after both; a move may come before it (openbox reports the
+// reparenting into its frame as a move to the unplaced position).
+class OnFirstExpose : public QObject
 {
 public:
-    PlaceWhenPlaced(cwindAbout *about, QWidget *anchor) : QObject(about), about_(about), anchor_(anchor) {}
+    OnFirstExpose(QObject *owner, std::function<void()> action) : QObject(owner), action_(std::move(action)) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            if (anchor_)
-                about_->move(anchor_->pos() + kOffsetFromPatternWindow);
+            action_();
             deleteLater();
         }
         return false;
     }
 
 private:
-    cwindAbout *about_;
-    QPointer<QWidget> anchor_;
+    std::function<void()> action_;
 };
 
-// Once a shown window has been framed (its first expose), fits the about
-// window to the screen again with the frame as drawn, then goes away.
-class FitWhenFramed : public QObject
+bool appQuitting()
 {
-public:
-    explicit FitWhenFramed(cwindAbout *about) : QObject(about), about_(about) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            about_->fitToScreen();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    cwindAbout *about_;
-};
+    const App *app = App::instance();
+    return app && (app->quitRequested() || app->IsQuitting);
+}
 
 // The design places of the controls that move when the window is shorter.
 constexpr QRect kKeyHelpPlace(452, 6, 364, 662);
@@ -220,10 +202,8 @@ void cwindAbout::setVisible(bool visible)
     }
     if (going_)
         return;
-    const App *app = App::instance();
-    const bool quitting = app && (app->quitRequested() || app->IsQuitting);
     cWindMain *pattern = appGlobals::winMain;
-    if (isVisible() && !quitting && pattern && pattern->isVisible() && !pattern->isMinimized()
+    if (isVisible() && !appQuitting() && pattern && pattern->isVisible() && !pattern->isMinimized()
         && pattern->windowHandle() && platform::activationIsManaged()) {
         // The manager would otherwise pick the next window itself as this
         // one goes (metacity: the window on top, the projector window).
@@ -263,15 +243,20 @@ void cwindAbout::placeBesideOnceShown(QWidget *window)
             move(window->pos() + kOffsetFromPatternWindow);
         return;
     }
-    handle->installEventFilter(new PlaceWhenPlaced(this, window));
+    // Once the shown window has really been placed.
+    handle->installEventFilter(new OnFirstExpose(this, [this, anchor = QPointer<QWidget>(window)] {
+        if (anchor)
+            move(anchor->pos() + kOffsetFromPatternWindow);
+    }));
 }
 
 void cwindAbout::showEvent(QShowEvent *event)
 {
     Event_Open();
     fitToScreen();
+    // Again with the frame as drawn, once the window is framed.
     if (QWindow *handle = windowHandle())
-        handle->installEventFilter(new FitWhenFramed(this));
+        handle->installEventFilter(new OnFirstExpose(this, [this] { fitToScreen(); }));
     QWidget::showEvent(event);
 }
 
@@ -409,8 +394,7 @@ bool cwindAbout::Event_CancelClose(bool appQuitting)
 
 void cwindAbout::closeEvent(QCloseEvent *event)
 {
-    const App *app = App::instance();
-    if (Event_CancelClose(app && (app->quitRequested() || app->IsQuitting)))
+    if (Event_CancelClose(appQuitting()))
         event->ignore();
     else
         event->accept();
