@@ -364,6 +364,11 @@ void cWindJVCprojectorControl::placeTop(int top)
 
 void cWindJVCprojectorControl::placeAgain()
 {
+    // Minimised, nothing is to be seen or reached: the window stays put
+    // (a window manager may take a move as a reason to show it again).
+    const cWindMain *pattern = appGlobals::winMain;
+    if (isMinimized() || (pattern && pattern->isMinimized()))
+        return;
     if (m_placedTop && geometry().y() == *m_placedTop)
         placeTop(m_askedTop);
 }

@@ -16,12 +16,14 @@
 #include "platform/windowmanager.h"
 #include "prefs/safereplace.h"
 #include "projector/link/zonefile.h"
+#include "projector/window/windowgeometry.h"
 #include "projector/window/zonefileio.h"
 
 #include <QApplication>
 #include <stdexcept>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -300,8 +302,9 @@ void TstProjectorWindow::minimisedByTheWindowManager_data()
 
 // The pattern window minimised by the user: the window manager hides its
 // floating windows with it, and none of them hands the keys back, since
-// that would restore the window at once. Mended: the control window's hide
-// activated the pattern window and a window manager then restored it.
+// that would restore the window at once, and none moves. Mended: the control
+// window's hide activated the pattern window, and the control window moved
+// as the pattern window's menu bar went; a window manager then restored it.
 // Restored, the windows are back as they were.
 void TstProjectorWindow::minimisedByTheWindowManager()
 {
@@ -317,6 +320,14 @@ void TstProjectorWindow::minimisedByTheWindowManager()
         QTRY_VERIFY(QGuiApplication::focusWindow() == about->windowHandle());
     }
     QWindow *hadTheKeys = QGuiApplication::focusWindow();
+    // At the place the program gave it, below the windowed pattern window's
+    // menu bar, which lies where the opening place would be.
+    patternWindow->setFullScreenState(false);
+    patternWindow->setGeometry(100, 40, 1200, 800);
+    const int opening = projectorwindow::openingTop(w()->screen()->geometry().height());
+    w()->placeTop(opening);
+    const QRect placed = w()->geometry();
+    QVERIFY(placed.top() > opening);
 
     // As a window manager minimises the window and what belongs to it.
     const QList<QWidget *> windows = aboutShown ? QList<QWidget *>{patternWindow, w(), about}
@@ -326,6 +337,8 @@ void TstProjectorWindow::minimisedByTheWindowManager()
     QTest::qWait(cWindMain::kAfterDialogRecheckMs + 100);
     QVERIFY(patternWindow->isMinimized());
     QCOMPARE(QGuiApplication::focusWindow(), hadTheKeys);
+    // Not moved meanwhile: openbox shows a minimised window that moves.
+    QCOMPARE(w()->geometry(), placed);
 
     for (QWidget *window : windows)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
