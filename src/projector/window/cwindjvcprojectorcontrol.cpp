@@ -116,10 +116,7 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     setFocus(Qt::OtherFocusReason);
     vornJVCcomms::setWindow(this);
     if (appGlobals::winMain)
-        appGlobals::winMain->installEventFilter(new PatternWindowWatch(this, [this] {
-            if (isVisible())
-                placeAgain();
-        }));
+        appGlobals::winMain->installEventFilter(new PatternWindowWatch(this, [this] { patternWindowChanged(); }));
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &cWindJVCprojectorControl::focusWindowChanged);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
@@ -263,14 +260,40 @@ void cWindJVCprojectorControl::focusWindowChanged(QWindow *focus)
     if (active == m_active)
         return;
     m_active = active;
+    followActivation();
     if (active) {
-        Event_Activate();
         // Once more when the window manager has settled the new stacking.
         keepInFront();
         QTimer::singleShot(kAfterDialogRecheckMs, this, [this] { keepInFront(); });
-    } else {
-        Event_Deactivate();
     }
+}
+
+void cWindJVCprojectorControl::patternWindowChanged()
+{
+    if (m_activationPending)
+        followActivation();
+    if (isVisible())
+        placeAgain();
+}
+
+bool cWindJVCprojectorControl::minimisedNow() const
+{
+    const cWindMain *pattern = appGlobals::winMain;
+    return isMinimized() || (pattern && pattern->isMinimized());
+}
+
+void cWindJVCprojectorControl::followActivation()
+{
+    // Minimised (with the pattern window), the window keeps its size until
+    // it is restored: a window manager may show a minimised window that
+    // changes its size again (openbox does).
+    m_activationPending = minimisedNow();
+    if (m_activationPending)
+        return;
+    if (m_active)
+        Event_Activate();
+    else
+        Event_Deactivate();
 }
 
 void cWindJVCprojectorControl::keepInFront()
@@ -366,8 +389,7 @@ void cWindJVCprojectorControl::placeAgain()
 {
     // Minimised, nothing is to be seen or reached: the window stays put
     // (a window manager may take a move as a reason to show it again).
-    const cWindMain *pattern = appGlobals::winMain;
-    if (isMinimized() || (pattern && pattern->isMinimized()))
+    if (minimisedNow())
         return;
     if (m_placedTop && geometry().y() == *m_placedTop)
         placeTop(m_askedTop);

@@ -369,6 +369,13 @@ private:
     // again against the screen, the frame and the pattern window's menu bar.
     void placeAgain();
     void focusWindowChanged(QWindow *focus);
+    // Folds or unfolds the window as its activation says, unless it is
+    // minimised; restored, it follows then.
+    void followActivation();
+    bool minimisedNow() const;
+    // The pattern window moved, changed its size or state (or this window
+    // its state): a fold put off while minimised, and the place again.
+    void patternWindowChanged();
     void focusWidgetChanged(QWidget *now);
     void setFoldedHeight(int height);
     void setWindowWidth(int w);
@@ -389,6 +396,8 @@ private:
     QLabel *m_foldedStrip = nullptr;
     bool m_folded = false;
     bool m_active = false;
+    // A fold or unfold put off while minimised.
+    bool m_activationPending = false;
     std::function<bool()> m_titleBarProbe;
     // The client area's place when the window was last hidden.
     std::optional<QPoint> m_placeWhenHidden;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -194,6 +195,10 @@ bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
 
 bool cWindJVCprojectorControl::event(QEvent *event)
 {
+    // Restored from minimised: the fold put off meanwhile (once both
+    // windows' states are through).
+    if (event->type() == QEvent::WindowStateChange && m_activationPending)
+        QTimer::singleShot(0, this, [this] { patternWindowChanged(); });
     // Qt keeps the window shortcuts of a tool window's parent working while
     // the tool window is active, so the pattern window's menu would take
     // Shift+S or Shift+R typed here and switch the pattern under the user.

@@ -339,10 +339,23 @@ void TstProjectorWindow::minimisedByTheWindowManager()
     QCOMPARE(QGuiApplication::focusWindow(), hadTheKeys);
     // Not moved meanwhile: openbox shows a minimised window that moves.
     QCOMPARE(w()->geometry(), placed);
+    const bool controlHadTheKeys = hadTheKeys == w()->windowHandle();
+    if (controlHadTheKeys) {
+        // The keys go elsewhere: the minimised control window keeps its
+        // size (openbox shows a minimised window that changes its size)
+        // and folds once restored.
+        patternWindow->activateWindow();
+        QTRY_VERIFY(QGuiApplication::focusWindow() != w()->windowHandle());
+        QTest::qWait(50);
+        QVERIFY(!w()->isFolded());
+        QCOMPARE(w()->geometry(), placed);
+    }
 
     for (QWidget *window : windows)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     QVERIFY(w()->isVisible());
+    if (controlHadTheKeys)
+        QTRY_VERIFY(w()->isFolded());
     QCOMPARE(about->isVisible(), aboutShown);
     about->hide();
     w()->hide();
