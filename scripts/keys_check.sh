@@ -167,8 +167,9 @@ active() {
   if [ "$MANAGER" = none ]; then xdotool getwindowfocus; else xdotool getactivewindow; fi 2>/dev/null || true
 }
 
-# xfocus: the X input focus (a window id, or nothing for none / PointerRoot).
-xfocus() { xdotool getwindowfocus 2>/dev/null || true; }
+# xfocus: the X input focus: a window id, 0 for none or 1 for PointerRoot
+# (read by the focus spy, as xdotool reads no focus there).
+xfocus() { xdotool getwindowfocus 2>/dev/null || python3 "$HOMEDIR/focusspy.py" once 2>/dev/null || true; }
 
 # name WINDOW: the window's title.
 name() { xdotool getwindowname "$1" 2>/dev/null || true; }
@@ -177,9 +178,12 @@ name() { xdotool getwindowname "$1" 2>/dev/null || true; }
 # none, or its title.
 who() {
   local w=${1:-}
-  if [ -z "$w" ] || [ "$((w))" = 0 ] || [ "$((w))" = 1 ]; then echo none; return; fi
+  if [ -z "$w" ] || [ "$((w))" = 0 ]; then echo none; return; fi
+  if [ "$((w))" = 1 ]; then echo PointerRoot; return; fi
   if [ "$((w))" = "$((WIN))" ]; then echo pattern; return; fi
   if [ -n "${CTL:-}" ] && [ "$((w))" = "$((CTL))" ]; then echo control; return; fi
+  if [ -n "${DIALOG:-}" ] && [ "$((w))" = "$((DIALOG))" ]; then echo dialog; return; fi
+  if [ -n "${QUESTION:-}" ] && [ "$((w))" = "$((QUESTION))" ]; then echo question; return; fi
   if [ "$((w))" = "$((ROOT))" ]; then echo root; return; fi
   local n
   n=$(name "$w")
@@ -206,16 +210,14 @@ gone() {
   return 1
 }
 
-# menu_window: the open menu's window (a visible window of the program that
-# is neither the pattern window nor the control window nor the about
-# window), or nothing.
+# menu_window: the open menu's window (a visible override-redirect window
+# of the program: menus are, its other windows are not; all of them may be
+# named "Tessivar"), or nothing.
 menu_window() {
-  local w n
+  local w
   for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
     [ "$w" = "$WIN" ] && continue
-    n=$(name "$w")
-    [[ $n == JVC* ]] && continue
-    [ "$n" = Tessivar ] && continue
+    xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
     echo "$w"
     return
   done
@@ -259,9 +261,13 @@ def active():
     v = ctypes.cast(p, ctypes.POINTER(ctypes.c_ulong))[0] if n.value else 0
     x.XFree(p)
     return v
+w = ctypes.c_ulong(); r = ctypes.c_int()
+if sys.argv[1] == "once":
+    x.XGetInputFocus(d, ctypes.byref(w), ctypes.byref(r))
+    print(w.value)
+    sys.exit(0)
 end = time.time() + float(sys.argv[1])
 last = None
-w = ctypes.c_ulong(); r = ctypes.c_int()
 while time.time() < end:
     x.XGetInputFocus(d, ctypes.byref(w), ctypes.byref(r))
     now = (w.value, active())
@@ -290,19 +296,25 @@ now_ms() { date +%s%3N; }
 # from FROM to TO (milliseconds), each as a chain of short names, the
 # holder at FROM first: "focus pattern>about>control>pattern active ...".
 holders() {
-  local file=$1 from=$2 to=$3 t f a focus="" act="" lf="" la="" nf na
-  while read -r t f a; do
-    if [ "$t" -gt "$to" ]; then break; fi
-    nf=$(who "$f")
-    na=$(who "$a")
-    if [ "$t" -le "$from" ]; then
-      focus=$nf; act=$na; lf=$nf; la=$na
-      continue
-    fi
+  local file=$1 from=$2 to=$3 f a focus="" act="" lf="" la="" nf na
+  while read -r f a; do
+    nf=$(short "$f")
+    na=$(short "$a")
     [ "$nf" = "$lf" ] || { focus+="${focus:+>}$nf"; lf=$nf; }
     [ "$na" = "$la" ] || { act+="${act:+>}$na"; la=$na; }
-  done <"$file"
+  done < <(awk -v from="$from" -v to="$to" '
+    $1 <= from { last = $2 " " $3; next }
+    $1 <= to { if (last != "") { print last; last = "" } print $2 " " $3 }
+    END { if (last != "") print last }' "$file")
   echo "focus $focus; active $act"
+}
+
+# short WINDOW: who WINDOW, remembered (a window may be gone by the time the
+# spy's lines are read; its title is looked up once, while it still exists).
+declare -A SHORT=()
+short() {
+  [ -n "${SHORT[$1]:-}" ] || SHORT[$1]=$(who "$1")
+  echo "${SHORT[$1]}"
 }
 
 # ---- driving the program ----------------------------------------------------
@@ -330,6 +342,7 @@ XML
   fi
   HOME_NOW=$home
   CTL=""
+  SHORT=()
   if [ "${3:-}" = nofocus ]; then
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" build/src/tessivar >>"$log" 2>&1 &
     APP=$!
@@ -459,7 +472,7 @@ minimise_once() {
 # screen, or in the last two rounds from full screen), checks it, folds it
 # by a click on the pattern and hides it with the item again.
 row_controller_item() {
-  local windowed i from shot crop ref r mid ref_mid diff area keys held=0 front=0 shows=0 bad=0 detail=""
+  local windowed i from shot crop ref r mid ref_mid diff area keys x y w h held=0 front=0 shows=0 bad=0 detail=""
   launch controller-item 0 || { LINE+=" no start!"; return; }
   windowed=$(settle "$WIN")
   for i in $(seq "$CONTROLLER_ROUNDS"); do
@@ -475,11 +488,14 @@ row_controller_item() {
     shows=$((shows + 1))
     settle "$WIN" "$FS" >/dev/null
     sleep 0.3
+    # What the user sees where the control window is: its client rectangle
+    # cut from a screenshot of the root.
+    crop=$(rect "$CTL")
+    x=${crop%%,*}; y=${crop#*,}; y=${y%% *}; w=${crop#* }; h=${w#*x}; w=${w%x*}
     shot="$OUT/$MANAGER-controller-item-$i-shown.png"
-    import -window root "$shot"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
     keys="$(who "$(active)")/$(who "$(xfocus)")"
     r=$(above "$CTL" "$WIN")
-    crop=$(rect "$CTL")
     # Folded by a click on the pattern, hidden by the item: the pattern alone
     # at the same place, to compare with.
     click_pattern
@@ -487,15 +503,11 @@ row_controller_item() {
     gone "^JVC" || { detail+=" $i: not hidden!"; bad=1; }
     sleep 0.3
     ref="$OUT/$MANAGER-controller-item-$i-hidden.png"
-    import -window root "$ref"
-    local x y w h
-    x=${crop%%,*}; y=${crop#*,}; y=${y%% *}; w=${crop#* }; h=${w#*x}; w=${w%x*}
-    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$OUT/crop-a.png"
-    convert "$ref" -crop "${w}x${h}+${x}+${y}" +repage "$OUT/crop-b.png"
-    diff=$(differ "$OUT/crop-a.png" "$OUT/crop-b.png")
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$ref"
+    diff=$(differ "$shot" "$ref")
     area=$((w * h))
-    mid=$(pixel "$((x + w / 2))" "$((y + h / 2))" "$shot")
-    ref_mid=$(pixel "$((x + w / 2))" "$((y + h / 2))" "$ref")
+    mid=$(pixel "$((w / 2))" "$((h / 2))" "$shot")
+    ref_mid=$(pixel "$((w / 2))" "$((h / 2))" "$ref")
     # In front, nearly every pixel of its rectangle is the control window's.
     local seen=front
     [[ $diff =~ ^[0-9]+$ ]] && [ "$((diff * 2))" -gt "$area" ] || seen=pattern
@@ -517,7 +529,6 @@ row_controller_item() {
       settle "$WIN" "$windowed" >/dev/null
     fi
   done
-  rm -f "$OUT/crop-a.png" "$OUT/crop-b.png"
   LINE+=" shown $shows/$CONTROLLER_ROUNDS, held the keys $held, in front of the pattern while holding them $front/$held"
   [ "$front" = "$held" ] && [ "$bad" = 0 ] || LINE+="!"
   LINE+="$detail"
@@ -649,7 +660,9 @@ row_about_burst() {
 # no-wm: (a) the keys right after a start with full screen stored; (b) the
 # save dialog after No to the replace question.
 row_no_wm() {
-  local shot f now dialog desk
+  local shot f now desk question
+  DIALOG=""
+  QUESTION=""
   if [ "$MANAGER" != none ]; then
     LINE+=" skipped: only without a window manager"
     return
@@ -689,8 +702,8 @@ row_no_wm() {
   xdotool key p
   sleep 0.4
   xdotool key s
-  dialog=$(wait_window "Save Image")
-  if [ -z "$dialog" ]; then
+  DIALOG=$(wait_window "Save Image")
+  if [ -z "$DIALOG" ]; then
     LINE+="; no save dialog!"
     return
   fi
@@ -702,9 +715,8 @@ row_no_wm() {
   sleep 0.3
   xdotool key Return
   sleep 0.8
-  local question
-  question=$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null | grep -v "^$dialog$" | head -1 || true)
-  if [ -z "$question" ]; then
+  QUESTION=$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null | grep -v "^$DIALOG$" | head -1 || true)
+  if [ -z "$QUESTION" ]; then
     LINE+=", no replace question!"
     import -window root "$OUT/$MANAGER-no-wm-3-no-question.png"
     return
@@ -717,13 +729,13 @@ row_no_wm() {
   # Escape is the question's No.
   xdotool key Escape
   sleep 0.6
-  if [ -n "$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null | grep -v "^$dialog$" || true)" ]; then
+  if [ -n "$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null | grep -v "^$DIALOG$" || true)" ]; then
     LINE+=", the question still shown after Escape!"
     return
   fi
   f=$(xfocus)
   LINE+=", No: X focus $(who "$f")"
-  [ "$f" = "$dialog" ] || LINE+="!"
+  [ "$f" = "$DIALOG" ] || LINE+="!"
   xdotool key ctrl+a
   xdotool type --delay 30 "typed-after-no"
   sleep 0.3
@@ -735,7 +747,7 @@ row_no_wm() {
     LINE+=", a new name typed: not written!"
     import -window root "$OUT/$MANAGER-no-wm-4-not-written.png"
     # Away with the dialog, the pointer over it.
-    xdotool windowfocus "$dialog" 2>/dev/null || true
+    xdotool windowfocus "$DIALOG" 2>/dev/null || true
     xdotool key Escape
   fi
   gone "Save Image" || LINE+=" (the dialog stays)!"
