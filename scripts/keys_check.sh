@@ -37,7 +37,8 @@
 #
 # Usage: scripts/keys_check.sh [display-number] [openbox|metacity|none ...]
 # (KEYS_ROWS="minimise about-burst" runs only those rows; CONTROLLER_ROUNDS
-# and ABOUT_ROUNDS change the number of rounds.)
+# and ABOUT_ROUNDS set the number of rounds under every manager: by default
+# 14 and 25 under metacity, 6 and 10 under the others.)
 # Prints one line per manager and row, "!" after each measurement that fails;
 # exits 1 when a line fails, 0 when all pass, and 0 with a message when no X
 # server can be started here. Screenshots go to screenshots/keys/.
@@ -54,8 +55,13 @@ SH=1080
 FS="0,0 ${SW}x${SH}"
 OUT=screenshots/keys
 FAILED=0
-CONTROLLER_ROUNDS=${CONTROLLER_ROUNDS:-10}
-ABOUT_ROUNDS=${ABOUT_ROUNDS:-25}
+# Rounds per row: more under metacity, where the faults they look for come
+# and go with timing (the control window ended up behind the pattern in
+# about 3 of 10 shows from windowed); fewer elsewhere, to keep the run short.
+CONTROLLER_ROUNDS_METACITY=${CONTROLLER_ROUNDS:-14}
+CONTROLLER_ROUNDS_OTHER=${CONTROLLER_ROUNDS:-6}
+ABOUT_ROUNDS_METACITY=${ABOUT_ROUNDS:-25}
+ABOUT_ROUNDS_OTHER=${ABOUT_ROUNDS:-10}
 
 for tool in Xvfb xdotool xwininfo xprop import compare python3; do
   if ! command -v "$tool" >/dev/null; then
@@ -781,6 +787,13 @@ for MANAGER in "${MANAGERS[@]}"; do
   ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
   if [ "$MANAGER" != none ]; then
     WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
+  fi
+  if [ "$MANAGER" = metacity ]; then
+    CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_METACITY
+    ABOUT_ROUNDS=$ABOUT_ROUNDS_METACITY
+  else
+    CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_OTHER
+    ABOUT_ROUNDS=$ABOUT_ROUNDS_OTHER
   fi
   for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm}; do
     [ "$row" != no-wm ] || [ "$MANAGER" = none ] || continue
