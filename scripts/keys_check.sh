@@ -31,9 +31,12 @@
 #                    nothing clicked); a tapped Alt then shows the menu bar
 #                    and Alt+F opens the File menu. Then in the measuring
 #                    tool's save dialog, the name of an existing file, Return,
-#                    No to the replace question: a new name typed next (the
-#                    pointer away from the dialog) reaches the dialog's name
-#                    field, which shows as the file written.
+#                    No to the replace question: the X focus is the dialog's,
+#                    and a new name typed next (the pointer away from the
+#                    dialog) reaches the dialog's name field, which shows as
+#                    the file written. The same in the control window's Save
+#                    Zones dialog; once that dialog is gone, the control
+#                    window holds the X focus and is unfolded.
 #
 # Usage: scripts/keys_check.sh [display-number] [openbox|metacity|none ...]
 # (KEYS_ROWS="minimise about-burst" runs only those rows; CONTROLLER_ROUNDS
@@ -42,7 +45,9 @@
 # Prints one line per manager and row, "!" after each measurement that fails;
 # exits 1 when a line fails, 0 when all pass, and 0 with a message when no X
 # server can be started here. Screenshots go to screenshots/keys/.
-set -euo pipefail
+set -Eeuo pipefail
+# A command that fails where nothing expects it ends the check: say which.
+trap 'echo "keys check: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 cd "$(dirname "$0")/.."
 source scripts/screenshots_common.sh
 
@@ -90,7 +95,7 @@ rect() {
 
 # viewable WINDOW: succeeds when the window is mapped and all its ancestors too.
 viewable() {
-  xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+  [[ $(xwininfo -id "$1" 2>/dev/null) == *"Map State: IsViewable"* ]]
 }
 
 # outer WINDOW: the window's outermost ancestor below the root (its frame
@@ -114,9 +119,11 @@ above() {
   local a b
   a=$(outer "$1")
   b=$(outer "$2")
+  # (awk reads the whole list: a reader that stops early could end xwininfo
+  # with SIGPIPE, which pipefail turns into a failure.)
   xwininfo -root -children 2>/dev/null | awk -v a="$a" -v b="$b" '
-    $1 == a { print "above"; found = 1; exit } $1 == b { print "below"; found = 1; exit }
-    END { if (!found) print "unlisted" }'
+    !seen && $1 == a { seen = "above" } !seen && $1 == b { seen = "below" }
+    END { print seen ? seen : "unlisted" }'
 }
 
 # settle WINDOW [EXPECTED]: waits (4 s at most) until the client rectangle
@@ -223,7 +230,7 @@ menu_window() {
   local w
   for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
     [ "$w" = "$WIN" ] && continue
-    xwininfo -id "$w" 2>/dev/null | grep -q "Override Redirect State: yes" || continue
+    [[ $(xwininfo -id "$w" 2>/dev/null) == *"Override Redirect State: yes"* ]] || continue
     echo "$w"
     return
   done
@@ -708,26 +715,62 @@ row_no_wm() {
   xdotool key p
   sleep 0.4
   xdotool key s
-  DIALOG=$(wait_window "Save Image")
+  LINE+="; Save Image with Measurement:"
+  save_after_no "Save Image" "$desk/already.jpg" "$desk" typed-after-no typed-after-no.jpg b || return 0
+  # (c) The control window's Save Zones, in the Documents folder; after its
+  # dialog the control window holds the keys, unfolded.
+  local docs="$HOME_NOW/Documents" shown x y after
+  : >"$docs/already.txt"
+  click_pattern
+  controller_by_keys
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { LINE+="; no control window!"; return; }
+  sleep 0.5
+  shown=$(rect "$CTL")
+  x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
+  # The Save Zones... button, at (6, 246) in the window, 150 wide.
+  xdotool mousemove "$((x + 80))" "$((y + 256))" click 1
+  LINE+="; Save Zones ($shown):"
+  save_after_no "Save Zone" "$docs/already.txt" "$docs" zones-after-no zones-after-no c || return 0
+  xdotool mousemove "$((SW - 40))" "$((SH - 40))"
+  sleep 0.6
+  f=$(xfocus)
+  after=$(rect "$CTL")
+  LINE+=", then X focus $(who "$f")"
+  [ "$f" = "$CTL" ] || LINE+="!"
+  LINE+=", control window $after"
+  [ "$after" = "$shown" ] || LINE+=" (not as shown: folded)!"
+}
+
+# save_after_no TITLE EXISTING FOLDER NEW WRITTEN STEP: in the save dialog
+# named TITLE (just asked for), the path of the EXISTING file and Return;
+# No (Escape) to the replace question with the pointer away from the
+# dialog; then NEW typed as the name and Return: FOLDER/WRITTEN must be
+# written. Fails when the dialog did not open or the question did not come.
+save_after_no() {
+  local title=$1 existing=$2 folder=$3 new=$4 written=$5 step=$6 f
+  DIALOG=$(wait_window "^$title")
   if [ -z "$DIALOG" ]; then
-    LINE+="; no save dialog!"
-    return
+    LINE+=" no dialog!"
+    return 1
   fi
   sleep 0.5
-  LINE+="; save dialog: X focus $(who "$(xfocus)")"
+  LINE+=" dialog: X focus $(who "$(xfocus)")"
   # A full path leaves no doubt about the folder.
   xdotool key ctrl+a
-  xdotool type --delay 30 "$desk/already.jpg"
+  xdotool type --delay 30 "$existing"
   sleep 0.3
   xdotool key Return
   sleep 0.8
-  QUESTION=$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null | grep -v "^$DIALOG$" | head -1 || true)
+  QUESTION=$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | grep -v "^$DIALOG$" | head -1 || true)
   if [ -z "$QUESTION" ]; then
     LINE+=", no replace question!"
-    import -window root "$OUT/$MANAGER-no-wm-3-no-question.png"
-    return
+    import -window root "$OUT/$MANAGER-no-wm-$step-no-question.png"
+    xdotool windowfocus "$DIALOG" 2>/dev/null || true
+    xdotool key Escape
+    return 1
   fi
-  import -window root "$OUT/$MANAGER-no-wm-3-question.png"
+  import -window root "$OUT/$MANAGER-no-wm-$step-1-question.png"
   LINE+=", question: X focus $(who "$(xfocus)")"
   # The pointer over the pattern, away from the dialog: keys must not need it.
   xdotool mousemove "$((SW - 40))" "$((SH - 40))"
@@ -735,29 +778,28 @@ row_no_wm() {
   # Escape is the question's No.
   xdotool key Escape
   sleep 0.6
-  if [ -n "$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null | grep -v "^$DIALOG$" || true)" ]; then
+  if [ -n "$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | grep -v "^$DIALOG$" || true)" ]; then
     LINE+=", the question still shown after Escape!"
-    return
+    return 1
   fi
   f=$(xfocus)
   LINE+=", No: X focus $(who "$f")"
   [ "$f" = "$DIALOG" ] || LINE+="!"
   xdotool key ctrl+a
-  xdotool type --delay 30 "typed-after-no"
+  xdotool type --delay 30 "$new"
   sleep 0.3
   xdotool key Return
-  for _ in $(seq 20); do [ -e "$desk/typed-after-no.jpg" ] && break; sleep 0.1; done
-  if [ -e "$desk/typed-after-no.jpg" ]; then
+  for _ in $(seq 20); do [ -e "$folder/$written" ] && break; sleep 0.1; done
+  if [ -e "$folder/$written" ]; then
     LINE+=", a new name typed: written"
   else
     LINE+=", a new name typed: not written!"
-    import -window root "$OUT/$MANAGER-no-wm-4-not-written.png"
-    # Away with the dialog, the pointer over it.
+    import -window root "$OUT/$MANAGER-no-wm-$step-2-not-written.png"
+    # Away with the dialog: its window given the focus directly.
     xdotool windowfocus "$DIALOG" 2>/dev/null || true
     xdotool key Escape
   fi
-  gone "Save Image" || LINE+=" (the dialog stays)!"
-  [ -z "$(xdotool search --onlyvisible --name "Save Image" 2>/dev/null || true)" ] || true
+  gone "^$title" || LINE+=" (the dialog stays)!"
 }
 
 # ---- one manager ---------------------------------------------------------------
