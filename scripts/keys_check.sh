@@ -1,0 +1,847 @@
+#!/usr/bin/env bash
+# Checks on a real X server, with real key and mouse events, that keys only
+# reach a window the user can see, and that the program leaves the user's own
+# window commands alone. Under openbox, metacity and no window manager, on a
+# 1920 x 1080 screen; every start of the program gets a fresh HOME.
+#
+# Rows (KEYS_ROWS chooses some of them):
+#   minimise         windowed, the control window shown and folded (then
+#                    unfolded): the pattern window minimised stays Iconic for
+#                    2 s; activated again it comes back with its control
+#                    window and takes the keys (a typed "g" changes the
+#                    pattern). Skipped without a window manager: nobody
+#                    handles the request to iconify.
+#   controller-item  started windowed, rounds of the Controller item by keys
+#                    showing and hiding the control window (most from
+#                    windowed, the last ones from full screen). Each time it
+#                    holds the keys it must be in front of the pattern: above
+#                    it in the X stacking order, and its rectangle in a root
+#                    screenshot is not the pattern's.
+#   menu-open        full screen (stored) and windowed: F10, Alt+F, or a
+#                    tapped Alt and Down open a menu; a "g" typed then leaves
+#                    the pattern as it was (title, and the screen away from
+#                    the menu); once the menu is closed "g" works again.
+#   about-burst      full screen (stored), the control window shown and
+#                    folded: rounds of "?", "c", Escape typed 20 ms apart;
+#                    each round must leave full screen, and neither the X
+#                    focus nor the active window may be the control window in
+#                    between (sampled every millisecond).
+#   no-wm            no window manager only: the X focus right after a start
+#                    with full screen stored (the pointer over the pattern,
+#                    nothing clicked); a tapped Alt then shows the menu bar
+#                    and Alt+F opens the File menu. Then in the measuring
+#                    tool's save dialog, the name of an existing file, Return,
+#                    No to the replace question: the X focus is the dialog's,
+#                    and a new name typed next (the pointer away from the
+#                    dialog) reaches the dialog's name field, which shows as
+#                    the file written. The same in the control window's Save
+#                    Zones dialog; once that dialog is gone, the control
+#                    window holds the X focus and is unfolded.
+#
+# Usage: scripts/keys_check.sh [display-number] [openbox|metacity|none ...]
+# (KEYS_ROWS="minimise about-burst" runs only those rows; CONTROLLER_ROUNDS
+# and ABOUT_ROUNDS set the number of rounds under every manager: by default
+# 14 and 25 under metacity, 6 and 10 under the others.)
+# Prints one line per manager and row, "!" after each measurement that fails;
+# exits 1 when a line fails, 0 when all pass, and 0 with a message when no X
+# server can be started here. Screenshots go to screenshots/keys/.
+set -Eeuo pipefail
+# A command that fails where nothing expects it ends the check: say which.
+trap 'echo "keys check: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
+cd "$(dirname "$0")/.."
+source scripts/screenshots_common.sh
+
+NUM=${1:-140}
+shift || true
+MANAGERS=("$@")
+((${#MANAGERS[@]})) || MANAGERS=(openbox metacity none)
+SW=1920
+SH=1080
+FS="0,0 ${SW}x${SH}"
+OUT=screenshots/keys
+FAILED=0
+# Rounds per row: more under metacity, where the faults they look for come
+# and go with timing (the control window ended up behind the pattern in
+# about 3 of 10 shows from windowed); fewer elsewhere, to keep the run short.
+CONTROLLER_ROUNDS_METACITY=${CONTROLLER_ROUNDS:-14}
+CONTROLLER_ROUNDS_OTHER=${CONTROLLER_ROUNDS:-6}
+ABOUT_ROUNDS_METACITY=${ABOUT_ROUNDS:-25}
+ABOUT_ROUNDS_OTHER=${ABOUT_ROUNDS:-10}
+
+for tool in Xvfb xdotool xwininfo xprop import compare python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "keys check skipped: $tool is not installed"
+    exit 0
+  fi
+done
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target tessivar >/dev/null
+mkdir -p "$OUT"
+rm -f "$OUT"/*.png "$OUT"/*.log "$OUT"/*.txt
+export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export DISPLAY=":$NUM"
+HOMEDIR=$(mktemp -d)
+SPY=""
+trap 'stop_spy; stop_all; rm -rf "$HOMEDIR"' EXIT
+
+# ---- measuring -----------------------------------------------------------------
+
+# rect WINDOW: the window's absolute rectangle as "x,y wxh".
+rect() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{printf "%s,%s %sx%s\n", x, y, w, h}'
+}
+
+# viewable WINDOW: succeeds when the window is mapped and all its ancestors too.
+viewable() {
+  [[ $(xwininfo -id "$1" 2>/dev/null) == *"Map State: IsViewable"* ]]
+}
+
+# outer WINDOW: the window's outermost ancestor below the root (its frame
+# when a window manager frames it, the window itself otherwise).
+outer() {
+  local w=$1 parent
+  for _ in 1 2 3 4 5 6; do
+    parent=$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    { [ -z "$parent" ] || [ "$((parent))" = "$((ROOT))" ]; } && break
+    w=$parent
+  done
+  printf '0x%x\n' "$((w))"
+}
+
+# above A B: "above" when A's top-level window (its frame) lies above B's in
+# the X server's own stacking order (xwininfo lists the root's children from
+# the top down), "below" otherwise. The window manager's
+# _NET_CLIENT_LIST_STACKING is not used: metacity's list may say the
+# opposite of what the server shows.
+above() {
+  local a b
+  a=$(outer "$1")
+  b=$(outer "$2")
+  # (awk reads the whole list: a reader that stops early could end xwininfo
+  # with SIGPIPE, which pipefail turns into a failure.)
+  xwininfo -root -children 2>/dev/null | awk -v a="$a" -v b="$b" '
+    !seen && $1 == a { seen = "above" } !seen && $1 == b { seen = "below" }
+    END { print seen ? seen : "unlisted" }'
+}
+
+# settle WINDOW [EXPECTED]: waits (4 s at most) until the client rectangle
+# is EXPECTED (any, when not given) and has stayed so for 0.3 s; prints it.
+settle() {
+  local w=$1 want=${2:-} now last="" same=0
+  for _ in $(seq 40); do
+    now=$(rect "$w")
+    if [ "$now" = "$last" ] && { [ -z "$want" ] || [ "$now" = "$want" ]; }; then
+      same=$((same + 1))
+      [ "$same" -ge 3 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  echo "$now"
+}
+
+# leaves WINDOW FROM: waits (2 s at most) until the client rectangle is no
+# longer FROM and has stayed so for 0.3 s; prints it.
+leaves() {
+  local w=$1 from=$2 now last="" same=0
+  for _ in $(seq 20); do
+    now=$(rect "$w")
+    if [ "$now" != "$from" ] && [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 3 ] && break
+    else
+      same=0
+    fi
+    last=$now
+    sleep 0.1
+  done
+  echo "$now"
+}
+
+# pixel X Y FILE: the pixel's colour as "r,g,b".
+pixel() {
+  convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# differ A B: how many pixels of two images of one size differ by more than
+# a little (a change of a line's colour in a pattern is not enough to make
+# a whole window look different).
+differ() {
+  compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true
+}
+
+# active: the window that holds the keys: the window manager's active window,
+# or the X input focus where no window manager runs.
+active() {
+  if [ "$MANAGER" = none ]; then xdotool getwindowfocus; else xdotool getactivewindow; fi 2>/dev/null || true
+}
+
+# xfocus: the X input focus: a window id, 0 for none or 1 for PointerRoot
+# (read by the focus spy, as xdotool reads no focus there).
+xfocus() { xdotool getwindowfocus 2>/dev/null || python3 "$HOMEDIR/focusspy.py" once 2>/dev/null || true; }
+
+# name WINDOW: the window's title.
+name() { xdotool getwindowname "$1" 2>/dev/null || true; }
+
+# who WINDOW: a short name for the window: pattern, control, about, root,
+# none, or its title.
+who() {
+  local w=${1:-}
+  if [ -z "$w" ] || [ "$((w))" = 0 ]; then echo none; return; fi
+  if [ "$((w))" = 1 ]; then echo PointerRoot; return; fi
+  if [ "$((w))" = "$((WIN))" ]; then echo pattern; return; fi
+  if [ -n "${CTL:-}" ] && [ "$((w))" = "$((CTL))" ]; then echo control; return; fi
+  if [ -n "${DIALOG:-}" ] && [ "$((w))" = "$((DIALOG))" ]; then echo dialog; return; fi
+  if [ -n "${QUESTION:-}" ] && [ "$((w))" = "$((QUESTION))" ]; then echo question; return; fi
+  if [ "$((w))" = "$((ROOT))" ]; then echo root; return; fi
+  local n
+  n=$(name "$w")
+  case $n in
+    Tessivar) echo about ;;
+    "") printf '0x%x\n' "$((w))" ;;
+    *) echo "\"$n\"" ;;
+  esac
+}
+
+# wm_state WINDOW: Normal, Iconic, Withdrawn or nothing (ICCCM WM_STATE).
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+
+# shown NAME: the first visible window whose name matches NAME, at once.
+shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
+
+# gone NAME: waits (3 s at most) until no window whose name matches NAME is
+# visible; fails when one still is.
+gone() {
+  for _ in $(seq 30); do
+    [ -n "$(shown "$1")" ] || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# menu_window: the open menu's window (a visible override-redirect window
+# of the program: menus are, its other windows are not; all of them may be
+# named "Tessivar"), or nothing.
+menu_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
+    [ "$w" = "$WIN" ] && continue
+    [[ $(xwininfo -id "$w" 2>/dev/null) == *"Override Redirect State: yes"* ]] || continue
+    echo "$w"
+    return
+  done
+}
+
+# top_rows FILE: the brightest value (0 to 1) in the screen's top 24 rows.
+top_rows() {
+  convert "$1" -crop "${SW}x24+0+0" -format "%[fx:maxima]" info:
+}
+
+# The focus spy: a small program that reads the X input focus and the
+# window manager's _NET_ACTIVE_WINDOW every millisecond and writes a line
+# "MS FOCUS ACTIVE" (MS: milliseconds since 1970) each time either changes.
+# A focus that lasts a few milliseconds is seen; the sampling alone cannot
+# tell what is lost between two readings.
+cat >"$HOMEDIR/focusspy.py" <<'PY'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                 ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+x.XFree.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+root = x.XDefaultRootWindow(d)
+atom = x.XInternAtom(d, b"_NET_ACTIVE_WINDOW", 0)
+def active():
+    t = ctypes.c_ulong(); f = ctypes.c_int(); n = ctypes.c_ulong(); a = ctypes.c_ulong(); p = ctypes.c_void_p()
+    if x.XGetWindowProperty(d, root, atom, 0, 1, 0, 0, ctypes.byref(t), ctypes.byref(f), ctypes.byref(n),
+                            ctypes.byref(a), ctypes.byref(p)) != 0 or not p.value:
+        return 0
+    v = ctypes.cast(p, ctypes.POINTER(ctypes.c_ulong))[0] if n.value else 0
+    x.XFree(p)
+    return v
+w = ctypes.c_ulong(); r = ctypes.c_int()
+if sys.argv[1] == "once":
+    x.XGetInputFocus(d, ctypes.byref(w), ctypes.byref(r))
+    print(w.value)
+    sys.exit(0)
+end = time.time() + float(sys.argv[1])
+last = None
+while time.time() < end:
+    x.XGetInputFocus(d, ctypes.byref(w), ctypes.byref(r))
+    now = (w.value, active())
+    if now != last:
+        print("%d 0x%x 0x%x" % (int(1000 * time.time()), now[0], now[1]), flush=True)
+        last = now
+    time.sleep(0.001)
+PY
+
+# start_spy FILE SECONDS: the focus spy, writing to FILE; returns once it
+# has made its first reading.
+start_spy() {
+  stop_spy
+  rm -f "$1"
+  python3 "$HOMEDIR/focusspy.py" "$2" >"$1" 2>/dev/null &
+  SPY=$!
+  for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.02; done
+}
+stop_spy() {
+  stop_pid "$SPY"
+  SPY=""
+}
+now_ms() { date +%s%3N; }
+
+# holders FILE FROM TO: who held the X focus and who was the active window
+# from FROM to TO (milliseconds), each as a chain of short names, the
+# holder at FROM first: "focus pattern>about>control>pattern active ...".
+holders() {
+  local file=$1 from=$2 to=$3 f a focus="" act="" lf="" la="" nf na
+  while read -r f a; do
+    nf=$(short "$f")
+    na=$(short "$a")
+    [ "$nf" = "$lf" ] || { focus+="${focus:+>}$nf"; lf=$nf; }
+    [ "$na" = "$la" ] || { act+="${act:+>}$na"; la=$na; }
+  done < <(awk -v from="$from" -v to="$to" '
+    $1 <= from { last = $2 " " $3; next }
+    $1 <= to { if (last != "") { print last; last = "" } print $2 " " $3 }
+    END { if (last != "") print last }' "$file")
+  echo "focus $focus; active $act"
+}
+
+# short WINDOW: who WINDOW, remembered (a window may be gone by the time the
+# spy's lines are read; its title is looked up once, while it still exists).
+declare -A SHORT=()
+short() {
+  [ -n "${SHORT[$1]:-}" ] || SHORT[$1]=$(who "$1")
+  echo "${SHORT[$1]}"
+}
+
+# ---- driving the program ----------------------------------------------------
+
+# launch ROW-HOME STORED-FULL [nofocus]: starts the program with a fresh
+# HOME (full screen stored in its settings file when STORED-FULL is 1); WIN
+# := its pattern window. With "nofocus" the program is left to take the
+# keys itself (start_app gives them to it).
+launch() {
+  local home="$HOMEDIR/$1" log="$OUT/$MANAGER-$1.log"
+  rm -rf "$home"
+  mkdir -p "$home/.config" "$home/Desktop" "$home/Documents"
+  if [ "$2" = 1 ]; then
+    cat >"$home/.config/Tessivar Settings.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<root>
+  <header>
+    <preference_version type="string" base="256" varnt="0" formt="2">2024.10.13.01</preference_version>
+  </header>
+  <settings>
+    <fullscreenMode type="boolean">true</fullscreenMode>
+  </settings>
+</root>
+XML
+  fi
+  HOME_NOW=$home
+  CTL=""
+  SHORT=()
+  if [ "${3:-}" = nofocus ]; then
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" build/src/tessivar >>"$log" 2>&1 &
+    APP=$!
+    WIN=$(wait_window "^Window")
+    [ -n "$WIN" ] || { echo "the pattern window did not appear (log: $log)" >&2; stop_app; return 1; }
+  else
+    start_app "$log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || return 1
+  fi
+}
+
+# controller_by_keys: Alt+F, Right to the Controller menu (File, Edit,
+# Pattern, Controller), Return, typed to whichever window holds the keys.
+controller_by_keys() {
+  xdotool key alt+f
+  sleep 0.3
+  xdotool key --delay 150 Right Right Right Return
+  sleep 0.3
+}
+
+# click_pattern: a click on the pattern at the bottom right, away from the
+# control window (at the top left), in full screen and windowed alike.
+click_pattern() {
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))" click 1
+  sleep 0.4
+}
+
+# pattern_keys: the pattern window holds the keys (a click on it otherwise).
+pattern_keys() {
+  [ "$(active)" = "$WIN" ] && return 0
+  click_pattern
+  [ "$(active)" = "$WIN" ]
+}
+
+# title_starts PREFIX: waits (1.5 s at most) until the pattern window's title
+# starts with PREFIX; fails when it does not.
+title_starts() {
+  for _ in $(seq 15); do
+    [[ $(name "$WIN") == "$1"* ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---- rows -----------------------------------------------------------------------
+
+# minimise: windowed, the control window shown (the Controller item, which
+# also goes full screen), folded by a click on the pattern, windowed again
+# by "f"; then the pattern window minimised, and activated again. Then the
+# same with the control window unfolded (a click on it).
+row_minimise() {
+  local windowed now folded i
+  if [ "$MANAGER" = none ]; then
+    LINE+=" skipped: no window manager handles the request to iconify"
+    return
+  fi
+  launch minimise 0 || { LINE+=" no start!"; return; }
+  windowed=$(settle "$WIN")
+  controller_by_keys
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { LINE+=" no control window!"; return; }
+  settle "$WIN" "$FS" >/dev/null
+  click_pattern
+  pattern_keys || LINE+=" (the pattern window does not hold the keys after a click on it)!"
+  xdotool key f
+  now=$(settle "$WIN" "$windowed")
+  [ "$now" = "$windowed" ] || LINE+=" (f: $now, not windowed)!"
+  folded=$(rect "$CTL")
+  LINE+=" folded control window $folded;"
+  import -window root "$OUT/$MANAGER-minimise-1-windowed.png"
+  minimise_once folded
+  # The folded strip clicked: the control window unfolds and takes the keys.
+  local x y
+  x=${folded%%,*}; y=${folded#*,}; y=${y%% *}
+  xdotool mousemove "$((x + 100))" "$((y + 1))" click 1
+  sleep 0.6
+  now=$(rect "$CTL")
+  LINE+="; unfolded $now, keys at $(who "$(active)")"
+  minimise_once unfolded
+}
+
+# minimise_once WHAT: minimises the pattern window, reads its WM_STATE every
+# 0.1 s for 2 s (each change also recorded by xprop -spy), then activates it
+# again: Normal and mapped again, with the control window, and a typed "g"
+# changes the pattern.
+minimise_once() {
+  local what=$1 spy="$OUT/$MANAGER-minimise-$1-wm-state.txt" iconic=0 s states ctlstate chain pid i
+  timeout 4 xprop -spy -id "$WIN" WM_STATE >"$spy" 2>/dev/null &
+  pid=$!
+  sleep 0.3
+  ctlstate=""
+  xdotool windowminimize "$WIN"
+  for i in $(seq 20); do
+    sleep 0.1
+    s=$(wm_state "$WIN")
+    [ "$s" = Iconic ] && iconic=$((iconic + 1))
+    [ "$i" = 10 ] && ctlstate=$(wm_state "$CTL")
+  done
+  import -window root "$OUT/$MANAGER-minimise-2-$what-minimised.png"
+  stop_pid "$pid"
+  chain=$(sed -n 's/.*window state: //p' "$spy" | uniq | paste -sd '>' -)
+  LINE+=" $what: Iconic $iconic/20 ($chain; control window $ctlstate)"
+  [ "$iconic" = 20 ] || LINE+="!"
+  # Activated again.
+  xdotool windowactivate "$WIN" 2>/dev/null || true
+  for _ in $(seq 30); do
+    [ "$(wm_state "$WIN")" = Normal ] && viewable "$WIN" && [ "$(active)" = "$WIN" ] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  s=$(wm_state "$WIN")
+  viewable "$WIN" || s+=" unmapped"
+  LINE+=", activated: $s"
+  [ "$s" = Normal ] || LINE+="!"
+  LINE+=", keys at $(who "$(active)")"
+  [ "$(active)" = "$WIN" ] || LINE+="!"
+  viewable "$CTL" && LINE+=", control window shown" || LINE+=", control window not shown!"
+  xdotool key grave
+  sleep 0.3
+  xdotool key g
+  if title_starts "Luma Step Chart"; then LINE+=", g: Luma Step Chart"; else LINE+=", g: $(name "$WIN")!"; fi
+  xdotool key grave
+  import -window root "$OUT/$MANAGER-minimise-3-$what-activated.png"
+}
+
+# controller-item: started windowed; each round shows the control window
+# with the Controller item by keys (from windowed, which also goes full
+# screen, or in the last two rounds from full screen), checks it, folds it
+# by a click on the pattern and hides it with the item again.
+row_controller_item() {
+  local windowed i from shot crop ref r mid ref_mid diff area keys x y w h held=0 front=0 shows=0 bad=0 detail=""
+  launch controller-item 0 || { LINE+=" no start!"; return; }
+  windowed=$(settle "$WIN")
+  for i in $(seq "$CONTROLLER_ROUNDS"); do
+    from=windowed
+    [ "$i" -gt "$((CONTROLLER_ROUNDS - 2))" ] && [ "$CONTROLLER_ROUNDS" -gt 2 ] && from=full
+    if [ "$from" = full ] && [ "$(rect "$WIN")" != "$FS" ]; then
+      xdotool key f
+      settle "$WIN" "$FS" >/dev/null
+    fi
+    controller_by_keys
+    CTL=$(wait_window "^JVC")
+    [ -n "$CTL" ] || { detail+=" $i: no control window!"; bad=1; continue; }
+    shows=$((shows + 1))
+    settle "$WIN" "$FS" >/dev/null
+    sleep 0.3
+    # What the user sees where the control window is: its client rectangle
+    # cut from a screenshot of the root.
+    crop=$(rect "$CTL")
+    x=${crop%%,*}; y=${crop#*,}; y=${y%% *}; w=${crop#* }; h=${w#*x}; w=${w%x*}
+    shot="$OUT/$MANAGER-controller-item-$i-shown.png"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shot"
+    keys="$(who "$(active)")/$(who "$(xfocus)")"
+    r=$(above "$CTL" "$WIN")
+    # Folded by a click on the pattern, hidden by the item: the pattern alone
+    # at the same place, to compare with.
+    click_pattern
+    controller_by_keys
+    gone "^JVC" || { detail+=" $i: not hidden!"; bad=1; }
+    sleep 0.3
+    ref="$OUT/$MANAGER-controller-item-$i-hidden.png"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$ref"
+    diff=$(differ "$shot" "$ref")
+    area=$((w * h))
+    mid=$(pixel "$((w / 2))" "$((h / 2))" "$shot")
+    ref_mid=$(pixel "$((w / 2))" "$((h / 2))" "$ref")
+    # In front, nearly every pixel of its rectangle is the control window's.
+    local seen=front
+    [[ $diff =~ ^[0-9]+$ ]] && [ "$((diff * 2))" -gt "$area" ] || seen=pattern
+    if [ "$keys" = control/control ]; then
+      held=$((held + 1))
+      if [ "$r" = above ] && [ "$seen" = front ]; then
+        front=$((front + 1))
+      else
+        detail+=" $i($from): keys $keys, stacked $r, pixels $seen ($diff of $area differ, middle $mid, pattern $ref_mid)!"
+        bad=1
+      fi
+    else
+      detail+=" $i($from): keys $keys, stacked $r, pixels $seen"
+    fi
+    # Windowed again for the next show from windowed.
+    if [ "$i" -lt "$((CONTROLLER_ROUNDS - 2))" ]; then
+      pattern_keys || true
+      xdotool key f
+      settle "$WIN" "$windowed" >/dev/null
+    fi
+  done
+  LINE+=" shown $shows/$CONTROLLER_ROUNDS, held the keys $held, in front of the pattern while holding them $front/$held"
+  [ "$front" = "$held" ] && [ "$bad" = 0 ] || LINE+="!"
+  LINE+="$detail"
+}
+
+# menu-open: in full screen (stored) and windowed, three ways into a menu,
+# each followed by "g".
+row_menu_open() {
+  local mode
+  for mode in full windowed; do
+    launch "menu-open-$mode" "$([ $mode = full ] && echo 1 || echo 0)" || { LINE+=" no start!"; return; }
+    xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+    local want
+    if [ "$mode" = full ]; then want=$(settle "$WIN" "$FS"); else want=$(settle "$WIN"); fi
+    LINE+=" $mode ($want):"
+    menu_then_g "$mode" f10 F10
+    menu_then_g "$mode" alt+f alt+f
+    menu_then_g "$mode" alt-down alt Down
+    now=$(rect "$WIN")
+    [ "$now" = "$want" ] || LINE+=" (ended $now)!"
+    stop_app
+    LINE+=";"
+  done
+}
+
+# menu_then_g MODE WAY KEY...: the grey window ("`"), then KEY... (a menu
+# must open), then "g": title and screen away from the menu unchanged. Then
+# Escape when the menu is still open, and "g" must show the Luma Step Chart.
+menu_then_g() {
+  local mode=$1 way=$2 before after menu d b="$OUT/$MANAGER-menu-open-$1-$2"
+  shift 2
+  pattern_keys || true
+  xdotool key grave
+  sleep 0.5
+  before=$(name "$WIN")
+  import -window root "$b-1-before.png"
+  xdotool key --delay 200 "$@"
+  sleep 0.5
+  menu=$(menu_window)
+  if [ -z "$menu" ]; then
+    # No menu opened: then "g" must act on the pattern as usual; nothing to
+    # check here, but this is said.
+    LINE+=" $way: no menu"
+    [ "$way" = f10 ] && [ "$mode" = windowed ] || LINE+="!"
+    xdotool key grave
+    return
+  fi
+  xdotool key g
+  sleep 0.6
+  after=$(name "$WIN")
+  import -window root "$b-2-menu-g.png"
+  # The screen's bottom right quarter, far from the menus at the top left.
+  convert "$b-1-before.png" -crop "$((SW / 2))x$((SH / 2))+$((SW / 2))+$((SH / 2))" +repage "$OUT/q-a.png"
+  convert "$b-2-menu-g.png" -crop "$((SW / 2))x$((SH / 2))+$((SW / 2))+$((SH / 2))" +repage "$OUT/q-b.png"
+  d=$(differ "$OUT/q-a.png" "$OUT/q-b.png")
+  rm -f "$OUT/q-a.png" "$OUT/q-b.png"
+  LINE+=" $way: menu, g:"
+  if [ "$after" = "$before" ] && [ "$d" = 0 ]; then
+    LINE+=" unchanged"
+  else
+    LINE+=" \"$after\", $d pixels changed!"
+  fi
+  if [ -n "$(menu_window)" ]; then
+    xdotool key Escape
+    sleep 0.5
+    [ -z "$(menu_window)" ] || LINE+=" (still open after Escape)!"
+  else
+    LINE+=" (g closed the menu)"
+  fi
+  xdotool key grave
+  sleep 0.3
+  xdotool key g
+  if title_starts "Luma Step Chart"; then LINE+=", then g: Luma Step Chart"; else LINE+=", then g: $(name "$WIN")!"; fi
+  import -window root "$b-3-closed-g.png"
+  xdotool key grave
+  sleep 0.3
+}
+
+# about-burst: full screen (stored), the control window shown by the item
+# and folded by a click on the pattern; then rounds of "?", "c", Escape
+# typed 20 ms apart, the focus spy running throughout.
+row_about_burst() {
+  local i t0 t1 now lost=0 held=0 aboutleft=0 skipped=0 chain detail="" spy="$OUT/$MANAGER-about-burst-focus.txt"
+  launch about-burst 1 || { LINE+=" no start!"; return; }
+  settle "$WIN" "$FS" >/dev/null
+  controller_by_keys
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { LINE+=" no control window!"; return; }
+  sleep 0.3
+  click_pattern
+  import -window root "$OUT/$MANAGER-about-burst-1-folded.png"
+  start_spy "$spy" $((ABOUT_ROUNDS * 8 + 20))
+  for i in $(seq "$ABOUT_ROUNDS"); do
+    # The pattern window full screen and holding the keys.
+    pattern_keys || true
+    if [ "$(rect "$WIN")" != "$FS" ]; then
+      xdotool key f
+      now=$(settle "$WIN" "$FS")
+    fi
+    if [ "$(rect "$WIN")" != "$FS" ] || [ "$(active)" != "$WIN" ]; then
+      skipped=$((skipped + 1))
+      detail+=" $i: not ready ($(rect "$WIN"), keys at $(who "$(active)"))!"
+      continue
+    fi
+    t0=$(now_ms)
+    xdotool key --delay 20 question c Escape
+    now=$(leaves "$WIN" "$FS")
+    t1=$(now_ms)
+    chain=$(holders "$spy" "$t0" "$t1")
+    if [ "$now" = "$FS" ]; then
+      lost=$((lost + 1))
+      detail+=" $i: full screen kept, keys at $(who "$(active)") ($chain)!"
+      [ "$lost" = 1 ] && import -window root "$OUT/$MANAGER-about-burst-2-escape-lost.png"
+    elif [[ $chain == *control* ]]; then
+      held=$((held + 1))
+      detail+=" $i: ($chain)!"
+    fi
+    gone "^Tessivar$" || { aboutleft=$((aboutleft + 1)); detail+=" $i: about window still shown!"; xdotool key Escape; }
+  done
+  stop_spy
+  LINE+=" $ABOUT_ROUNDS rounds: full screen kept (Escape lost) $lost"
+  [ "$lost" = 0 ] || LINE+="!"
+  LINE+=", control window held the keys (full screen left) $held"
+  [ "$held" = 0 ] || LINE+="!"
+  [ "$aboutleft" = 0 ] && [ "$skipped" = 0 ] || LINE+=", about left $aboutleft, not ready $skipped!"
+  LINE+="$detail"
+}
+
+# no-wm: (a) the keys right after a start with full screen stored; (b) the
+# save dialog after No to the replace question.
+row_no_wm() {
+  local shot f now desk question
+  DIALOG=""
+  QUESTION=""
+  if [ "$MANAGER" != none ]; then
+    LINE+=" skipped: only without a window manager"
+    return
+  fi
+  # (a) The pointer over the pattern, nothing clicked, no focus given.
+  xdotool mousemove "$((SW / 2))" "$((SH / 2))"
+  launch no-wm 1 nofocus || { LINE+=" no start!"; return; }
+  f=$(xfocus)
+  LINE+=" X focus at start: $(who "$f")"
+  settle "$WIN" "$FS" >/dev/null
+  f=$(xfocus)
+  LINE+=" ($(who "$f") once full screen)"
+  [ "$f" = "$WIN" ] || LINE+="!"
+  xdotool key alt
+  sleep 0.5
+  shot="$OUT/$MANAGER-no-wm-1-alt.png"
+  import -window root "$shot"
+  if [ "$(top_rows "$shot")" != 0 ]; then LINE+=", alt: bar"; else LINE+=", alt: no bar!"; fi
+  # Alt again puts the bar away; Alt+F opens the File menu.
+  xdotool key alt
+  sleep 0.5
+  xdotool key alt+f
+  sleep 0.5
+  import -window root "$OUT/$MANAGER-no-wm-2-alt-f.png"
+  if [ -n "$(menu_window)" ]; then
+    LINE+=", alt+f: menu"
+    xdotool key Escape
+    sleep 0.4
+  else
+    LINE+=", alt+f: no menu!"
+  fi
+  settle "$WIN" "$FS" >/dev/null
+  # (b) The measuring tool's save dialog, in the Desktop folder.
+  desk="$HOME_NOW/Desktop"
+  : >"$desk/already.jpg"
+  click_pattern
+  xdotool key p
+  sleep 0.4
+  xdotool key s
+  LINE+="; Save Image with Measurement:"
+  save_after_no "Save Image" "$desk/already.jpg" "$desk" typed-after-no typed-after-no.jpg b || return 0
+  # (c) The control window's Save Zones, in the Documents folder; after its
+  # dialog the control window holds the keys, unfolded.
+  local docs="$HOME_NOW/Documents" shown x y after
+  : >"$docs/already.txt"
+  click_pattern
+  controller_by_keys
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { LINE+="; no control window!"; return; }
+  sleep 0.5
+  shown=$(rect "$CTL")
+  x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
+  # The Save Zones... button, at (6, 246) in the window, 150 wide.
+  xdotool mousemove "$((x + 80))" "$((y + 256))" click 1
+  LINE+="; Save Zones ($shown):"
+  save_after_no "Save Zone" "$docs/already.txt" "$docs" zones-after-no zones-after-no c || return 0
+  xdotool mousemove "$((SW - 40))" "$((SH - 40))"
+  sleep 0.6
+  f=$(xfocus)
+  after=$(rect "$CTL")
+  LINE+=", then X focus $(who "$f")"
+  [ "$f" = "$CTL" ] || LINE+="!"
+  LINE+=", control window $after"
+  [ "$after" = "$shown" ] || LINE+=" (not as shown: folded)!"
+}
+
+# save_after_no TITLE EXISTING FOLDER NEW WRITTEN STEP: in the save dialog
+# named TITLE (just asked for), the path of the EXISTING file and Return;
+# No (Escape) to the replace question with the pointer away from the
+# dialog; then NEW typed as the name and Return: FOLDER/WRITTEN must be
+# written. Fails when the dialog did not open or the question did not come.
+save_after_no() {
+  local title=$1 existing=$2 folder=$3 new=$4 written=$5 step=$6 f
+  DIALOG=$(wait_window "^$title")
+  if [ -z "$DIALOG" ]; then
+    LINE+=" no dialog!"
+    return 1
+  fi
+  sleep 0.5
+  LINE+=" dialog: X focus $(who "$(xfocus)")"
+  # A full path leaves no doubt about the folder.
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$existing"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.8
+  QUESTION=$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | grep -v "^$DIALOG$" | head -1 || true)
+  if [ -z "$QUESTION" ]; then
+    LINE+=", no replace question!"
+    import -window root "$OUT/$MANAGER-no-wm-$step-no-question.png"
+    xdotool windowfocus "$DIALOG" 2>/dev/null || true
+    xdotool key Escape
+    return 1
+  fi
+  import -window root "$OUT/$MANAGER-no-wm-$step-1-question.png"
+  LINE+=", question: X focus $(who "$(xfocus)")"
+  # The pointer over the pattern, away from the dialog: keys must not need it.
+  xdotool mousemove "$((SW - 40))" "$((SH - 40))"
+  sleep 0.2
+  # Escape is the question's No.
+  xdotool key Escape
+  sleep 0.6
+  if [ -n "$(xdotool search --onlyvisible --name "^$title" 2>/dev/null | grep -v "^$DIALOG$" || true)" ]; then
+    LINE+=", the question still shown after Escape!"
+    return 1
+  fi
+  f=$(xfocus)
+  LINE+=", No: X focus $(who "$f")"
+  [ "$f" = "$DIALOG" ] || LINE+="!"
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$new"
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 20); do [ -e "$folder/$written" ] && break; sleep 0.1; done
+  if [ -e "$folder/$written" ]; then
+    LINE+=", a new name typed: written"
+  else
+    LINE+=", a new name typed: not written!"
+    import -window root "$OUT/$MANAGER-no-wm-$step-2-not-written.png"
+    # Away with the dialog: its window given the focus directly.
+    xdotool windowfocus "$DIALOG" 2>/dev/null || true
+    xdotool key Escape
+  fi
+  gone "^$title" || LINE+=" (the dialog stays)!"
+}
+
+# ---- one manager ---------------------------------------------------------------
+
+run_row() {
+  LINE="$MANAGER | $1 |"
+  case $1 in
+    minimise) row_minimise ;;
+    controller-item) row_controller_item ;;
+    menu-open) row_menu_open ;;
+    about-burst) row_about_burst ;;
+    no-wm) row_no_wm ;;
+    *) LINE+=" unknown row!" ;;
+  esac
+  stop_spy
+  stop_app
+  [[ $LINE != *'!'* ]] || FAILED=1
+  echo "$LINE"
+}
+
+for MANAGER in "${MANAGERS[@]}"; do
+  start_screen "$SW" "$SH" -wr
+  if ! xdpyinfo >/dev/null 2>&1; then
+    echo "keys check skipped: Xvfb could not start on display :$NUM"
+    exit 0
+  fi
+  ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  if [ "$MANAGER" != none ]; then
+    WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
+  fi
+  if [ "$MANAGER" = metacity ]; then
+    CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_METACITY
+    ABOUT_ROUNDS=$ABOUT_ROUNDS_METACITY
+  else
+    CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_OTHER
+    ABOUT_ROUNDS=$ABOUT_ROUNDS_OTHER
+  fi
+  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm}; do
+    [ "$row" != no-wm ] || [ "$MANAGER" = none ] || continue
+    run_row "$row"
+  done
+  stop_wm
+done
+if [ "$FAILED" = 0 ]; then echo "keys: all rows pass"; else echo "keys: FAILED"; fi
+exit "$FAILED"
