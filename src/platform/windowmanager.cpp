@@ -173,6 +173,21 @@ xcb_connection_t *x11Connection()
 
 #endif
 
+// A test's answer where one is set; else, on X, whether a running window
+// manager supports the hint; else `offX`, the platform's own answer.
+bool managerDoes(const FullScreenManagedProbe &probe, const char *hint, bool offX)
+{
+    if (probe)
+        return probe();
+#ifdef TESSIVAR_HAVE_XCB
+    if (xcb_connection_t *c = x11Connection())
+        return x11ManagerSupports(c, hint);
+#else
+    Q_UNUSED(hint);
+#endif
+    return offX;
+}
+
 #ifdef TESSIVAR_HAVE_XCB
 // Moves the keys from window to window on a bare X server (see
 // keepKeysWithoutManager).
@@ -229,32 +244,14 @@ void keepKeysWithoutManager()
 #endif
 }
 
-bool fullScreenIsManaged()
-{
-    if (probeOverride())
-        return probeOverride()();
-#ifdef TESSIVAR_HAVE_XCB
-    if (xcb_connection_t *c = x11Connection())
-        return x11ManagerSupports(c, "_NET_WM_STATE_FULLSCREEN");
-#endif
-    return true;
-}
+bool fullScreenIsManaged() { return managerDoes(probeOverride(), "_NET_WM_STATE_FULLSCREEN", true); }
 
 FullScreenManagedProbe setFullScreenManagedProbe(FullScreenManagedProbe probe)
 {
     return replaceProbe(probeOverride(), std::move(probe));
 }
 
-bool activationIsManaged()
-{
-    if (activationProbeOverride())
-        return activationProbeOverride()();
-#ifdef TESSIVAR_HAVE_XCB
-    if (xcb_connection_t *c = x11Connection())
-        return x11ManagerSupports(c, "_NET_ACTIVE_WINDOW");
-#endif
-    return false;
-}
+bool activationIsManaged() { return managerDoes(activationProbeOverride(), "_NET_ACTIVE_WINDOW", false); }
 
 FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe)
 {

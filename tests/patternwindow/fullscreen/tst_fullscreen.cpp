@@ -102,6 +102,23 @@ private:
     }
     // The window's top rows as painted.
     QImage topRows() const { return win()->grab(QRect(0, 0, win()->width(), 40)).toImage(); }
+    // The menu bar that Alt reaches: the full-screen one, or windowed the
+    // window's own, given a desktop style whose bar takes the keys when Alt
+    // is tapped, as the full-screen bar's does (the caller puts it back).
+    QMenuBar *altBar(bool fullScreen) const
+    {
+        QMenuBar *bar = fullScreen ? reveal()->bar() : win()->menuBar();
+        if (!fullScreen)
+            bar->setStyle(reveal()->bar()->style());
+        return bar;
+    }
+    // Alt tapped as a hand taps it: the program runs between press and release.
+    void tapAlt() const
+    {
+        QTest::keyPress(win()->mainCanvas(), Qt::Key_Alt);
+        QTest::qWait(50);
+        QTest::keyRelease(win()->mainCanvas(), Qt::Key_Alt, Qt::AltModifier);
+    }
 
     CancellingDialogs dialogs_;
     bool managed_ = true;
@@ -705,16 +722,8 @@ void TstFullScreen::keyboardModeEndsOnAKeyTheBarDoesNotUse()
     QFETCH(bool, modeEnds);
     prepare(fullScreen, appGlobals::window);
     QWidget *canvas = win()->mainCanvas();
-    QMenuBar *bar = fullScreen ? reveal()->bar() : win()->menuBar();
-    // Windowed, a desktop style whose menu bar takes the keys when Alt is
-    // tapped, as the full-screen bar's does.
-    if (!fullScreen)
-        bar->setStyle(reveal()->bar()->style());
-
-    // Alt tapped as a hand taps it: the program runs between press and release.
-    QTest::keyPress(canvas, Qt::Key_Alt);
-    QTest::qWait(50);
-    QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+    QMenuBar *bar = altBar(fullScreen);
+    tapAlt();
     QVERIFY(bar->hasFocus());
     QCOMPARE(bar->activeAction(), fileMenu()->menuAction());
     QCOMPARE(reveal()->isShown(), fullScreen);
@@ -771,17 +780,13 @@ void TstFullScreen::anOpenMenuOwnsTheKeys()
     QFETCH(int, key);
     prepare(fullScreen, appGlobals::window);
     QWidget *canvas = win()->mainCanvas();
-    QMenuBar *bar = fullScreen ? reveal()->bar() : win()->menuBar();
-    if (!fullScreen)
-        bar->setStyle(reveal()->bar()->style());
+    QMenuBar *bar = altBar(fullScreen);
     if (way == QLatin1String("F10")) {
         QTest::keyClick(canvas, Qt::Key_F10);
     } else if (way == QLatin1String("Alt+F")) {
         QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
     } else {
-        QTest::keyPress(canvas, Qt::Key_Alt);
-        QTest::qWait(50);
-        QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
+        tapAlt();
         QVERIFY(bar->hasFocus());
         QTest::keyClick(bar, Qt::Key_Down);
     }
