@@ -219,6 +219,14 @@ void cwindAbout::setVisible(bool visible)
     QWidget::setVisible(false);
 }
 
+void cwindAbout::changeEvent(QEvent *event)
+{
+    // Holding the keys, it stands in front (of the folded projector window too).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        platform::raiseNowAndOnceSettled(this, cWindMain::kAfterDialogRecheckMs);
+    QWidget::changeEvent(event);
+}
+
 void cwindAbout::goNow()
 {
     if (!going_)

@@ -294,6 +294,15 @@ void giveKeysBack(QWidget *window, int recheckMs, const std::function<void()> &r
     });
 }
 
+void raiseNowAndOnceSettled(QWidget *window, int settleMs)
+{
+    window->raise();
+    QTimer::singleShot(settleMs, window, [window] {
+        if (window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle())
+            window->raise();
+    });
+}
+
 QMargins frameExtents(const QWidget *window)
 {
     if (!window || !window->windowHandle())

@@ -58,6 +58,13 @@ void activateWindow(QWidget *window);
 void giveKeysBack(QWidget *window, int recheckMs, const std::function<void()> &restore,
                   const std::function<bool()> &needsAgain = {});
 
+// For a window that has just become the active one: raises it now, and
+// again after `settleMs` while it still holds the keys. A window manager may
+// restack as it settles a change (metacity now and then keeps a full-screen
+// window, or a utility window of it, over the window just activated), and
+// keys would then go to a window the user cannot see.
+void raiseNowAndOnceSettled(QWidget *window, int settleMs);
+
 // The margins of the frame a window manager drew around the window as the
 // user sees it (the title bar above), without the invisible borders some
 // managers add for resizing; none where nothing frames the window, or

@@ -261,11 +261,8 @@ void cWindJVCprojectorControl::focusWindowChanged(QWindow *focus)
         return;
     m_active = active;
     followActivation();
-    if (active) {
-        // Once more when the window manager has settled the new stacking.
-        keepInFront();
-        QTimer::singleShot(kAfterDialogRecheckMs, this, [this] { keepInFront(); });
-    }
+    if (active && isVisible())
+        platform::raiseNowAndOnceSettled(this, kAfterDialogRecheckMs);
 }
 
 void cWindJVCprojectorControl::patternWindowChanged()

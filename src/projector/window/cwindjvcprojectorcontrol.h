@@ -194,8 +194,9 @@ public:
     // While this window holds the keys it stands in front: a window manager
     // may stack the pattern window over it as that goes full screen after
     // this window was shown (metacity does, now and then), and the keys
-    // would then go to a window the user cannot see. Called when it becomes
-    // active and whenever the pattern window changes its state or size.
+    // would then go to a window the user cannot see. Raised when it becomes
+    // active (see platform::raiseNowAndOnceSettled), and through this
+    // whenever the pattern window changes its state or size.
     void keepInFront();
 
     // After a dialog or warning that this window opened has closed (saved,
