@@ -28,6 +28,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/screenshots_common.sh
+source scripts/xcheck_common.sh
 
 NUM=${1:-94}
 shift || true
@@ -36,42 +37,16 @@ MANAGERS=("$@")
 SW=1920
 SH=1080
 OUT=screenshots/fullscreen
+CHECK="full-screen check"
 FAILED=0
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then
   echo "full-screen check skipped: Xvfb, xdotool or xwininfo is not installed"
   exit 0
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target tessivar >/dev/null
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT"/*.log
-export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export DISPLAY=":$NUM"
-HOMEDIR=$(mktemp -d)
-trap 'stop_all; rm -rf "$HOMEDIR"' EXIT
+xcheck_setup
 
 # ---- measuring -----------------------------------------------------------------
-
-# rect WINDOW: the window's absolute rectangle as "x,y wxh".
-rect() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{printf "%s,%s %sx%s\n", x, y, w, h}'
-}
-
-# outer WINDOW: the window's outermost ancestor below the root (its frame
-# when a window manager frames it, the window itself otherwise). A window
-# manager may drop the frame in full screen, so it is looked up each time.
-outer() {
-  local w=$1 parent
-  for _ in 1 2 3 4 5 6; do
-    parent=$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    { [ -z "$parent" ] || [ "$((parent))" = "$((ROOT))" ]; } && break
-    w=$parent
-  done
-  echo "$w"
-}
 
 # state WINDOW: "client | frame" as measured now.
 state() {
@@ -81,32 +56,13 @@ state() {
 # settle WINDOW [EXPECTED]: waits (4 s at most) until the client rectangle
 # is EXPECTED (any, when not given) and has stayed so for 0.4 s; prints the
 # last "client | frame".
-settle() {
-  local w=$1 want=${2:-} now last="" same=0
-  for _ in $(seq 40); do
-    now=$(state "$w")
-    if [ "$now" = "$last" ] && { [ -z "$want" ] || [ "${now%% |*}" = "$want" ]; }; then
-      same=$((same + 1))
-      [ "$same" -ge 4 ] && break
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  echo "$now"
-}
+settle() { steady 40 4 state "$@"; }
 
 # stable WINDOW: the client rectangle once it has stopped changing.
 stable() {
   local now
   now=$(settle "$1")
   echo "${now%% |*}"
-}
-
-# pixel X Y FILE: the pixel's colour as "r,g,b".
-pixel() {
-  convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
 }
 
 # probe NAME [W H]: the two corner pixels of the screen (SW x SH unless
@@ -130,12 +86,6 @@ probe() {
 
 # ---- driving the program ----------------------------------------------------
 
-# key KEY...: keys to the pattern window.
-key() {
-  focus "$WIN"
-  xdotool key --delay 100 "$@"
-}
-
 # controller_item: the Controller menu's item, chosen with the mouse in the
 # windowed pattern window's menu bar, then Down and Return.
 controller_item() {
@@ -156,7 +106,7 @@ controller_item() {
 # moved to the middle of the screen, away from the menu bar and the corners.
 control_out_of_the_way() {
   local ctl
-  ctl=$(xdotool search --onlyvisible --name "^JVC" 2>/dev/null | head -1 || true)
+  ctl=$(shown "^JVC")
   [ -z "$ctl" ] || { xdotool windowmove "$ctl" "$((SW / 2))" "$((SH / 2))" 2>/dev/null || true; sleep 0.3; }
 }
 
@@ -189,23 +139,6 @@ save_as_cancelled() {
   key grave
 }
 
-# menu_window: the open menu's window (a visible window of the program that
-# is neither the pattern window nor the projector control window), or nothing.
-menu_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
-    [ "$w" = "$WIN" ] && continue
-    xdotool getwindowname "$w" 2>/dev/null | grep -q "^JVC" && continue
-    echo "$w"
-    return
-  done
-}
-
-# top_rows FILE: the brightest value (0 to 1) in the screen's top 40 rows.
-top_rows() {
-  convert "$1" -crop "${SW}x40+0+0" -format "%[fx:maxima]" info:
-}
-
 # menus: the menus in full screen, after a start with full screen stored.
 # Alt+F opens the File menu, Escape closes it; Alt+F, Right to the Controller
 # menu and Return shows the control window (the same way hides it again);
@@ -234,7 +167,7 @@ menus() {
   full
   shot="$OUT/$manager-menus-2-escape.png"
   import -window root "$shot"
-  [ "$(top_rows "$shot")" = 0 ] || MENUS_LINE+=" top rows not the pattern's!"
+  [ "$(top_rows "$shot" 40)" = 0 ] || MENUS_LINE+=" top rows not the pattern's!"
   # File, Edit, Pattern, Controller: three steps to the right.
   key alt+f
   sleep 0.3
@@ -252,7 +185,7 @@ menus() {
   sleep 0.3
   xdotool key --delay 200 Right Right Right Return
   sleep 0.5
-  ctl=$(xdotool search --onlyvisible --name "^JVC" 2>/dev/null | head -1 || true)
+  ctl=$(shown "^JVC")
   [ -z "$ctl" ] && MENUS_LINE+=" hidden again" || MENUS_LINE+=" still shown!"
   full
   # The item chose the hatch; the grey window again, black at the top.
@@ -303,38 +236,18 @@ menus() {
   sleep 0.5
   shot="$OUT/$manager-menus-7-middle.png"
   import -window root "$shot"
-  [ "$(top_rows "$shot")" = 0 ] && MENUS_LINE+=" middle: pattern" || MENUS_LINE+=" middle: top rows not the pattern's!"
+  [ "$(top_rows "$shot" 40)" = 0 ] && MENUS_LINE+=" middle: pattern" || MENUS_LINE+=" middle: top rows not the pattern's!"
   full
   MENUS_LINE+="$(probe "$manager-menus-8")"
 }
 
-# active: the window that holds the keys: the window manager's active window,
-# or the X input focus where no window manager runs.
-active() {
-  if [ "$MANAGER" = none ]; then xdotool getwindowfocus; else xdotool getactivewindow; fi 2>/dev/null || true
-}
-
-# name WINDOW: the window's title.
-name() { xdotool getwindowname "$1" 2>/dev/null || true; }
-
 # visible_frame WINDOW: the window with the frame a window manager drew
 # around it (_NET_FRAME_EXTENTS), as an ImageMagick crop "WxH+X+Y".
 visible_frame() {
-  local r x y w h left=0 right=0 top=0 bottom=0 extents
-  r=$(rect "$1")
-  x=${r%%,*}; r=${r#*,}; y=${r%% *}; r=${r#* }; w=${r%%x*}; h=${r#*x}
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-  [ -z "$extents" ] || IFS=, read -r left right top bottom <<<"$extents"
+  local x y w h left right top bottom
+  read -r x y w h <<<"$(rect_fields "$1")"
+  read -r left right top bottom <<<"$(extents "$1")"
   echo "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))"
-}
-
-# controller_by_keys: Alt+F, Right to the Controller menu, Return, typed to
-# the pattern window.
-controller_by_keys() {
-  key alt+f
-  sleep 0.3
-  xdotool key --delay 200 Right Right Right Return
-  sleep 0.5
 }
 
 # windows SMALL: the keys and the control window's place, after a start with
@@ -361,7 +274,7 @@ windows() {
     shot="$OUT/$MANAGER-windows-1-alt.png"
     import -window root "$shot"
     # (The grey window's top rows are black.)
-    [ "$(top_rows "$shot")" != 0 ] && WINDOWS_LINE+=" alt: bar" || WINDOWS_LINE+=" alt: no bar!"
+    [ "$(top_rows "$shot" 40)" != 0 ] && WINDOWS_LINE+=" alt: bar" || WINDOWS_LINE+=" alt: no bar!"
     xdotool key g
     sleep 0.8
     shot="$OUT/$MANAGER-windows-2-alt-g.png"
@@ -465,20 +378,9 @@ MENU_X=${MENU_X:-175}
 # prints what it measured after each switch.
 run() {
   local manager=$1 row=$2 home="$HOMEDIR/$1-$2" start windowed fs want now line way i
-  rm -rf "$home"
-  mkdir -p "$home/.config"
+  fresh_home "$home"
   if [ "$row" = stored ] || [ "$row" = menus ] || [[ $row == windows* ]]; then
-    cat >"$home/.config/Tessivar Settings.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<root>
-  <header>
-    <preference_version type="string" base="256" varnt="0" formt="2">2024.10.13.01</preference_version>
-  </header>
-  <settings>
-    <fullscreenMode type="boolean">true</fullscreenMode>
-  </settings>
-</root>
-XML
+    store_full_screen "$home"
   fi
   [ "$row" != windows-small ] || python3 scripts/xscreensize.py ":$NUM" 1280 720 || line+=" (the screen's size could not be changed)!"
   start_app "$OUT/$manager-$row.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || { FAILED=1; return; }
@@ -598,12 +500,7 @@ XML
 }
 
 for manager in "${MANAGERS[@]}"; do
-  start_screen "$SW" "$SH" -wr
-  if ! xdpyinfo >/dev/null 2>&1; then
-    echo "full-screen check skipped: Xvfb could not start on display :$NUM"
-    exit 0
-  fi
-  ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  xcheck_screen "$SW" "$SH" -wr
   if [ "$manager" != none ]; then
     WM_PROGRAM=$manager start_wm "$OUT/$manager.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
   fi

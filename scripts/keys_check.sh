@@ -50,6 +50,7 @@ set -Eeuo pipefail
 trap 'echo "keys check: line $LINENO: \"$BASH_COMMAND\" failed" >&2' ERR
 cd "$(dirname "$0")/.."
 source scripts/screenshots_common.sh
+source scripts/xcheck_common.sh
 
 NUM=${1:-140}
 shift || true
@@ -59,6 +60,7 @@ SW=1920
 SH=1080
 FS="0,0 ${SW}x${SH}"
 OUT=screenshots/keys
+CHECK="keys check"
 FAILED=0
 # Rounds per row: more under metacity, where the faults they look for come
 # and go with timing (the control window ended up behind the pattern in
@@ -74,40 +76,15 @@ for tool in Xvfb xdotool xwininfo xprop import compare python3; do
     exit 0
   fi
 done
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target tessivar >/dev/null
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT"/*.log "$OUT"/*.txt
-export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export DISPLAY=":$NUM"
-HOMEDIR=$(mktemp -d)
+xcheck_setup txt
 SPY=""
-trap 'stop_spy; stop_all; rm -rf "$HOMEDIR"' EXIT
+trap 'stop_spy; xcheck_stop' EXIT
 
 # ---- measuring -----------------------------------------------------------------
-
-# rect WINDOW: the window's absolute rectangle as "x,y wxh".
-rect() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{printf "%s,%s %sx%s\n", x, y, w, h}'
-}
 
 # viewable WINDOW: succeeds when the window is mapped and all its ancestors too.
 viewable() {
   [[ $(xwininfo -id "$1" 2>/dev/null) == *"Map State: IsViewable"* ]]
-}
-
-# outer WINDOW: the window's outermost ancestor below the root (its frame
-# when a window manager frames it, the window itself otherwise).
-outer() {
-  local w=$1 parent
-  for _ in 1 2 3 4 5 6; do
-    parent=$(xwininfo -tree -id "$w" 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    { [ -z "$parent" ] || [ "$((parent))" = "$((ROOT))" ]; } && break
-    w=$parent
-  done
-  printf '0x%x\n' "$((w))"
 }
 
 # above A B: "above" when A's top-level window (its frame) lies above B's in
@@ -128,44 +105,11 @@ above() {
 
 # settle WINDOW [EXPECTED]: waits (4 s at most) until the client rectangle
 # is EXPECTED (any, when not given) and has stayed so for 0.3 s; prints it.
-settle() {
-  local w=$1 want=${2:-} now last="" same=0
-  for _ in $(seq 40); do
-    now=$(rect "$w")
-    if [ "$now" = "$last" ] && { [ -z "$want" ] || [ "$now" = "$want" ]; }; then
-      same=$((same + 1))
-      [ "$same" -ge 3 ] && break
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  echo "$now"
-}
+settle() { steady 40 3 rect "$@"; }
 
 # leaves WINDOW FROM: waits (2 s at most) until the client rectangle is no
 # longer FROM and has stayed so for 0.3 s; prints it.
-leaves() {
-  local w=$1 from=$2 now last="" same=0
-  for _ in $(seq 20); do
-    now=$(rect "$w")
-    if [ "$now" != "$from" ] && [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 3 ] && break
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  echo "$now"
-}
-
-# pixel X Y FILE: the pixel's colour as "r,g,b".
-pixel() {
-  convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
-}
+leaves() { steady 20 3 rect "$1" "!$2"; }
 
 # differ A B: how many pixels of two images of one size differ by more than
 # a little (a change of a line's colour in a pattern is not enough to make
@@ -174,18 +118,9 @@ differ() {
   compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true
 }
 
-# active: the window that holds the keys: the window manager's active window,
-# or the X input focus where no window manager runs.
-active() {
-  if [ "$MANAGER" = none ]; then xdotool getwindowfocus; else xdotool getactivewindow; fi 2>/dev/null || true
-}
-
 # xfocus: the X input focus: a window id, 0 for none or 1 for PointerRoot
 # (read by the focus spy, as xdotool reads no focus there).
 xfocus() { xdotool getwindowfocus 2>/dev/null || python3 "$HOMEDIR/focusspy.py" once 2>/dev/null || true; }
-
-# name WINDOW: the window's title.
-name() { xdotool getwindowname "$1" 2>/dev/null || true; }
 
 # who WINDOW: a short name for the window: pattern, control, about, root,
 # none, or its title.
@@ -210,9 +145,6 @@ who() {
 # wm_state WINDOW: Normal, Iconic, Withdrawn or nothing (ICCCM WM_STATE).
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 
-# shown NAME: the first visible window whose name matches NAME, at once.
-shown() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-
 # gone NAME: waits (3 s at most) until no window whose name matches NAME is
 # visible; fails when one still is.
 gone() {
@@ -221,24 +153,6 @@ gone() {
     sleep 0.1
   done
   return 1
-}
-
-# menu_window: the open menu's window (a visible override-redirect window
-# of the program: menus are, its other windows are not; all of them may be
-# named "Tessivar"), or nothing.
-menu_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
-    [ "$w" = "$WIN" ] && continue
-    [[ $(xwininfo -id "$w" 2>/dev/null) == *"Override Redirect State: yes"* ]] || continue
-    echo "$w"
-    return
-  done
-}
-
-# top_rows FILE: the brightest value (0 to 1) in the screen's top 24 rows.
-top_rows() {
-  convert "$1" -crop "${SW}x24+0+0" -format "%[fx:maxima]" info:
 }
 
 # The focus spy: a small program that reads the X input focus and the
@@ -338,20 +252,9 @@ short() {
 # keys itself (start_app gives them to it).
 launch() {
   local home="$HOMEDIR/$1" log="$OUT/$MANAGER-$1.log"
-  rm -rf "$home"
-  mkdir -p "$home/.config" "$home/Desktop" "$home/Documents"
+  fresh_home "$home" Desktop Documents
   if [ "$2" = 1 ]; then
-    cat >"$home/.config/Tessivar Settings.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<root>
-  <header>
-    <preference_version type="string" base="256" varnt="0" formt="2">2024.10.13.01</preference_version>
-  </header>
-  <settings>
-    <fullscreenMode type="boolean">true</fullscreenMode>
-  </settings>
-</root>
-XML
+    store_full_screen "$home"
   fi
   HOME_NOW=$home
   CTL=""
@@ -364,15 +267,6 @@ XML
   else
     start_app "$log" HOME="$home" XDG_CONFIG_HOME="$home/.config" || return 1
   fi
-}
-
-# controller_by_keys: Alt+F, Right to the Controller menu (File, Edit,
-# Pattern, Controller), Return, typed to whichever window holds the keys.
-controller_by_keys() {
-  xdotool key alt+f
-  sleep 0.3
-  xdotool key --delay 150 Right Right Right Return
-  sleep 0.3
 }
 
 # click_pattern: a click on the pattern at the bottom right, away from the
@@ -413,7 +307,7 @@ row_minimise() {
   fi
   launch minimise 0 || { LINE+=" no start!"; return; }
   windowed=$(settle "$WIN")
-  controller_by_keys
+  controller_by_keys here
   CTL=$(wait_window "^JVC")
   [ -n "$CTL" ] || { LINE+=" no control window!"; return; }
   settle "$WIN" "$FS" >/dev/null
@@ -495,7 +389,7 @@ row_controller_item() {
       xdotool key f
       settle "$WIN" "$FS" >/dev/null
     fi
-    controller_by_keys
+    controller_by_keys here
     CTL=$(wait_window "^JVC")
     [ -n "$CTL" ] || { detail+=" $i: no control window!"; bad=1; continue; }
     shows=$((shows + 1))
@@ -512,7 +406,7 @@ row_controller_item() {
     # Folded by a click on the pattern, hidden by the item: the pattern alone
     # at the same place, to compare with.
     click_pattern
-    controller_by_keys
+    controller_by_keys here
     gone "^JVC" || { detail+=" $i: not hidden!"; bad=1; }
     sleep 0.3
     ref="$OUT/$MANAGER-controller-item-$i-hidden.png"
@@ -580,7 +474,7 @@ menu_then_g() {
   import -window root "$b-1-before.png"
   xdotool key --delay 200 "$@"
   sleep 0.5
-  menu=$(menu_window)
+  menu=$(menu_window popup)
   if [ -z "$menu" ]; then
     # No menu opened: then "g" must act on the pattern as usual; nothing to
     # check here, but this is said.
@@ -604,10 +498,10 @@ menu_then_g() {
   else
     LINE+=" \"$after\", $d pixels changed!"
   fi
-  if [ -n "$(menu_window)" ]; then
+  if [ -n "$(menu_window popup)" ]; then
     xdotool key Escape
     sleep 0.5
-    [ -z "$(menu_window)" ] || LINE+=" (still open after Escape)!"
+    [ -z "$(menu_window popup)" ] || LINE+=" (still open after Escape)!"
   else
     LINE+=" (g closed the menu)"
   fi
@@ -627,7 +521,7 @@ row_about_burst() {
   local i t0 t1 now lost=0 held=0 aboutleft=0 skipped=0 chain detail="" spy="$OUT/$MANAGER-about-burst-focus.txt"
   launch about-burst 1 || { LINE+=" no start!"; return; }
   settle "$WIN" "$FS" >/dev/null
-  controller_by_keys
+  controller_by_keys here
   CTL=$(wait_window "^JVC")
   [ -n "$CTL" ] || { LINE+=" no control window!"; return; }
   sleep 0.3
@@ -697,14 +591,14 @@ row_no_wm() {
   sleep 0.5
   shot="$OUT/$MANAGER-no-wm-1-alt.png"
   import -window root "$shot"
-  if [ "$(top_rows "$shot")" != 0 ]; then LINE+=", alt: bar"; else LINE+=", alt: no bar!"; fi
+  if [ "$(top_rows "$shot" 24)" != 0 ]; then LINE+=", alt: bar"; else LINE+=", alt: no bar!"; fi
   # Alt again puts the bar away; Alt+F opens the File menu.
   xdotool key alt
   sleep 0.5
   xdotool key alt+f
   sleep 0.5
   import -window root "$OUT/$MANAGER-no-wm-2-alt-f.png"
-  if [ -n "$(menu_window)" ]; then
+  if [ -n "$(menu_window popup)" ]; then
     LINE+=", alt+f: menu"
     xdotool key Escape
     sleep 0.4
@@ -726,7 +620,7 @@ row_no_wm() {
   local docs="$HOME_NOW/Documents" shown x y after
   : >"$docs/already.txt"
   click_pattern
-  controller_by_keys
+  controller_by_keys here
   CTL=$(wait_window "^JVC")
   [ -n "$CTL" ] || { LINE+="; no control window!"; return; }
   sleep 0.5
@@ -825,12 +719,7 @@ run_row() {
 }
 
 for MANAGER in "${MANAGERS[@]}"; do
-  start_screen "$SW" "$SH" -wr
-  if ! xdpyinfo >/dev/null 2>&1; then
-    echo "keys check skipped: Xvfb could not start on display :$NUM"
-    exit 0
-  fi
-  ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+  xcheck_screen "$SW" "$SH" -wr
   if [ "$MANAGER" != none ]; then
     WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
   fi

@@ -29,12 +29,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/screenshots_common.sh
+source scripts/xcheck_common.sh
 
 NUM=${1:-150}
 shift || true
 MANAGERS=("$@")
 ((${#MANAGERS[@]})) || MANAGERS=(openbox metacity none)
 OUT=screenshots/places
+CHECK="places check"
 FAILED=0
 # The Controller title's place in the menu bar, from the window's left edge
 # (File, Edit, Pattern, Controller), and the OK button's centre from the
@@ -48,55 +50,16 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command 
   echo "places check skipped: Xvfb, xdotool, xwininfo or xprop is not installed"
   exit 0
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target tessivar >/dev/null
-mkdir -p "$OUT"
-rm -f "$OUT"/*.png "$OUT"/*.log
-export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export DISPLAY=":$NUM"
-HOMEDIR=$(mktemp -d)
-trap 'stop_all; rm -rf "$HOMEDIR"' EXIT
+xcheck_setup
 
 # ---- measuring ---------------------------------------------------------------
-
-# rect WINDOW: the client rectangle as "x y w h".
-rect() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /^ *Width:/{w=$2} /^ *Height:/{h=$2} END{printf "%s %s %s %s\n", x, y, w, h}'
-}
-
-# extents WINDOW: the frame a window manager drew, "left right top bottom"
-# (0 0 0 0 where nothing frames the window).
-extents() {
-  local e
-  e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
-  [ -n "$e" ] && echo "${e//,/ }" || echo "0 0 0 0"
-}
-
-# settled WINDOW: the client rectangle once it has stayed the same for 0.4 s
-# (3 s at most).
-settled() {
-  local now last="" same=0
-  for _ in $(seq 30); do
-    now=$(rect "$1")
-    if [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 4 ] && break
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  echo "$now"
-}
 
 # on_screen WINDOW: " client x,y wxh frame l,r,t,b", with "!" and the edges
 # it runs over when the frame does not lie wholly on the SW x SH screen.
 on_screen() {
   local x y w h l r t b over=""
-  read -r x y w h <<<"$(settled "$1")"
+  # The client rectangle once it has stayed the same for 0.4 s (3 s at most).
+  read -r x y w h <<<"$(steady 30 4 rect_fields "$1")"
   read -r l r t b <<<"$(extents "$1")"
   [ "$((x - l))" -ge 0 ] || over+=" left"
   [ "$((y - t))" -ge 0 ] || over+=" top"
@@ -106,37 +69,7 @@ on_screen() {
   [ -z "$over" ] || printf ' off the screen at the%s!' "$over"
 }
 
-# control: the shown projector control window, or nothing.
-control() { xdotool search --onlyvisible --name "^JVC" 2>/dev/null | head -1 || true; }
-
-# menu_window: the open menu's window (a visible window of the program that
-# is neither the pattern window nor the control window), or nothing.
-menu_window() {
-  local w
-  for w in $(xdotool search --onlyvisible --class tessivar 2>/dev/null || true); do
-    [ "$w" = "$WIN" ] && continue
-    xdotool getwindowname "$w" 2>/dev/null | grep -q "^JVC" && continue
-    echo "$w"
-    return
-  done
-}
-
 # ---- driving the program -----------------------------------------------------
-
-# key KEY...: keys to the pattern window.
-key() {
-  focus "$WIN"
-  xdotool key --delay 100 "$@"
-}
-
-# controller_by_keys: Alt+F, Right to the Controller menu, Return, typed to
-# the pattern window: shows the control window, or hides it when shown.
-controller_by_keys() {
-  key alt+f
-  sleep 0.3
-  xdotool key --delay 200 Right Right Right Return
-  sleep 0.5
-}
 
 # zone_key KEY: a key typed to the control window (the zone map's select mode).
 zone_key() {
@@ -158,20 +91,9 @@ row() {
 # the rows.
 run() {
   local start=$1 home="$HOMEDIR/$MANAGER-$SW-$1" ctl text r x y w h about i
-  rm -rf "$home"
-  mkdir -p "$home/.config"
+  fresh_home "$home"
   if [ "$start" = full ]; then
-    cat >"$home/.config/Tessivar Settings.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<root>
-  <header>
-    <preference_version type="string" base="256" varnt="0" formt="2">2024.10.13.01</preference_version>
-  </header>
-  <settings>
-    <fullscreenMode type="boolean">true</fullscreenMode>
-  </settings>
-</root>
-XML
+    store_full_screen "$home"
   fi
   LABEL="${SW}x$SH | $MANAGER | $start"
   start_app "$OUT/$MANAGER-$SW-$start.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
@@ -199,13 +121,13 @@ XML
     sleep 0.4
     text=""
     for i in 1 2; do
-      read -r x y w h <<<"$(rect "$WIN")"
+      read -r x y w h <<<"$(rect_fields "$WIN")"
       xdotool mousemove "$((x + MENU_X))" "$((y + 10))" click 1
       sleep 0.6
       [ "$i" = 2 ] || import -window root "$OUT/$MANAGER-$SW-$start-2-controller-title.png"
       r=$(menu_window)
       if [ -n "$r" ]; then
-        read -r r _ <<<"$(rect "$r")"
+        read -r r _ <<<"$(rect_fields "$r")"
         if [ "$r" -ge "$((x + MENU_X - 60))" ] && [ "$r" -le "$((x + MENU_X))" ]; then
           text+=" click $i: Controller menu"
         else
@@ -229,7 +151,7 @@ XML
   row "out of the way, high" "$(on_screen "$ctl")"
   zone_key "$ctl" Up
   controller_by_keys
-  [ -z "$(control)" ] || row "hidden and shown" " not hidden!"
+  [ -z "$(shown "^JVC")" ] || row "hidden and shown" " not hidden!"
   controller_by_keys
   ctl=$(wait_window "^JVC")
   if [ -n "$ctl" ]; then
@@ -250,7 +172,7 @@ XML
     else
       text=$(on_screen "$about")
       import -window root "$OUT/$MANAGER-$SW-$start-5-about.png"
-      read -r x y w h <<<"$(rect "$about")"
+      read -r x y w h <<<"$(rect_fields "$about")"
       xdotool mousemove "$((x + OK_X))" "$((y + h - OK_FROM_BOTTOM))" click 1
       sleep 0.8
       if [ -z "$(xdotool search --onlyvisible --name '^Tessivar$' 2>/dev/null || true)" ]; then
@@ -269,11 +191,7 @@ for size in ${PLACES_SIZES:-1280x720 1920x1080}; do
   SW=${size%x*}
   SH=${size#*x}
   for MANAGER in "${MANAGERS[@]}"; do
-    start_screen "$SW" "$SH"
-    if ! xdpyinfo >/dev/null 2>&1; then
-      echo "places check skipped: Xvfb could not start on display :$NUM"
-      exit 0
-    fi
+    xcheck_screen "$SW" "$SH"
     if [ "$MANAGER" != none ]; then
       WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
     fi
