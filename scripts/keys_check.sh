@@ -260,7 +260,7 @@ launch() {
   CTL=""
   SHORT=()
   if [ "${3:-}" = nofocus ]; then
-    env HOME="$home" XDG_CONFIG_HOME="$home/.config" build/src/tessivar >>"$log" 2>&1 &
+    unshare -n env HOME="$home" XDG_CONFIG_HOME="$home/.config" build/src/tessivar >>"$log" 2>&1 &
     APP=$!
     WIN=$(wait_window "^Window")
     [ -n "$WIN" ] || { echo "the pattern window did not appear (log: $log)" >&2; stop_app; return 1; }

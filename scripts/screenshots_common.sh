@@ -97,10 +97,13 @@ focus() {
 # start_app LOG [VAR=value ...]: starts build/src/tessivar with the given
 # environment, its output appended to LOG; APP := its process, WIN := its
 # pattern window, which gets the focus. Fails when the window does not appear.
+# The program runs in a network namespace of its own with no interfaces
+# (unshare -n), so nothing it does can reach a projector's address; it still
+# reaches the X server through the server's socket file.
 start_app() {
   local log=$1
   shift
-  env "$@" build/src/tessivar >>"$log" 2>&1 &
+  unshare -n env "$@" build/src/tessivar >>"$log" 2>&1 &
   APP=$!
   WIN=$(wait_window "^Window")
   if [ -z "$WIN" ]; then
