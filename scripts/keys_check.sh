@@ -37,6 +37,18 @@
 #                    the file written. The same in the control window's Save
 #                    Zones dialog; once that dialog is gone, the control
 #                    window holds the X focus and is unfolded.
+#   other-program    no window manager only: another program's window (xev)
+#                    under the pointer, the X focus PointerRoot: started
+#                    windowed, the program leaves the keys there ("two"
+#                    reaches xev, the pattern stays).
+#   control-tab      the control window at its narrow width: after 1, 3 and
+#                    7 Tabs "g" still switches the pattern; at full width,
+#                    from each field reached by Tab (where "g" leaves the
+#                    pattern), Escape and then "g" switch it.
+#   control-menus    from the control window, in full screen and windowed,
+#                    Alt+F and F10 (and in full screen a tapped Alt) open a
+#                    menu; after Escape the control window holds the keys.
+#   less-greater     ">" and "<" after Right step as the arrows do.
 #
 # Usage: scripts/keys_check.sh [display-number] [openbox|metacity|none ...]
 # (KEYS_ROWS="minimise about-burst" runs only those rows; CONTROLLER_ROUNDS
@@ -723,6 +735,19 @@ ctl_g() {
   if title_starts "Shape Grid"; then LINE+=" $1: g ok"; else LINE+=" $1: g gave \"$(name "$WIN")\"!"; fi
 }
 
+# launch_control ROW-HOME: a windowed start (launch), then the control
+# window shown by the Controller item by keys (the pattern window goes full
+# screen); CTL := the control window. Fails, with the reason in LINE, when
+# either does not come.
+launch_control() {
+  launch "$1" 0 || { LINE+=" no start!"; return 1; }
+  settle "$WIN" >/dev/null
+  controller_by_keys here
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { LINE+=" no control window!"; return 1; }
+  settle "$WIN" "$FS" >/dev/null
+}
+
 # control-tab: the control window shown by the Controller item (at its
 # narrow width: no field in sight), then 1, 3 and 7 Tabs, each followed by
 # "g", which must still switch the pattern. Then at full width (both
@@ -731,12 +756,7 @@ ctl_g() {
 # field is left), "g" (the Shape Grid).
 row_control_tab() {
   local n shown x y i
-  launch control-tab 0 || { LINE+=" no start!"; return; }
-  settle "$WIN" >/dev/null
-  controller_by_keys here
-  CTL=$(wait_window "^JVC")
-  [ -n "$CTL" ] || { LINE+=" no control window!"; return; }
-  settle "$WIN" "$FS" >/dev/null
+  launch_control control-tab || return 0
   sleep 0.3
   shown=$(rect "$CTL")
   LINE+=" narrow ($shown):"
@@ -773,12 +793,7 @@ row_control_tab() {
 # switches the pattern.
 row_control_menus() {
   local mode way folded x y
-  launch control-menus 0 || { LINE+=" no start!"; return; }
-  settle "$WIN" >/dev/null
-  controller_by_keys here
-  CTL=$(wait_window "^JVC")
-  [ -n "$CTL" ] || { LINE+=" no control window!"; return; }
-  settle "$WIN" "$FS" >/dev/null
+  launch_control control-menus || return 0
   xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
   sleep 0.3
   for mode in full windowed; do
