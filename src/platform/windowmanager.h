@@ -35,9 +35,8 @@ FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
 // does what a manager would, on a bare X server only: a window of ours that
 // shows while none holds the keys takes them (unless another program's
 // window has them: the focus on it, or following the pointer that rests on
-// it), and when the window holding
-// them goes, the open dialog (or else the window it belonged to) takes
-// them. Called once, at start-up.
+// it), and when the window holding them goes, the open dialog (or else the
+// window it belonged to) takes them. Called once, at start-up.
 void keepKeysWithoutManager();
 
 // Asks for the window to become the active window and take the keys. Under

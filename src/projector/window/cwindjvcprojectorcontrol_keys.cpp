@@ -173,8 +173,9 @@ void cWindJVCprojectorControl::focusWidgetChanged(QWidget *now)
 {
     // The list's cell editor would close on Escape and throw away what was
     // typed in the cell: there, as in the window's other fields, Escape
-    // leaves the field with what was typed kept. The filter is put on each editor as it takes the focus, after
-    // the list's own, so that it sees the key first.
+    // leaves the field with what was typed kept. The filter is put on each
+    // editor as it takes the focus, after the list's own, so that it sees
+    // the key first.
     if (auto *editor = qobject_cast<QLineEdit *>(now); editor && projectorList->isAncestorOf(editor))
         editor->installEventFilter(this);
 }
@@ -213,7 +214,7 @@ bool cWindJVCprojectorControl::event(QEvent *event)
     // window's bar (which shows for it in full screen), as a desktop's menu
     // bar does for the window in front.
     if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
+        const auto *key = static_cast<QKeyEvent *>(event);
         const bool altWithKey = key->modifiers().testFlag(Qt::AltModifier) && !platform::isModifierKey(key->key());
         if (altWithKey && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
             m_altAlone = false;
