@@ -488,10 +488,8 @@ menu_then_g() {
   sleep 0.5
   menu=$(menu_window popup)
   if [ -z "$menu" ]; then
-    # No menu opened: then "g" must act on the pattern as usual; nothing to
-    # check here, but this is said.
-    LINE+=" $way: no menu"
-    [ "$way" = f10 ] && [ "$mode" = windowed ] || LINE+="!"
+    # Every way opens a menu, F10 windowed too (the window's own bar).
+    LINE+=" $way: no menu!"
     xdotool key grave
     return
   fi
