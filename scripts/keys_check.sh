@@ -37,6 +37,18 @@
 #                    the file written. The same in the control window's Save
 #                    Zones dialog; once that dialog is gone, the control
 #                    window holds the X focus and is unfolded.
+#   other-program    no window manager only: another program's window (xev)
+#                    under the pointer, the X focus PointerRoot: started
+#                    windowed, the program leaves the keys there ("two"
+#                    reaches xev, the pattern stays).
+#   control-tab      the control window at its narrow width: after 1, 3 and
+#                    7 Tabs "g" still switches the pattern; at full width,
+#                    from each field reached by Tab (where "g" leaves the
+#                    pattern), Escape and then "g" switch it.
+#   control-menus    from the control window, in full screen and windowed,
+#                    Alt+F and F10 (and in full screen a tapped Alt) open a
+#                    menu; after Escape the control window holds the keys.
+#   less-greater     ">" and "<" after Right step as the arrows do.
 #
 # Usage: scripts/keys_check.sh [display-number] [openbox|metacity|none ...]
 # (KEYS_ROWS="minimise about-burst" runs only those rows; CONTROLLER_ROUNDS
@@ -476,10 +488,8 @@ menu_then_g() {
   sleep 0.5
   menu=$(menu_window popup)
   if [ -z "$menu" ]; then
-    # No menu opened: then "g" must act on the pattern as usual; nothing to
-    # check here, but this is said.
-    LINE+=" $way: no menu"
-    [ "$way" = f10 ] && [ "$mode" = windowed ] || LINE+="!"
+    # Every way opens a menu, F10 windowed too (the window's own bar).
+    LINE+=" $way: no menu!"
     xdotool key grave
     return
   fi
@@ -700,6 +710,182 @@ save_after_no() {
   gone "^$title" || LINE+=" (the dialog stays)!"
 }
 
+# ctl_hatch: the control window's "h", typed to whichever window holds the
+# keys: the hatch; fails when the pattern did not become it.
+ctl_hatch() {
+  xdotool key h
+  title_starts "Hatch"
+}
+
+# ctl_g PREFIX [still]: with the hatch shown, "g" typed to whichever window
+# holds the keys: the pattern must become the Shape Grid. Adds " PREFIX: g
+# ok" or what it saw instead. With "still", "g" must first leave the hatch
+# (the keys are in a field), and Escape leaves the field before the "g".
+ctl_g() {
+  if [ "${2:-}" = still ]; then
+    xdotool key g
+    sleep 0.3
+    [[ $(name "$WIN") == "Hatch"* ]] || { LINE+=" $1: g switched the pattern while a field held the keys!"; return; }
+    xdotool key Escape
+    sleep 0.2
+  fi
+  xdotool key g
+  if title_starts "Shape Grid"; then LINE+=" $1: g ok"; else LINE+=" $1: g gave \"$(name "$WIN")\"!"; fi
+}
+
+# launch_control ROW-HOME: a windowed start (launch), then the control
+# window shown by the Controller item by keys (the pattern window goes full
+# screen); CTL := the control window. Fails, with the reason in LINE, when
+# either does not come.
+launch_control() {
+  launch "$1" 0 || { LINE+=" no start!"; return 1; }
+  settle "$WIN" >/dev/null
+  controller_by_keys here
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { LINE+=" no control window!"; return 1; }
+  settle "$WIN" "$FS" >/dev/null
+}
+
+# control-tab: the control window shown by the Controller item (at its
+# narrow width: no field in sight), then 1, 3 and 7 Tabs, each followed by
+# "g", which must still switch the pattern. Then at full width (both
+# triangles clicked open), for each of the six fields: Tabs up to it, "g"
+# (typed into the field: the pattern stays), Escape (the way back: the
+# field is left), "g" (the Shape Grid).
+row_control_tab() {
+  local n shown x y i
+  launch_control control-tab || return 0
+  sleep 0.3
+  shown=$(rect "$CTL")
+  LINE+=" narrow ($shown):"
+  for n in 1 3 7; do
+    ctl_hatch || LINE+=" h gave \"$(name "$WIN")\"!"
+    xdotool key --delay 60 $(printf 'Tab %.0s' $(seq "$n"))
+    ctl_g "$n Tab"
+  done
+  [ "$(active)" = "$CTL" ] || LINE+=" (keys at $(who "$(active)"))!"
+  import -window root "$OUT/$MANAGER-control-tab-1-narrow.png"
+  # The two triangles: at (411, 297) and (1036, 297), 27 x 29.
+  x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
+  xdotool mousemove "$((x + 424))" "$((y + 311))" click 1
+  sleep 0.4
+  xdotool mousemove "$((x + 1049))" "$((y + 311))" click 1
+  sleep 0.4
+  # The pointer back over the pattern, away from every window's edge.
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  shown=$(rect "$CTL")
+  LINE+="; full width ($shown):"
+  [[ $shown == *" 1664x"* ]] || LINE+=" (not 1664 wide)!"
+  for i in 1 2 3 4 5 6; do
+    ctl_hatch || LINE+=" h gave \"$(name "$WIN")\"!"
+    xdotool key --delay 60 $(printf 'Tab %.0s' $(seq "$i"))
+    ctl_g "field $i" still
+  done
+  import -window root "$OUT/$MANAGER-control-tab-2-full-width.png"
+  [ "$(active)" = "$CTL" ] || LINE+=" (keys at $(who "$(active)"))!"
+}
+
+# control-menus: the control window holding the keys, in full screen and
+# windowed: Alt+F and F10 (and in full screen a tapped Alt) must open a
+# menu; Escape closes it, the control window still holds the keys and "g"
+# switches the pattern.
+row_control_menus() {
+  local mode way folded x y
+  launch_control control-menus || return 0
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  sleep 0.3
+  for mode in full windowed; do
+    if [ "$mode" = windowed ]; then
+      click_pattern
+      xdotool key f
+      settle "$WIN" "!$FS" >/dev/null
+      sleep 0.3
+      # The folded control window clicked: it unfolds and takes the keys.
+      folded=$(rect "$CTL")
+      x=${folded%%,*}; y=${folded#*,}; y=${y%% *}
+      xdotool mousemove "$((x + 100))" "$((y + 1))" click 1
+      sleep 0.6
+      xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+    fi
+    LINE+=" $mode:"
+    for way in alt+f F10 alt; do
+      [ "$mode" = windowed ] && [ "$way" = alt ] && continue
+      [ "$(active)" = "$CTL" ] || { LINE+=" $way: keys at $(who "$(active)")!"; continue; }
+      xdotool key "$way"
+      sleep 0.5
+      if [ -n "$(menu_window popup)" ]; then
+        LINE+=" $way: menu,"
+        import -window root "$OUT/$MANAGER-control-menus-$mode-$way.png"
+        xdotool key Escape
+        sleep 0.4
+        [ -z "$(menu_window popup)" ] || { LINE+=" still open after Escape!"; xdotool key Escape; sleep 0.3; }
+      else
+        LINE+=" $way: no menu!"
+      fi
+      ctl_hatch && ctl_g "then" || LINE+=" then h gave \"$(name "$WIN")\"!"
+    done
+  done
+}
+
+# less-greater: windowed, the grey window, Right (the next pattern), then
+# ">" (the one after) and "<" (back to the one Right gave).
+row_less_greater() {
+  local right after
+  launch less-greater 0 || { LINE+=" no start!"; return; }
+  settle "$WIN" >/dev/null
+  pattern_keys || true
+  xdotool key grave
+  sleep 0.3
+  xdotool key Right
+  sleep 0.4
+  right=$(name "$WIN")
+  LINE+=" Right: \"$right\""
+  xdotool key greater
+  if title_starts "Luma Step Chart"; then LINE+=", >: Luma Step Chart"; else LINE+=", >: \"$(name "$WIN")\"!"; fi
+  xdotool key less
+  sleep 0.4
+  after=$(name "$WIN")
+  LINE+=", <: \"$after\""
+  [ "$after" = "$right" ] || LINE+="!"
+}
+
+# other-program: no window manager only. Another program's window (xev)
+# in the bottom right corner, clear of the windowed pattern window, with the
+# pointer on it and the X focus PointerRoot (a fresh server's); the program
+# started windowed must leave the keys there: "two" typed then reaches xev
+# and leaves the pattern as it was.
+row_other_program() {
+  local xevlog="$OUT/$MANAGER-other-program-xev.txt" before f pid
+  if [ "$MANAGER" != none ]; then
+    LINE+=" skipped: only without a window manager"
+    return
+  fi
+  # The bottom right corner: the windowed pattern window (1800 x 1000) lies
+  # at the top left or in the middle.
+  xev -geometry 50x30+1865+1045 -event keyboard >"$xevlog" 2>&1 &
+  pid=$!
+  sleep 0.5
+  xdotool mousemove 1890 1060
+  LINE+=" X focus before: $(who "$(xfocus)")"
+  launch other-program 0 nofocus || { LINE+=" no start!"; stop_pid "$pid"; return; }
+  settle "$WIN" >/dev/null
+  sleep 0.5
+  before=$(name "$WIN")
+  f=$(xfocus)
+  LINE+=", after the start: $(who "$f")"
+  [ "$f" != "$WIN" ] || LINE+="!"
+  xdotool type --delay 80 two
+  sleep 0.5
+  import -window root "$OUT/$MANAGER-other-program.png"
+  if grep -q "(keysym 0x74, t)" "$xevlog" && grep -q "(keysym 0x77, w)" "$xevlog" && grep -q "(keysym 0x6f, o)" "$xevlog"; then
+    LINE+=", \"two\" reached xev"
+  else
+    LINE+=", \"two\" did not reach xev!"
+  fi
+  if [ "$(name "$WIN")" = "$before" ]; then LINE+=", the pattern stayed"; else LINE+=", the pattern became \"$(name "$WIN")\"!"; fi
+  stop_pid "$pid"
+}
+
 # ---- one manager ---------------------------------------------------------------
 
 run_row() {
@@ -710,6 +896,10 @@ run_row() {
     menu-open) row_menu_open ;;
     about-burst) row_about_burst ;;
     no-wm) row_no_wm ;;
+    control-tab) row_control_tab ;;
+    control-menus) row_control_menus ;;
+    less-greater) row_less_greater ;;
+    other-program) row_other_program ;;
     *) LINE+=" unknown row!" ;;
   esac
   stop_spy
@@ -730,8 +920,8 @@ for MANAGER in "${MANAGERS[@]}"; do
     CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_OTHER
     ABOUT_ROUNDS=$ABOUT_ROUNDS_OTHER
   fi
-  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm}; do
-    [ "$row" != no-wm ] || [ "$MANAGER" = none ] || continue
+  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-menus less-greater}; do
+    { [ "$row" != no-wm ] && [ "$row" != other-program ]; } || [ "$MANAGER" = none ] || continue
     run_row "$row"
   done
   stop_wm

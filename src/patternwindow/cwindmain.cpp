@@ -205,7 +205,7 @@ void cWindMain::keyPressEvent(QKeyEvent *event)
         return;
     }
     // F10 opens the first menu; in full screen the bar shows for it.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && FullScreen()) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
         event->accept();
         menuBarReveal_->openFirstMenu();
         return;

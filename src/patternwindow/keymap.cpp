@@ -58,9 +58,10 @@ bool cWindMain::doKeyDown(const QString &key)
         mouseHideTimerStart();
     } else if (key == QLatin1String("?")) {
         platform::requireObject(application(), "application")->showAboutWindow();
-    } else if (key == platform::kKeyLeft) {
+    } else if (key == platform::kKeyLeft || key == QLatin1String("<")) {
+        // "<" and ">" step as the arrows do, as the key help says.
         setPattern(currentPattern - 1 < 0 ? kLastCycledPattern : currentPattern - 1);
-    } else if (key == platform::kKeyRight) {
+    } else if (key == platform::kKeyRight || key == QLatin1String(">")) {
         setPattern(currentPattern + 1 > kLastCycledPattern ? 0 : currentPattern + 1);
     } else if (key == QString(QChar(96)) || isDigitKey(key)) {
         setPattern(appGlobals::window);

@@ -122,12 +122,17 @@ void cMenuBarReveal::altReleased()
 
 void cMenuBarReveal::openFirstMenu()
 {
-    if (!window_->FullScreen())
-        return;
-    reveal(true);
-    const QList<QAction *> menus = bar_->actions();
+    QMenuBar *bar = bar_;
+    if (window_->FullScreen()) {
+        reveal(true);
+    } else {
+        bar = window_->menuBar();
+        if (!window_->isVisible() || window_->isMinimized() || !bar || !bar->isVisible())
+            return;
+    }
+    const QList<QAction *> menus = bar->actions();
     if (!menus.isEmpty())
-        bar_->setActiveAction(menus.first());
+        bar->setActiveAction(menus.first());
 }
 
 void cMenuBarReveal::pointerMovedOnCanvas(QPoint position)

@@ -37,7 +37,9 @@ public:
     // Alt let go: without a menu open or the bar taking the keys, the bar
     // hides again.
     void altReleased();
-    // F10: the bar shows with its first menu open.
+    // F10 (and, from the projector control window, a tapped Alt): the first
+    // menu opens, in full screen on this bar, which shows for it, windowed
+    // on the window's own.
     void openFirstMenu();
     // A pointer move over the canvas, in the canvas's coordinates.
     void pointerMovedOnCanvas(QPoint position);

@@ -1,5 +1,7 @@
 #include "platform/windowmanager.h"
 
+#include "platform/keysholder.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -165,6 +167,38 @@ bool x11KeysHeldByUs(xcb_connection_t *c)
     return false;
 }
 
+// Whether another program's window has the keys: the X input focus on a
+// window of another connection than ours, or (with the focus following the
+// pointer) the pointer over another program's top-level window.
+bool x11AnotherProgramHasTheKeys(xcb_connection_t *c)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
+    const Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!screen || !focus)
+        return false;
+    // Every window the toolkit makes comes from our connection's ids.
+    const auto ours = [setup](xcb_window_t w) { return (w & ~setup->resource_id_mask) == setup->resource_id_base; };
+    BareXFocusFacts facts;
+    if (focus->focus == XCB_NONE) {
+        facts.focus = XInputFocus::none;
+    } else if (focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        facts.focus = XInputFocus::pointerRoot;
+    } else if (focus->focus == screen->root) {
+        facts.focus = XInputFocus::root;
+    } else {
+        facts.focus = XInputFocus::window;
+        facts.focusOurs = ours(focus->focus);
+    }
+    const Reply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+    if (pointer && pointer->same_screen && pointer->child != XCB_WINDOW_NONE) {
+        facts.pointerOnWindow = true;
+        facts.pointerOnOurs = ours(pointer->child);
+    }
+    return keysHolderWithoutManager(facts) == KeysHolder::anotherProgram;
+}
+
 xcb_connection_t *x11Connection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -213,6 +247,10 @@ public:
             // A shown window of ours holds the keys: nothing to do.
             if (keysHeld())
                 return;
+            // A window that shows leaves them where another program's
+            // window has them (the user typing there).
+            if (shown && anotherProgramHasTheKeys())
+                return;
             QWidget *next = shown ? window.data() : QApplication::activeModalWidget();
             if (!shown && !next)
                 next = parent;
@@ -227,6 +265,11 @@ private:
     {
         xcb_connection_t *c = x11Connection();
         return c && x11KeysHeldByUs(c);
+    }
+    static bool anotherProgramHasTheKeys()
+    {
+        xcb_connection_t *c = x11Connection();
+        return c && x11AnotherProgramHasTheKeys(c);
     }
 };
 #endif

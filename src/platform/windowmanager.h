@@ -33,9 +33,10 @@ FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
 // a window that shows gets none, and one that goes leaves it on the root
 // window, where keys reach no window at all. From this call on the program
 // does what a manager would, on a bare X server only: a window of ours that
-// shows while none holds the keys takes them, and when the window holding
-// them goes, the open dialog (or else the window it belonged to) takes
-// them. Called once, at start-up.
+// shows while none holds the keys takes them (unless another program's
+// window has them: the focus on it, or following the pointer that rests on
+// it), and when the window holding them goes, the open dialog (or else the
+// window it belonged to) takes them. Called once, at start-up.
 void keepKeysWithoutManager();
 
 // Asks for the window to become the active window and take the keys. Under

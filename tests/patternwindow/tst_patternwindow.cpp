@@ -1003,8 +1003,12 @@ void TstPatternWindow::keyMap_data()
     row("p", 0, "p", none, 34);
     row("slash renders into the tool", 7, "/", none, 34);
     // Keys nobody uses beep.
-    row("< beeps", 0, "<", none, 0, 1);
-    row("> beeps", 0, ">", none, 0, 1);
+    // "<" and ">" step as the arrows do, as the key help promises (they
+    // used to beep).
+    row("< steps back, wrapping", 0, "<", none, 34);
+    row("> steps on", 0, ">", none, 1);
+    row("> wraps from 34", 34, ">", none, 0);
+    row("< with Shift held", 27, "<", shift, 26);
     row("e beeps", 0, "e", none, 0, 1);
     row("Return beeps", 0, platform::kKeyReturn, none, 0, 1);
     // Control and Meta never make plain letters.

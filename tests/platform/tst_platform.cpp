@@ -5,6 +5,7 @@
 #include "platform/beep.h"
 #include "platform/color.h"
 #include "platform/drawcontext.h"
+#include "platform/keysholder.h"
 #include "platform/numeric.h"
 #include "platform/randomsource.h"
 #include "platform/version.h"
@@ -33,6 +34,47 @@ class TstPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    // On a bare X server, who has the keys decides whether a window of ours
+    // that shows takes them: only from nobody (or from us). Mended: the
+    // program took them from another program's window that had them
+    // through the pointer.
+    void keysHolderWithoutManager_data()
+    {
+        using platform::KeysHolder;
+        using platform::XInputFocus;
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<bool>("focusOurs");
+        QTest::addColumn<bool>("pointerOnWindow");
+        QTest::addColumn<bool>("pointerOnOurs");
+        QTest::addColumn<int>("holder");
+        const int pointerRoot = int(XInputFocus::pointerRoot), root = int(XInputFocus::root),
+                  window = int(XInputFocus::window), none = int(XInputFocus::none);
+        const int us = int(KeysHolder::us), another = int(KeysHolder::anotherProgram),
+                  nobody = int(KeysHolder::nobody);
+        QTest::newRow("pointer root, pointer on another program's window") << pointerRoot << false << true << false << another;
+        QTest::newRow("pointer root, pointer on ours") << pointerRoot << false << true << true << us;
+        QTest::newRow("pointer root, pointer on the bare root") << pointerRoot << false << false << false << nobody;
+        QTest::newRow("focus on the root, pointer on another program's window") << root << false << true << false << another;
+        QTest::newRow("focus on the root, pointer on the bare root") << root << false << false << false << nobody;
+        QTest::newRow("focus on another program's window, pointer on ours") << window << false << true << true << another;
+        QTest::newRow("focus on ours, pointer on another program's window") << window << true << true << false << us;
+        QTest::newRow("no focus, pointer on another program's window") << none << false << true << false << nobody;
+    }
+    void keysHolderWithoutManager()
+    {
+        QFETCH(int, focus);
+        QFETCH(bool, focusOurs);
+        QFETCH(bool, pointerOnWindow);
+        QFETCH(bool, pointerOnOurs);
+        QFETCH(int, holder);
+        platform::BareXFocusFacts facts;
+        facts.focus = platform::XInputFocus(focus);
+        facts.focusOurs = focusOurs;
+        facts.pointerOnWindow = pointerOnWindow;
+        facts.pointerOnOurs = pointerOnOurs;
+        QCOMPARE(int(platform::keysHolderWithoutManager(facts)), holder);
+    }
+
     void version() { QCOMPARE(QString(kLongVersion), QString("2024.10.13.01")); }
 
     void roundHalfAwayFromZero_data()

@@ -439,6 +439,12 @@ void cWindJVCprojectorControl::setWindowWidth(int w)
     setFixedSize(w, height());
     if (m_foldedStrip->isVisible())
         m_foldedStrip->setGeometry(0, 0, w, foldedStripHeight());
+    // A field that went out of sight gives the keys back to the window.
+    if (QWidget *focus = focusWidget(); focus && focus != this && !m_folded) {
+        const QList<QWidget *> inSight = fieldsInSight();
+        if (std::none_of(inSight.begin(), inSight.end(), [focus](QWidget *f) { return f == focus || f->isAncestorOf(focus); }))
+            leaveField();
+    }
 }
 
 void cWindJVCprojectorControl::DisclosureTriangle1_Action(cDisclosureTriangle *triangle)

@@ -329,6 +329,18 @@ public:
 
     // The key map; true when the key was used.
     bool doKeydown(const QString &key);
+    // The log, the text fields and the list in the order Tab visits them,
+    // and those of them wholly in sight: inside the window at its current
+    // width and on a screen. Tab goes from the window's own keys to the
+    // first field in sight, on through the others, and past the last one
+    // back to the window's keys (Shift+Tab the other way); where no field
+    // is in sight it leaves the keys with the window.
+    QList<QWidget *> focusOrder() const;
+    QList<QWidget *> fieldsInSight() const;
+    // Escape in a field: the field is left (a list cell being edited keeps
+    // what was typed) and the window's key map has the keys again; nothing
+    // goes to the projector.
+    void leaveField();
     void doFocusFar();
     void doFocusNear();
     void doPowerOn();
@@ -358,6 +370,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -391,6 +405,8 @@ private:
     void _CreateControls1();
     void _CreateControls2();
 
+    // Alt pressed with no other key since: let go, it opens the menus.
+    bool m_altAlone = false;
     bool m_arrowKeySelectZoneMode = true;
     bool textAndButtonSizesFixed = false;
     QList<QObject *> m_controls;

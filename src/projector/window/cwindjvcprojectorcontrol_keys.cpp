@@ -11,6 +11,7 @@
 #include "globals/patname.h"
 #include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
+#include "patternwindow/menubarreveal.h"
 #include "platform/beep.h"
 #include "platform/keys.h"
 #include "projector/link/zoneedits.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
+#include <QScreen>
 #include <QWindow>
 
 #include <array>
@@ -169,9 +172,10 @@ bool cWindJVCprojectorControl::Event_KeyDown(const QString &key) { return doKeyd
 void cWindJVCprojectorControl::focusWidgetChanged(QWidget *now)
 {
     // The list's cell editor would close on Escape and throw away what was
-    // typed in the cell: there, as in the window's other fields, Escape does
-    // nothing. The filter is put on each editor as it takes the focus, after
-    // the list's own, so that it sees the key first.
+    // typed in the cell: there, as in the window's other fields, Escape
+    // leaves the field with what was typed kept. The filter is put on each
+    // editor as it takes the focus, after the list's own, so that it sees
+    // the key first.
     if (auto *editor = qobject_cast<QLineEdit *>(now); editor && projectorList->isAncestorOf(editor))
         editor->installEventFilter(this);
 }
@@ -187,8 +191,10 @@ bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && projectorList->isAncestorOf(qobject_cast<QWidget *>(watched))) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape)
+        if (key->key() == Qt::Key_Escape) {
+            leaveField();
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -202,10 +208,20 @@ bool cWindJVCprojectorControl::event(QEvent *event)
     // Qt keeps the window shortcuts of a tool window's parent working while
     // the tool window is active, so the pattern window's menu would take
     // Shift+S or Shift+R typed here and switch the pattern under the user.
-    // Every key without Control or Meta is this window's: the map uses it or
-    // drops it. Control keys keep their meaning everywhere in the program.
+    // Every key without Control, Alt or Meta is this window's: the map uses
+    // it or drops it. Control keys keep their meaning everywhere in the
+    // program; Alt with a menu's letter opens that menu of the pattern
+    // window's bar (which shows for it in full screen), as a desktop's menu
+    // bar does for the window in front.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        const bool altWithKey = key->modifiers().testFlag(Qt::AltModifier) && !platform::isModifierKey(key->key());
+        if (altWithKey && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            m_altAlone = false;
+            if (appGlobals::winMain)
+                appGlobals::winMain->menuBarReveal()->keyComing(*key);
+            return QWidget::event(event);
+        }
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
             event->accept();
             return true;
@@ -219,21 +235,38 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
     // Whatever happens, a key typed here goes nowhere else and never beeps
     // for being unused.
     event->accept();
+    // Alt let go with no key between opens the pattern window's menus, and
+    // so does F10, from a field too.
+    m_altAlone = event->key() == Qt::Key_Alt
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier));
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && !platform::menuIsOpen()) {
+        if (appGlobals::winMain)
+            appGlobals::winMain->menuBarReveal()->openFirstMenu();
+        return;
+    }
+    // Escape in a field is the way back to the window's own keys.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this && event->key() == Qt::Key_Escape
+        && event->modifiers() == Qt::NoModifier && isAncestorOf(focus)) {
+        leaveField();
+        return;
+    }
     const auto key = platform::keyFromEvent(*event);
     // A text field, the log and the list's cell editor pass some keys on
-    // (Return, Escape, Up): those belong to the typing, not to the map, and
-    // run nothing. The focus stays where the user typed, so the next letters
+    // (Return, Up): those belong to the typing, not to the map, and run
+    // nothing. The focus stays where the user typed, so the next letters
     // land there too and never nudge a zone behind the user's back; the keys
-    // go back to the map by a click on the window's surface, by choosing a
-    // row of the list or by the Controller item.
+    // go back to the map by Escape, by Tab past the last field in sight, by
+    // a click on the window's surface, by choosing a row of the list or by
+    // the Controller item.
     if (QWidget *focus = QApplication::focusWidget(); focus && focus != this)
         return;
     // An open menu owns the keys.
     if (!key || platform::menuIsOpen())
         return;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
-        // Control and Meta keys are no zone keys; only the quit combination
-        // means what it means everywhere in the program.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        // Control, Alt and Meta keys are no zone keys (Alt keys belong to the
+        // menus); only the quit combination means what it means everywhere
+        // in the program.
         if (keyIs(*key, 'q') && event->modifiers() == Qt::ControlModifier) {
             if (appGlobals::cApplicationLink *app = appGlobals::application())
                 app->quitApplication();
@@ -241,4 +274,77 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
         return;
     }
     Event_KeyDown(*key);
+}
+
+void cWindJVCprojectorControl::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (event->key() != Qt::Key_Alt)
+        return;
+    const bool tapped = m_altAlone;
+    m_altAlone = false;
+    cWindMain *pattern = appGlobals::winMain;
+    if (!pattern)
+        return;
+    // A bar that Alt with a key showed in full screen goes again unless it
+    // took the keys.
+    pattern->menuBarReveal()->altReleased();
+    if (tapped && !platform::menuIsOpen())
+        pattern->menuBarReveal()->openFirstMenu();
+}
+
+QList<QWidget *> cWindJVCprojectorControl::focusOrder() const
+{
+    return {tShow,       textFieldJVCprojectorIP, textFieldJVCprojectorPassword, textFieldFilePrefix,
+            projectorList, textFieldJVCprojectorName};
+}
+
+QList<QWidget *> cWindJVCprojectorControl::fieldsInSight() const
+{
+    QRegion screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens += s->geometry();
+    QList<QWidget *> fields;
+    for (QWidget *field : focusOrder()) {
+        if (!field->isVisibleTo(this) || !field->isEnabled())
+            continue;
+        const QRect inWindow(field->mapTo(this, QPoint(0, 0)), field->size());
+        if (!rect().contains(inWindow))
+            continue;
+        // A window wider than its screen runs off it: the part beyond is out
+        // of sight too.
+        if (!screens.isEmpty() && !QRegion(inWindow.translated(mapToGlobal(QPoint(0, 0)))).subtracted(screens).isEmpty())
+            continue;
+        fields << field;
+    }
+    return fields;
+}
+
+bool cWindJVCprojectorControl::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> fields = fieldsInSight();
+    const QWidget *now = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (now == fields.at(i) || fields.at(i)->isAncestorOf(now))
+            at = i;
+    QWidget *to = this;
+    if (at < 0) {
+        if (!fields.isEmpty())
+            to = next ? fields.first() : fields.last();
+    } else if (const qsizetype j = at + (next ? 1 : -1); j >= 0 && j < fields.size()) {
+        to = fields.at(j);
+    }
+    if (to == this && projectorList->cellEditor())
+        projectorList->endCellEditing();
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Handled in every case: a Tab is never typed into a field.
+    return true;
+}
+
+void cWindJVCprojectorControl::leaveField()
+{
+    if (projectorList->cellEditor())
+        projectorList->endCellEditing();
+    setFocus(Qt::OtherFocusReason);
 }

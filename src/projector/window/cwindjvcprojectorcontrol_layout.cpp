@@ -92,7 +92,8 @@ void cWindJVCprojectorControl::CreateControls()
     _CreateControls2();
 
     // The log, the text fields and the list are the only controls that take
-    // the keyboard focus.
+    // the keyboard focus (Tab itself goes through focusNextPrevChild, which
+    // visits those in sight only).
     setTabOrder(tShow, textFieldJVCprojectorIP);
     setTabOrder(textFieldJVCprojectorIP, textFieldJVCprojectorPassword);
     setTabOrder(textFieldJVCprojectorPassword, textFieldFilePrefix);
@@ -272,6 +273,8 @@ void cWindJVCprojectorControl::_CreateControls0()
     tShow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tShow->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     tShow->setReadOnly(false);
+    // Tab moves on to the next field; it is never typed into the log.
+    tShow->setTabChangesFocus(true);
     tShow->setFrameShape(QFrame::StyledPanel);
     setTextColors(tShow, QColor(0x5A, 0x5A, 0x5A), QColor(0xFF, 0xFF, 0xFF));
     place(m_controls, tShow, "tShow", this, 585, 47, 471, 222);

@@ -668,7 +668,7 @@ void TstFullScreen::menuBarByKeyboard()
     appGlobals::winJVCprojectorControl->hide();
 
     // Leaving full screen takes a shown bar away; windowed Alt shows no
-    // second bar and F10 is no key of the window.
+    // second bar, and F10 opens the first menu of the window's own bar.
     prepare(true, appGlobals::window);
     QTest::keyPress(canvas, Qt::Key_Alt);
     QVERIFY(reveal()->isShown());
@@ -679,7 +679,10 @@ void TstFullScreen::menuBarByKeyboard()
     QVERIFY(!reveal()->isShown());
     QTest::keyRelease(canvas, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(canvas, Qt::Key_F10);
-    QVERIFY(!fileMenu()->isVisible());
+    QTRY_VERIFY(fileMenu()->isVisible());
+    QCOMPARE(win()->menuBar()->activeAction(), fileMenu()->menuAction());
+    QVERIFY(!reveal()->isShown());
+    fileMenu()->hide();
     QVERIFY(!win()->FullScreen());
 }
 

@@ -83,6 +83,14 @@ private slots:
     void typedKeysRouteToTheWindow();
     void fieldsKeepTheirKeys_data();
     void fieldsKeepTheirKeys();
+    void tabVisitsTheFieldsInSight_data();
+    void tabVisitsTheFieldsInSight();
+    void leavingAFieldByKeyboard_data();
+    void leavingAFieldByKeyboard();
+    void menusFromTheControlWindow_data();
+    void menusFromTheControlWindow();
+    void keyHelpRoutes_data();
+    void keyHelpRoutes();
 
     // Commands and uploads against the fake projector (tst_endtoend.cpp)
     void connectAndGetByTyping();

@@ -4,9 +4,12 @@
 #include "projectorwindow_tests.h"
 
 #include "app/app.h"
+#include "app/cwindabout.h"
+#include "controls/mainmenubar.h"
 #include "globals/appglobals.h"
 #include "controls/csearcherlistbox.h"
 #include "patternwindow/cwindmain.h"
+#include "patternwindow/menubarreveal.h"
 #include "projector/window/windowcontrols.h"
 #include "projector/link/jvcsocket.h"
 #include "projector/link/linkstate.h"
@@ -14,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTableWidgetItem>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -313,12 +318,13 @@ void TstProjectorWindow::fieldsKeepTheirKeys_data()
         QTest::newRow(control) << QString::fromLatin1(control);
 }
 
-// Return and Escape typed into a field, then "x.,;": in adjust mode, with
-// trusted data and two marks, each of those letters would nudge a zone or
-// interpolate, and upload. In a field they are typing and nothing else: the
-// field holds them, the focus and the cursor stay, the projector gets nothing.
-// Mended: Return or Escape handed the keys to the map, so the next letters
-// meant for the field nudged zones and uploaded them.
+// Return typed into a field, then "x.,;": in adjust mode, with trusted data
+// and two marks, each of those letters would nudge a zone or interpolate,
+// and upload. In a field they are typing and nothing else: the field holds
+// them, the focus and the cursor stay, the projector gets nothing. Mended:
+// Return handed the keys to the map, so the next letters meant for the
+// field nudged zones and uploaded them. Escape is the deliberate way out of
+// a field (leavingAFieldByKeyboard): after it, what was typed is kept.
 void TstProjectorWindow::fieldsKeepTheirKeys()
 {
     QFETCH(QString, control);
@@ -361,8 +367,6 @@ void TstProjectorWindow::fieldsKeepTheirKeys()
         QCOMPARE(list->editedColumn(), 1);
         field = QApplication::focusWidget();
     }
-    QTest::keyClick(w()->windowHandle(), Qt::Key_Escape);
-    QCOMPARE(QApplication::focusWidget(), field);
     typeKeys(w()->windowHandle(), QStringLiteral("x.,;"));
 
     QCOMPARE(QApplication::focusWidget(), field);
@@ -375,6 +379,14 @@ void TstProjectorWindow::fieldsKeepTheirKeys()
     } else {
         QVERIFY(text(field).contains(QStringLiteral("x.,;")));
     }
+    const QString typed = text(field);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    if (list)
+        QVERIFY2(list->item(1, 1) && list->item(1, 1)->text().endsWith(QStringLiteral("x.,;")),
+                 qPrintable(list->item(1, 1) ? list->item(1, 1)->text() : QString()));
+    else
+        QCOMPARE(text(field), typed);
     QCOMPARE(w()->zoneCoordX, 5);
     QCOMPARE(w()->zoneCoordY, 5);
     QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), red);
@@ -386,4 +398,381 @@ void TstProjectorWindow::fieldsKeepTheirKeys()
     QTest::qWait(100);
     QCOMPARE(m_fake->record().connections, 0);
     QVERIFY(!logOf().contains(QStringLiteral("not safe to send")));
+}
+
+// ---- Tab, the way back, the menus ------------------------------------------------
+
+namespace {
+
+// Opens or closes the triangles for one, two or three bands.
+void showBands(cWindJVCprojectorControl *w, int bands)
+{
+    w->DisclosureTriangle1->setValue(bands == 1);
+    w->DisclosureTriangle2->setValue(bands != 3);
+}
+
+const QString kWindowName = QStringLiteral("cWindJVCprojectorControl");
+
+QString focusName()
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f ? f->objectName() : QStringLiteral("(none)");
+}
+
+} // namespace
+
+void TstProjectorWindow::tabVisitsTheFieldsInSight_data()
+{
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<int>("left"); // the window's left on the 1920-wide screen
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("order"); // the fields Tab visits from the window's keys
+    const QString log = QStringLiteral("tShow"), ip = QStringLiteral("textFieldJVCprojectorIP"),
+                  password = QStringLiteral("textFieldJVCprojectorPassword"),
+                  prefix = QStringLiteral("textFieldFilePrefix"), list = QStringLiteral("projectorList"),
+                  name = QStringLiteral("textFieldJVCprojectorName");
+    QTest::newRow("band 1: no field in sight") << 1 << 100 << 444 << QStringList();
+    QTest::newRow("bands 1 and 2: the list is out of sight")
+        << 2 << 100 << projectorwindow::kWidthBand2 << QStringList{log, ip, password, prefix, name};
+    QTest::newRow("all three bands") << 3 << 100 << projectorwindow::kWidthBand3
+                                     << QStringList{log, ip, password, prefix, list, name};
+    // 1664 wide from x 1000: the screen ends at window column 920.
+    QTest::newRow("all three bands, running off the screen")
+        << 3 << 1000 << projectorwindow::kWidthBand3 << QStringList{password, name};
+}
+
+// Tab from the window's keys visits the fields in sight in their order, and
+// past the last one gives the keys back to the window; Shift+Tab goes the
+// other way. No tab is ever typed into the log, and "g" then switches the
+// pattern. A field that goes out of sight as the window narrows hands the
+// keys back. Mended: the first Tab put the keys into the log (out of sight
+// at the narrow width), which took every later key, Tab included.
+void TstProjectorWindow::tabVisitsTheFieldsInSight()
+{
+    QFETCH(int, bands);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    QFETCH(QStringList, order);
+    showActive();
+    showBands(w(), bands);
+    w()->move(left, 100);
+    QCOMPARE(w()->width(), width);
+    QCOMPARE(focusName(), kWindowName);
+
+    QStringList visited;
+    for (int i = 0; i <= order.size(); ++i) {
+        QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+        visited << focusName();
+    }
+    QCOMPARE(visited, order + QStringList{kWindowName});
+    visited.clear();
+    for (int i = 0; i <= order.size(); ++i) {
+        QTest::keyClick(w()->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << focusName();
+    }
+    QStringList back(order.rbegin(), order.rend());
+    QCOMPARE(visited, back + QStringList{kWindowName});
+    // Seven Tabs, as many as the keys may take: wherever they end, no tab
+    // was typed anywhere.
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+    QVERIFY(!logOf().contains(QLatin1Char('\t')));
+    for (const QLineEdit *f : w()->findChildren<QLineEdit *>())
+        QVERIFY2(!f->text().contains(QLatin1Char('\t')), qPrintable(f->objectName()));
+    w()->setFocus();
+    QTest::keyClick(w()->windowHandle(), Qt::Key_G);
+    QCOMPARE(int(appGlobals::winMain->currentPattern), int(appGlobals::shapeGrid));
+
+    // Narrowed to band 1 while a field holds the keys: the window has them.
+    if (!order.isEmpty()) {
+        QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(focusName(), order.first());
+        showBands(w(), 1);
+        QCOMPARE(focusName(), kWindowName);
+        QTest::keyClick(w()->windowHandle(), Qt::Key_H);
+        QCOMPARE(int(appGlobals::winMain->currentPattern), int(appGlobals::hatch));
+    }
+}
+
+void TstProjectorWindow::leavingAFieldByKeyboard_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("field");
+    const QStringList order{QStringLiteral("tShow"),
+                            QStringLiteral("textFieldJVCprojectorIP"),
+                            QStringLiteral("textFieldJVCprojectorPassword"),
+                            QStringLiteral("textFieldFilePrefix"),
+                            QStringLiteral("projectorList"),
+                            QStringLiteral("textFieldJVCprojectorName")};
+    for (int i = 0; i < order.size(); ++i)
+        QTest::newRow(qPrintable(order.at(i))) << i + 1 << order.at(i);
+}
+
+// At full width, from each field reached by Tab, Escape gives the keys back
+// to the window's map and sends nothing to the projector (Escape typed to
+// the window itself is the hide toggle); "g" then switches the pattern.
+void TstProjectorWindow::leavingAFieldByKeyboard()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, field);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    showActive();
+    showBands(w(), 3);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(focusName(), field);
+    QTest::qWait(20);
+    QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(focusName(), kWindowName);
+    QCOMPARE(painted.count(), 0);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_G);
+    QCOMPARE(int(appGlobals::winMain->currentPattern), int(appGlobals::shapeGrid));
+    QTest::qWait(50);
+    QCOMPARE(m_fake->record().connections, 0);
+    QCOMPARE(m_beeps, 0);
+}
+
+void TstProjectorWindow::menusFromTheControlWindow_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("menu"); // the menu that opens, or empty
+    for (bool full : {true, false}) {
+        const char *mode = full ? "full screen" : "windowed";
+        QTest::newRow(qPrintable(QStringLiteral("%1: Alt+F").arg(QLatin1String(mode))))
+            << full << QStringLiteral("alt+f") << QStringLiteral("FileMenu");
+        QTest::newRow(qPrintable(QStringLiteral("%1: Alt+E").arg(QLatin1String(mode))))
+            << full << QStringLiteral("alt+e") << QStringLiteral("EditMenu");
+        QTest::newRow(qPrintable(QStringLiteral("%1: F10").arg(QLatin1String(mode))))
+            << full << QStringLiteral("f10") << QStringLiteral("FileMenu");
+        QTest::newRow(qPrintable(QStringLiteral("%1: Alt tapped").arg(QLatin1String(mode))))
+            << full << QStringLiteral("alt") << QStringLiteral("FileMenu");
+        QTest::newRow(qPrintable(QStringLiteral("%1: Alt+G is no zone key").arg(QLatin1String(mode))))
+            << full << QStringLiteral("alt+g") << QString();
+    }
+}
+
+// From the control window, Alt with a menu's letter, F10 and a tapped Alt
+// open the pattern window's menus, in full screen on the bar that shows over
+// the pattern for them; the control window stays unfolded with the keys once
+// the menu has closed. Mended: none of them opened anything.
+void TstProjectorWindow::menusFromTheControlWindow()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(QString, way);
+    QFETCH(QString, menu);
+    cWindMain *pattern = appGlobals::winMain;
+    pattern->setFullScreenState(fullScreen);
+    showActive();
+    QWindow *keys = w()->windowHandle();
+    // The pointer away from the top edge, where the bar would stay for it.
+    QCursor::setPos(pattern->geometry().center());
+    if (way == QLatin1String("alt+f")) {
+        QTest::keyClick(keys, Qt::Key_F, Qt::AltModifier);
+    } else if (way == QLatin1String("alt+e")) {
+        QTest::keyClick(keys, Qt::Key_E, Qt::AltModifier);
+    } else if (way == QLatin1String("alt+g")) {
+        QTest::keyPress(keys, Qt::Key_Alt);
+        QTest::keyClick(keys, Qt::Key_G, Qt::AltModifier);
+        QTest::keyRelease(keys, Qt::Key_Alt, Qt::AltModifier);
+    } else if (way == QLatin1String("f10")) {
+        QTest::keyClick(keys, Qt::Key_F10);
+    } else {
+        QTest::keyPress(keys, Qt::Key_Alt);
+        QTest::qWait(50);
+        QTest::keyRelease(keys, Qt::Key_Alt, Qt::AltModifier);
+    }
+    QMenu *open = menu.isEmpty() ? nullptr : MainMenuBar::instance()->Child(menu)->menu();
+    if (open) {
+        QTRY_VERIFY(open->isVisible());
+        QCOMPARE(pattern->menuBarReveal()->isShown(), fullScreen);
+        QVERIFY(!w()->isFolded());
+        open->hide();
+    } else {
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(w()->zoneCoordX, 5);
+    }
+    QCOMPARE(int(pattern->currentPattern), int(appGlobals::field));
+    QTRY_VERIFY(!pattern->menuBarReveal()->isShown());
+    QCOMPARE(pattern->FullScreen(), fullScreen);
+    // (The offscreen platform leaves its focus window on the closed menu.)
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
+    QVERIFY(!w()->isFolded());
+    QTest::keyClick(keys, Qt::Key_G);
+    QCOMPARE(int(pattern->currentPattern), int(appGlobals::shapeGrid));
+    pattern->setFullScreenState(false);
+}
+
+namespace {
+
+// One key as the key help names it.
+struct HelpKey
+{
+    QString name; // for the row's tag
+    int key;      // Qt::Key
+    int modifiers;
+};
+
+// The keys a line of the key help names ("< or left arrow - previous
+// pattern", "`1234567890 - window patterns ..."), with the Shift variant
+// where the line promises one.
+QList<HelpKey> keysOfHelpLine(const QString &line, QString *description)
+{
+    const int dash = line.indexOf(QLatin1String(" - "));
+    const QString front = dash >= 0 ? line.left(dash) : line.section(QLatin1Char(' '), 0, 0);
+    *description = dash >= 0 ? line.mid(dash + 3) : line.section(QLatin1Char(' '), 1);
+    QList<HelpKey> keys;
+    for (const QString &part : front.split(QLatin1String(" or "))) {
+        if (part == QLatin1String("left arrow"))
+            keys << HelpKey{part, Qt::Key_Left, Qt::NoModifier};
+        else if (part == QLatin1String("right arrow"))
+            keys << HelpKey{part, Qt::Key_Right, Qt::NoModifier};
+        else if (part == QLatin1String("Esc"))
+            keys << HelpKey{part, Qt::Key_Escape, Qt::NoModifier};
+        else if (part == QLatin1String("up down arrow"))
+            keys << HelpKey{QStringLiteral("up arrow"), Qt::Key_Up, Qt::NoModifier}
+                 << HelpKey{QStringLiteral("down arrow"), Qt::Key_Down, Qt::NoModifier};
+        else
+            for (const QChar c : part)
+                keys << HelpKey{QString(c), QKeySequence(QString(c))[0].key(), Qt::NoModifier};
+    }
+    if (description->contains(QLatin1String("+Shift")))
+        for (const HelpKey &k : QList<HelpKey>(keys))
+            keys << HelpKey{QStringLiteral("Shift+") + k.name, k.key, Qt::ShiftModifier};
+    return keys;
+}
+
+// What the control window's own map does with a key; "nowhere" for one it
+// leaves alone.
+QString controlRoute(int key)
+{
+    switch (key) {
+    case Qt::Key_G: return QStringLiteral("pattern 12");
+    case Qt::Key_H: return QStringLiteral("pattern 11");
+    case Qt::Key_B: return QStringLiteral("pattern 17");
+    case Qt::Key_D: return QStringLiteral("pattern 13");
+    case Qt::Key_P: return QStringLiteral("pattern 14");
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_O:
+        return QStringLiteral("zone cursor");
+    case Qt::Key_Escape: case Qt::Key_QuoteLeft: return QStringLiteral("projector hide");
+    case Qt::Key_Slash: return QStringLiteral("panel colour");
+    case Qt::Key_W: return QStringLiteral("whole panel");
+    case Qt::Key_V: return QStringLiteral("values");
+    default: return QStringLiteral("nowhere");
+    }
+}
+
+} // namespace
+
+void TstProjectorWindow::keyHelpRoutes_data()
+{
+    QTest::addColumn<QString>("window"); // pattern, about, control
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("route");
+    // Where the pattern window sends each line's keys, from the grey field
+    // (pattern 10, whose own handler takes the up and down arrows), by what
+    // the line says. The indented lines are the measuring tool's own keys.
+    const QHash<QString, QString> promised{
+        {QStringLiteral("help"), QStringLiteral("about")},
+        {QStringLiteral("previous pattern"), QStringLiteral("pattern 9")},
+        {QStringLiteral("next pattern"), QStringLiteral("pattern 11")},
+        {QStringLiteral("toggle full screen"), QStringLiteral("full screen")},
+        {QStringLiteral("set color for steps, ramps, fields, hatch,fractals"), QStringLiteral("pattern 10")},
+        {QStringLiteral("window patterns from 0 to 100%"), QStringLiteral("pattern 0")},
+        {QStringLiteral("verify shadows pict"), QStringLiteral("pattern 1")},
+        {QStringLiteral("steps, ramps "), QStringLiteral("pattern 2")},
+        {QStringLiteral("color bars, color decoder"), QStringLiteral("pattern 7")},
+        {QStringLiteral("hatch"), QStringLiteral("pattern 11")},
+        {QStringLiteral("dots focus"), QStringLiteral("pattern 13")},
+        {QStringLiteral("quick brown fox"), QStringLiteral("pattern 15")},
+        {QStringLiteral("fractal tree"), QStringLiteral("pattern 16")},
+        {QStringLiteral("fractal web"), QStringLiteral("pattern 17")},
+        {QStringLiteral("full field"), QStringLiteral("pattern 10")},
+        {QStringLiteral("sharpness (+Shift for Hi-DPI)"), QStringLiteral("pattern 18|19")},
+        {QStringLiteral("resolution (+Shift for Hi-DPI)"), QStringLiteral("pattern 20|21")},
+        {QStringLiteral("streak test, on/off checkboard"), QStringLiteral("pattern 25")},
+        {QStringLiteral("ADL Gray Donut, White Ring, Gray Window"), QStringLiteral("pattern 27")},
+        {QStringLiteral("picture ADL% tool"), QStringLiteral("pattern 34")},
+        {QStringLiteral("measure current pattern ADL"), QStringLiteral("pattern 34")},
+    };
+    int lines = 0;
+    for (const QString &line : cwindAbout::keyHelpText().split(QChar(13))) {
+        if (line.isEmpty() || line.at(0).isSpace() || line == QLatin1String("Keyboard functions")
+            || line.startsWith(QLatin1String("Pixel Clean LCD")))
+            continue;
+        QString description;
+        const QList<HelpKey> keys = keysOfHelpLine(line, &description);
+        QVERIFY2(promised.contains(description), qPrintable(QStringLiteral("no route for \"%1\"").arg(line)));
+        ++lines;
+        for (const HelpKey &k : keys) {
+            QString route = promised.value(description);
+            if (route.contains(QLatin1Char('|')))
+                route = QStringLiteral("pattern ") + route.section(QLatin1Char('|'), k.modifiers ? 1 : 0, k.modifiers ? 1 : 0).section(QLatin1Char(' '), -1);
+            QTest::newRow(qPrintable(QStringLiteral("pattern window: %1").arg(k.name))) << QStringLiteral("pattern") << k.key << k.modifiers << route;
+            // The key help hides on a key and hands it on; "?" shows it again.
+            QTest::newRow(qPrintable(QStringLiteral("key help: %1").arg(k.name))) << QStringLiteral("about") << k.key << k.modifiers << route;
+            QTest::newRow(qPrintable(QStringLiteral("control window: %1").arg(k.name)))
+                << QStringLiteral("control") << k.key << k.modifiers << (k.modifiers ? QStringLiteral("nowhere") : controlRoute(k.key));
+        }
+    }
+    QCOMPARE(lines, 21);
+}
+
+// Each key the key help lists, typed into the pattern window, the key help
+// itself and the control window holding the keys, goes where the help says
+// (the control window: its own map, or nowhere). Mended: "<" and ">" beeped
+// in the pattern window although the help promises them.
+void TstProjectorWindow::keyHelpRoutes()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, route);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    cWindMain *pattern = appGlobals::winMain;
+    cwindAbout *about = appGlobals::winAbout;
+    pattern->setFullScreenState(false);
+    QWindow *into = nullptr;
+    if (window == QLatin1String("control")) {
+        showActive();
+        into = w()->windowHandle();
+    } else {
+        activatePatternWindow();
+        into = pattern->windowHandle();
+        if (window == QLatin1String("about")) {
+            App::instance()->showAboutWindow();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), about->windowHandle());
+            into = about->windowHandle();
+        }
+    }
+    const int beeps = m_beeps;
+    QTest::keyClick(into, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    if (route == QLatin1String("about")) {
+        QTRY_VERIFY(about->isVisible() && !about->isGoing());
+        about->hide();
+    } else if (window == QLatin1String("about")) {
+        QTRY_VERIFY(!about->isVisible());
+    }
+    QCOMPARE(m_beeps, beeps);
+    QCOMPARE(pattern->FullScreen(), route == QLatin1String("full screen"));
+    const int expected = route.startsWith(QLatin1String("pattern ")) ? route.mid(8).toInt() : int(appGlobals::field);
+    QCOMPARE(int(pattern->currentPattern), expected);
+    QCOMPARE(w()->zoneCoordX != 5 || w()->zoneCoordY != 5, route == QLatin1String("zone cursor"));
+    QCOMPARE(w()->radioBtnBlue->isChecked(), route == QLatin1String("panel colour"));
+    QCOMPARE(w()->checkMarkWholePanel->isChecked(), route == QLatin1String("whole panel"));
+    QCOMPARE(w()->checkMarkShowValues->isChecked(), route == QLatin1String("values"));
+    if (route == QLatin1String("projector hide")) {
+        QVERIFY(waitForConnections(1));
+    } else {
+        QTest::qWait(20);
+        QCOMPARE(m_fake->record().connections, 0);
+    }
+    pattern->setFullScreenState(false);
 }

@@ -1,0 +1,21 @@
+#include "platform/keysholder.h"
+
+namespace platform {
+
+KeysHolder keysHolderWithoutManager(const BareXFocusFacts &facts)
+{
+    switch (facts.focus) {
+    case XInputFocus::none:
+        return KeysHolder::nobody;
+    case XInputFocus::window:
+        return facts.focusOurs ? KeysHolder::us : KeysHolder::anotherProgram;
+    case XInputFocus::pointerRoot:
+    case XInputFocus::root:
+        break;
+    }
+    if (!facts.pointerOnWindow)
+        return KeysHolder::nobody;
+    return facts.pointerOnOurs ? KeysHolder::us : KeysHolder::anotherProgram;
+}
+
+} // namespace platform
