@@ -81,15 +81,6 @@ on_area() {
 
 # ---- driving the program -----------------------------------------------------
 
-# zone_key WINDOW KEY: a key typed to the control window (the zone map's
-# select mode).
-zone_key() {
-  focus "$1"
-  sleep 0.2
-  xdotool key "$2"
-  sleep 0.4
-}
-
 # user_move WINDOW X Y: the user moves the window so that its client area's
 # top-left lands at X,Y: a drag of its title bar with the mouse, in small
 # steps, where a window manager runs; with none, `xdotool windowmove`.
