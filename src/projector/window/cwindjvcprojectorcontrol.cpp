@@ -399,9 +399,16 @@ void cWindJVCprojectorControl::placeAgain(projectorwindow::Again why)
         return;
     }
     // Minimised, nothing is to be seen or reached: the window stays put
-    // (a window manager may take a move as a reason to show it again).
-    if (minimisedNow())
+    // (a window manager may take a move as a reason to show it again);
+    // monitors that changed meanwhile are minded once it is restored.
+    if (minimisedNow()) {
+        m_screensChangedMeanwhile = m_screensChangedMeanwhile || why == projectorwindow::Again::ScreensChanged;
         return;
+    }
+    if (m_screensChangedMeanwhile) {
+        m_screensChangedMeanwhile = false;
+        why = projectorwindow::Again::ScreensChanged;
+    }
     const QPoint at = geometry().topLeft();
     const bool programs = m_programsPlace == at;
     const QPoint place = projectorwindow::placeAgain(at, programs, why, m_askedTop, placeFacts());

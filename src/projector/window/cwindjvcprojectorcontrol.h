@@ -414,6 +414,8 @@ private:
     // user, dragging it or moving it otherwise) has moved it since.
     projectorwindow::TopAsked m_askedTop;
     std::optional<QPoint> m_programsPlace;
+    // The monitors changed while the window was minimised.
+    bool m_screensChangedMeanwhile = false;
     // The frame around the client area, as last seen.
     QMargins m_frame;
     bool m_awaitingFrame = false;
