@@ -3,7 +3,7 @@
 # only when one of them is missing.
 set -euo pipefail
 PACKAGES=(qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev pkgconf cmake ninja-build g++ fonts-liberation2
-          libbenchmark-dev xvfb xdotool x11-utils imagemagick python3 openbox metacity xclip)
+          libbenchmark-dev xvfb xdotool x11-utils imagemagick python3 openbox metacity xclip x11-xserver-utils)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

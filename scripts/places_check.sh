@@ -71,14 +71,6 @@ on_screen() {
 
 # ---- driving the program -----------------------------------------------------
 
-# zone_key KEY: a key typed to the control window (the zone map's select mode).
-zone_key() {
-  focus "$1"
-  sleep 0.2
-  xdotool key "$2"
-  sleep 0.4
-}
-
 # row NAME TEXT: prints one row, counting a failure.
 row() {
   echo "$LABEL | $1 |$2"

@@ -1,6 +1,6 @@
 # Shared steps of the X checks (sourced after scripts/screenshots_common.sh
-# by scripts/fullscreen_check.sh, scripts/places_check.sh and
-# scripts/keys_check.sh): the set-up, the screen, and the measuring and
+# by scripts/fullscreen_check.sh, scripts/places_check.sh,
+# scripts/keys_check.sh and scripts/monitors_check.sh): the set-up, the screen, and the measuring and
 # driving helpers they all use. Everything is read from X (xwininfo, xprop,
 # xdotool, screenshots), never from the program.
 # Globals besides those of screenshots_common.sh: CHECK (the check's name in
@@ -183,6 +183,15 @@ menu_window() {
 key() {
   focus "$WIN"
   xdotool key --delay 100 "$@"
+}
+
+# zone_key WINDOW KEY: a key typed to the projector control window (the
+# zone map's select mode).
+zone_key() {
+  focus "$1"
+  sleep 0.2
+  xdotool key "$2"
+  sleep 0.4
 }
 
 # controller_by_keys [here]: Alt+F, Right to the Controller menu (File,

@@ -127,6 +127,11 @@ cwindAbout::cwindAbout()
     goingBound_.setSingleShot(true);
     goingBound_.setInterval(kHandOverBoundMs);
     connect(&goingBound_, &QTimer::timeout, this, &cwindAbout::goNow);
+    // The monitors changed: shown, the window fits the monitor it is on now.
+    platform::whenScreensChange(this, [this] {
+        if (isVisible() && !isMinimized())
+            fitToScreen();
+    });
 }
 
 void cwindAbout::Layout()
@@ -299,8 +304,10 @@ void cwindAbout::fitToScreen()
     // shown, the client area's place is known.
     const QPoint clientTopLeft = isVisible() ? geometry().topLeft() : pos() + corner;
     const int asked = shortened_ ? kDesignHeight : height();
-    const QRect fitted = fittedGeometry(QRect(clientTopLeft, QSize(width(), asked)), frame,
-                                        platform::availableScreenArea());
+    // On the monitor that holds most of the frame, never the main one by
+    // default: a window the user put on another monitor stays there.
+    const QRect area = platform::availableAreaFor(QRect(clientTopLeft, QSize(width(), asked)).marginsAdded(frame));
+    const QRect fitted = fittedGeometry(QRect(clientTopLeft, QSize(width(), asked)), frame, area);
     if (fitted.height() != height()) {
         shortened_ = fitted.height() < asked;
         layOutForHeight(fitted.height());

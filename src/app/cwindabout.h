@@ -59,7 +59,8 @@ public:
     // True cancels the close (the window only hides) while the application is not quitting.
     bool Event_CancelClose(bool appQuitting);
 
-    // The window keeps its whole frame on the screen's available area. On a
+    // The window keeps its whole frame on the available area of the monitor
+    // that holds most of it, also when the monitors change. On a
     // screen too short for it (1280 x 720 under a window manager) it is made
     // as tall as the screen allows, never below kShortestHeight: the key help
     // then scrolls in its column and OK sits as far above the bottom as in
@@ -73,7 +74,8 @@ public:
     // tall keeps its title bar on it).
     static QRect fittedGeometry(const QRect &client, const QMargins &frame, const QRect &area);
     // Sizes and moves the window to fit the screen as it is now; it runs as
-    // the window shows and again once a window manager has framed it.
+    // the window shows, again once a window manager has framed it, and
+    // whenever the monitors change while it is shown.
     void fitToScreen();
     // Whether the key help lies in a scrolling column (the window was made
     // shorter than its design), and that column.

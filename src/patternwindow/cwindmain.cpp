@@ -15,6 +15,7 @@
 #include "platform/drawcontext.h"
 #include "platform/exceptions.h"
 #include "platform/keys.h"
+#include "platform/screenfit.h"
 #include "platform/windowmanager.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 // ---------------------------------------------------------------- canvas
 
@@ -86,6 +89,7 @@ cWindMain::cWindMain()
     _CreateControls0();
     AddMenuHandlers();
     Event_Open();
+    platform::whenScreensChange(this, [this] { keepWindowedOnAMonitor(); });
 }
 
 cWindMain::~cWindMain()
@@ -451,6 +455,21 @@ void cWindMain::takeFullScreenPlaceAgain()
         && (!s || !isVisible() || geometry() == s->geometry());
     if (!inPlace)
         switchFullScreen(true, false);
+}
+
+void cWindMain::keepWindowedOnAMonitor()
+{
+    if (fullScreen_ || !isVisible() || isMinimized()
+        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins frame = platform::frameExtents(this);
+    const QRect outer = geometry().marginsAdded(frame);
+    const QList<platform::Monitor> all = platform::monitors();
+    if (std::any_of(all.begin(), all.end(), [&outer](const platform::Monitor &m) { return m.area.contains(outer); }))
+        return;
+    const QRect kept = fullscreenrule::keptWithin(outer, platform::availableAreaFor(outer)).marginsRemoved(frame);
+    if (kept != geometry())
+        setGeometry(kept);
 }
 
 void cWindMain::followScreen(QScreen *s)

@@ -174,6 +174,10 @@ public:
     // taken again where something (a dialog of either window, a window
     // manager, a screen that changed size) moved the window off them.
     void takeFullScreenPlaceAgain();
+    // Windowed, after the monitors changed: a frame no longer wholly on a
+    // monitor moves (and shrinks, down to the smallest size, where it is
+    // larger) onto the one that holds most of it.
+    void keepWindowedOnAMonitor();
     static constexpr int kAfterDialogRecheckMs = 150;
     class DialogScope
     {

@@ -1,17 +1,36 @@
 #include "platform/screenfit.h"
 
 #include <QGuiApplication>
+#include <QObject>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace platform {
 
-QRect availableScreenArea()
+QList<Monitor> monitors()
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        return s->availableGeometry();
-    return QRect(0, 0, 1920, 1080);
+    QList<Monitor> all;
+    const QScreen *main = QGuiApplication::primaryScreen();
+    if (main)
+        all << Monitor{main->geometry(), main->availableGeometry()};
+    for (const QScreen *s : QGuiApplication::screens())
+        if (s != main)
+            all << Monitor{s->geometry(), s->availableGeometry()};
+    if (all.isEmpty())
+        all << Monitor{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
+    return all;
+}
+
+QRect availableScreenArea() { return monitors().constFirst().area; }
+
+QRect availableAreaFor(const QRect &frame)
+{
+    const QList<Monitor> all = monitors();
+    return all.at(std::max(0, monitorHolding(frame, all))).area;
 }
 
 namespace {
@@ -23,12 +42,111 @@ int keepSpanInside(int start, int length, int first, int last)
     return std::max(start, first);
 }
 
+// How far one axis's span lies outside [first, last] (0 where they meet).
+long long gap(int start, int end, int first, int last)
+{
+    if (end < first)
+        return static_cast<long long>(first) - end;
+    if (start > last)
+        return static_cast<long long>(start) - last;
+    return 0;
+}
+
+long long squared(long long a, long long b) { return a * a + b * b; }
+
 } // namespace
+
+int monitorHolding(const QRect &frame, const QList<Monitor> &monitors)
+{
+    int best = -1;
+    long long bestShared = 0;
+    long long bestGap = std::numeric_limits<long long>::max();
+    for (int i = 0; i < monitors.size(); ++i) {
+        const QRect &area = monitors.at(i).area;
+        const QRect shared = frame.intersected(area);
+        const long long size = shared.isEmpty() ? 0 : static_cast<long long>(shared.width()) * shared.height();
+        const long long apart = squared(gap(frame.left(), frame.right(), area.left(), area.right()),
+                                        gap(frame.top(), frame.bottom(), area.top(), area.bottom()));
+        // Most shared first; among frames sharing nothing, the nearest.
+        if (size > bestShared || (bestShared == 0 && size == 0 && apart < bestGap)) {
+            best = i;
+            bestShared = size;
+            bestGap = apart;
+        }
+    }
+    return best;
+}
 
 QPoint keepFrameInArea(const QRect &frame, const QRect &area)
 {
     return QPoint(keepSpanInside(frame.left(), frame.width(), area.left(), area.right()),
                   keepSpanInside(frame.top(), frame.height(), area.top(), area.bottom()));
 }
+
+QPoint keepFrameOnAMonitor(const QRect &frame, const QList<Monitor> &monitors)
+{
+    std::optional<QPoint> best;
+    long long bestDistance = std::numeric_limits<long long>::max();
+    for (const Monitor &m : monitors) {
+        const QPoint p = keepFrameInArea(frame, m.area);
+        if (!m.area.contains(QRect(p, frame.size())))
+            continue;
+        const QPoint d = p - frame.topLeft();
+        if (const long long distance = squared(d.x(), d.y()); distance < bestDistance) {
+            best = p;
+            bestDistance = distance;
+        }
+    }
+    if (best)
+        return *best;
+    // Fits on none: kept on the one it stands on as far as it goes.
+    const int i = monitorHolding(frame, monitors);
+    return i < 0 ? frame.topLeft() : keepFrameInArea(frame, monitors.at(i).area);
+}
+
+namespace {
+
+// Gathers the screens' reports into one run of the action, and one more
+// once the window manager has settled.
+class ScreensWatch : public QObject
+{
+public:
+    ScreensWatch(QObject *owner, std::function<void()> action) : QObject(owner), action_(std::move(action))
+    {
+        now_.setSingleShot(true);
+        now_.setInterval(0);
+        settled_.setSingleShot(true);
+        settled_.setInterval(kScreensSettleMs);
+        connect(&now_, &QTimer::timeout, this, [this] {
+            action_();
+            settled_.start();
+        });
+        connect(&settled_, &QTimer::timeout, this, [this] { action_(); });
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *s) {
+            watch(s);
+            changed();
+        });
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { changed(); });
+        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this] { changed(); });
+        for (QScreen *s : QGuiApplication::screens())
+            watch(s);
+    }
+
+private:
+    void watch(QScreen *s)
+    {
+        connect(s, &QScreen::geometryChanged, this, [this] { changed(); });
+        connect(s, &QScreen::availableGeometryChanged, this, [this] { changed(); });
+    }
+    void changed() { now_.start(); }
+
+    std::function<void()> action_;
+    QTimer now_;
+    QTimer settled_;
+};
+
+} // namespace
+
+void whenScreensChange(QObject *owner, const std::function<void()> &action) { new ScreensWatch(owner, action); }
 
 } // namespace platform

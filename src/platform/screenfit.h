@@ -1,21 +1,59 @@
 #pragma once
 
-// Where a window may stand: the main screen's available area, and the
-// smallest move that keeps a window's frame wholly inside it.
+// Where a window may stand: the monitors' available areas, the one a window
+// stands on, and the smallest move that keeps a window's frame wholly on one.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
+class QObject;
+
 namespace platform {
+
+// One monitor: its rectangle on the desktop, and the part of it free for
+// windows (without the rows a desktop keeps for its panels).
+struct Monitor
+{
+    QRect screen;
+    QRect area;
+};
+
+// Every monitor, the main one first (one 1920 x 1080 monitor where the
+// platform knows none).
+QList<Monitor> monitors();
 
 // The main screen's available area (without the rows a desktop keeps for its
 // panels); the whole screen where nothing keeps rows for itself.
 QRect availableScreenArea();
+
+// The available area of the monitor a frame stands on (monitorHolding).
+QRect availableAreaFor(const QRect &frame);
+
+// The index of the monitor whose area holds most of the frame; of a frame
+// that touches none, the nearest one (the first of equals). -1 for none.
+int monitorHolding(const QRect &frame, const QList<Monitor> &monitors);
 
 // The top-left corner at which a frame of the given rectangle lies wholly
 // inside the area, moved the least from where it stands. A frame wider or
 // taller than the area keeps its left or top edge inside it, so that its
 // title bar and close box can still be reached.
 QPoint keepFrameInArea(const QRect &frame, const QRect &area);
+
+// The top-left corner at which the frame lies wholly on one monitor's area,
+// moved the least distance from where it stands (where it stands, when it
+// lies on one already). A frame that fits on no monitor goes to the one it
+// stands on, as keepFrameInArea keeps it there.
+QPoint keepFrameOnAMonitor(const QRect &frame, const QList<Monitor> &monitors);
+
+// Runs the action whenever the monitors change: a monitor's size or place,
+// its available area, a monitor added or removed, another main monitor.
+// Once the changes that come together are through, and again a moment
+// later (kScreensSettleMs), when a window manager has made its own moves.
+// Ends with the owner.
+void whenScreensChange(QObject *owner, const std::function<void()> &action);
+inline constexpr int kScreensSettleMs = 400;
 
 } // namespace platform

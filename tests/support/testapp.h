@@ -25,29 +25,44 @@ inline QStringList &steps()
     return s;
 }
 
-inline void useOffscreenScreen(int width, int height, double dpr)
+// The offscreen platform with the given monitors (the first the main one).
+inline void useOffscreenScreens(const QList<QRect> &screens, double dpr)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("screen.json"));
+    QStringList entries;
+    for (const QRect &s : screens)
+        entries << QStringLiteral("{\"name\":\"S%1\",\"x\":%2,\"y\":%3,\"width\":%4,\"height\":%5,"
+                                  "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":%6}")
+                       .arg(entries.size() + 1)
+                       .arg(s.x())
+                       .arg(s.y())
+                       .arg(s.width())
+                       .arg(s.height())
+                       .arg(dpr);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(QStringLiteral("{\"screens\":[{\"name\":\"S1\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
-                               "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":%3}]}")
-                    .arg(width)
-                    .arg(height)
-                    .arg(dpr)
-                    .toUtf8());
+        f.write(QStringLiteral("{\"screens\":[%1]}").arg(entries.join(QLatin1Char(','))).toUtf8());
         f.close();
     }
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
 }
 
+inline void useOffscreenScreen(int width, int height, double dpr)
+{
+    useOffscreenScreens({QRect(0, 0, width, height)}, dpr);
+}
+
 } // namespace testapp
 
 #define TESSIVAR_APP_TEST_MAIN_SIZED(TestObject, W, H, DPR) \
+    TESSIVAR_APP_TEST_MAIN_SCREENS(TestObject, (QList<QRect>{QRect(0, 0, W, H)}), DPR)
+
+// The same on several monitors, given as a list of rectangles, the main one first.
+#define TESSIVAR_APP_TEST_MAIN_SCREENS(TestObject, SCREENS, DPR) \
     int main(int argc, char *argv[]) \
     { \
-        testapp::useOffscreenScreen(W, H, DPR); \
+        testapp::useOffscreenScreens(SCREENS, DPR); \
         lifecycle::setObserver([](const QString &step) { testapp::steps() << step; }); \
         QStandardPaths::setTestModeEnabled(true); \
         QTemporaryDir preferencesFolder; /* each test program its own settings file */ \

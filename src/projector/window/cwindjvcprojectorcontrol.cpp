@@ -36,13 +36,6 @@
 
 namespace {
 
-int mainScreenHeight()
-{
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        return s->geometry().height();
-    return 1080;
-}
-
 // The pattern window's menu bar on the screen: in full screen the bar that
 // shows over the top of the pattern when asked for, windowed the window's
 // own; none while the pattern window is not shown windowed.
@@ -53,7 +46,7 @@ QRect patternMenuBarOnScreen()
         return {};
     if (pattern->FullScreen()) {
         const cMenuBarReveal *reveal = pattern->menuBarReveal();
-        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QScreen *screen = pattern->screen();
         if (!reveal || !screen)
             return {};
         const QRect s = screen->geometry();
@@ -120,6 +113,7 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &cWindJVCprojectorControl::focusWindowChanged);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
+    platform::whenScreensChange(this, [this] { placeAgain(projectorwindow::Again::ScreensChanged); });
     Event_Open();
     lifecycle::step(QStringLiteral("projector window"));
 }
@@ -183,7 +177,7 @@ void cWindJVCprojectorControl::Event_Open()
         textAndButtonSizesFixed = true;
     }
     // No menu bar of its own: nothing to switch off on this platform.
-    placeTop(projectorwindow::openingTop(mainScreenHeight()));
+    placeTop(projectorwindow::TopAsked{});
     setButtonsAndStateZonesObtainedFromProjector(true);
     for (iconTextBesideButton *b : {btnIrisManual, btnIrisAuto1, btnIrisAuto2})
         b->setBackColor(QColor(240, 240, 240));
@@ -270,7 +264,7 @@ void cWindJVCprojectorControl::patternWindowChanged()
     if (m_activationPending)
         followActivation();
     if (isVisible())
-        placeAgain();
+        placeAgain(projectorwindow::Again::Followed);
 }
 
 bool cWindJVCprojectorControl::minimisedNow() const
@@ -364,38 +358,70 @@ void cWindJVCprojectorControl::mouseReleaseEvent(QMouseEvent *event)
 projectorwindow::PlaceFacts cWindJVCprojectorControl::placeFacts() const
 {
     projectorwindow::PlaceFacts facts;
-    facts.area = platform::availableScreenArea();
+    facts.monitors = platform::monitors();
+    facts.area = facts.monitors.constFirst().area;
     facts.frame = m_frame;
     facts.size = QSize(width(), std::max(height(), appGlobals::gStoredWinJVCprojectorControlHeight));
     facts.menuBar = patternMenuBarOnScreen();
     return facts;
 }
 
-void cWindJVCprojectorControl::placeTop(int top)
+void cWindJVCprojectorControl::setProgramsPlace(QPoint place)
 {
-    m_askedTop = top;
-    // The client area's place (a move would place the frame there).
-    const QRect g = geometry();
-    const QPoint placed = projectorwindow::placeOnScreen(QPoint(g.x(), top), placeFacts());
-    m_placedTop = placed.y();
-    if (g.topLeft() != placed)
-        setGeometry(QRect(placed, g.size()));
+    m_programsPlace = place;
+    if (geometry().topLeft() != place)
+        setGeometry(QRect(place, size()));
 }
 
-void cWindJVCprojectorControl::placeAgain()
+void cWindJVCprojectorControl::placeTop(const projectorwindow::TopAsked &asked)
 {
-    // Minimised, nothing is to be seen or reached: the window stays put
-    // (a window manager may take a move as a reason to show it again).
-    if (minimisedNow())
+    m_askedTop = asked;
+    projectorwindow::PlaceFacts facts = placeFacts();
+    // Never shown, the window stands on no monitor yet: it opens on the
+    // main one.
+    if (!m_programsPlace && !isVisible())
+        facts.monitors = {facts.monitors.constFirst()};
+    setProgramsPlace(projectorwindow::placeOnMonitor(geometry().topLeft(), asked, facts));
+}
+
+void cWindJVCprojectorControl::placeAgain(projectorwindow::Again why)
+{
+    if (!isVisible()) {
+        // Hidden: the place it comes back to when shown goes with the
+        // monitors.
+        if (why == projectorwindow::Again::ScreensChanged && m_placeWhenHidden) {
+            const bool programs = m_placeWhenHidden == m_programsPlace;
+            m_placeWhenHidden =
+                projectorwindow::placeAgain(*m_placeWhenHidden, programs, why, m_askedTop, placeFacts());
+            if (programs)
+                m_programsPlace = m_placeWhenHidden;
+        }
         return;
-    if (m_placedTop && geometry().y() == *m_placedTop)
-        placeTop(m_askedTop);
+    }
+    // Minimised, nothing is to be seen or reached: the window stays put
+    // (a window manager may take a move as a reason to show it again);
+    // monitors that changed meanwhile are minded once it is restored.
+    if (minimisedNow()) {
+        m_screensChangedMeanwhile = m_screensChangedMeanwhile || why == projectorwindow::Again::ScreensChanged;
+        return;
+    }
+    if (m_screensChangedMeanwhile) {
+        m_screensChangedMeanwhile = false;
+        why = projectorwindow::Again::ScreensChanged;
+    }
+    const QPoint at = geometry().topLeft();
+    const bool programs = m_programsPlace == at;
+    const QPoint place = projectorwindow::placeAgain(at, programs, why, m_askedTop, placeFacts());
+    if (programs)
+        setProgramsPlace(place);
+    else if (place != at)
+        setGeometry(QRect(place, size()));
 }
 
 void cWindJVCprojectorControl::framed()
 {
     m_frame = platform::frameExtents(this);
-    placeAgain();
+    placeAgain(projectorwindow::Again::Followed);
 }
 
 void cWindJVCprojectorControl::setVisible(bool visible)
@@ -478,7 +504,7 @@ void cWindJVCprojectorControl::logText(const QString &s, bool force)
 
 void cWindJVCprojectorControl::moveWindowOutOfWay()
 {
-    placeTop(projectorwindow::outOfWayTop(mainScreenHeight(), zoneCoordY));
+    placeTop({projectorwindow::TopAsked::Kind::OutOfWay, zoneCoordY});
 }
 
 // ---- reports ---------------------------------------------------------------------------------

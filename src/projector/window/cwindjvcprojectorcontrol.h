@@ -176,14 +176,18 @@ public:
     // while it is hidden, and would then show it higher). Once it hides, the
     // pattern window holds the keys again (hideEvent).
     void setVisible(bool visible) override;
-    // Puts the client area's top at the given top (the opening place, out of
-    // the way of the zone), moved as little as keeps the whole frame on the
-    // screen's available area and clear of the pattern window's menu bar
-    // (projectorwindow::placeOnScreen). The frame is known once a window
-    // manager has framed the window; the place is looked at again then, and
-    // whenever the pattern window moves or goes into or out of full screen,
-    // while the window still stands where the program put it.
-    void placeTop(int top);
+    // Puts the client area's top at the asked top (the opening place, out of
+    // the way of the zone) of the monitor the window stands on (the main one
+    // for the opening place), moved as little as keeps the whole frame on
+    // that monitor's available area and clear of the pattern window's menu
+    // bar (projectorwindow::placeOnMonitor). The frame is known once a
+    // window manager has framed the window; the place is looked at again
+    // then, and whenever the pattern window moves or goes into or out of
+    // full screen, while the window still stands where the program put it
+    // (anyone else's move, the user's drag, makes the place the user's).
+    // When the monitors change, the window's frame, shown or hidden, comes
+    // back wholly on a monitor (projectorwindow::placeAgain).
+    void placeTop(const projectorwindow::TopAsked &asked);
     // The facts a place is measured against, as they are now.
     projectorwindow::PlaceFacts placeFacts() const;
     QLabel *foldedTitleStrip() const { return m_foldedStrip; }
@@ -381,8 +385,11 @@ private:
     // The first expose after the window was shown: the frame is known now.
     void framed();
     // A place the program gave, where the window still stands, measured
-    // again against the screen, the frame and the pattern window's menu bar.
-    void placeAgain();
+    // again against the screen, the frame and the pattern window's menu bar;
+    // after the monitors changed, a place of the user's too.
+    void placeAgain(projectorwindow::Again why);
+    // The window's client area put at the program's place.
+    void setProgramsPlace(QPoint place);
     void focusWindowChanged(QWindow *focus);
     // Folds or unfolds the window as its activation says, unless it is
     // minimised; restored, it follows then.
@@ -418,10 +425,13 @@ private:
     std::function<bool()> m_titleBarProbe;
     // The client area's place when the window was last hidden.
     std::optional<QPoint> m_placeWhenHidden;
-    // The top the program last asked for, and the top it then set (the
-    // window was not moved since while it still stands there).
-    int m_askedTop = 0;
-    std::optional<int> m_placedTop;
+    // The top the program last asked for, and the client area's place it
+    // then set: while the window stands exactly there, nobody else (the
+    // user, dragging it or moving it otherwise) has moved it since.
+    projectorwindow::TopAsked m_askedTop;
+    std::optional<QPoint> m_programsPlace;
+    // The monitors changed while the window was minimised.
+    bool m_screensChangedMeanwhile = false;
     // The frame around the client area, as last seen.
     QMargins m_frame;
     bool m_awaitingFrame = false;

@@ -4,6 +4,16 @@
 
 namespace projectorwindow {
 
+namespace {
+
+QRect unfoldedFrame(QPoint client, const PlaceFacts &facts)
+{
+    const QMargins &m = facts.frame;
+    return QRect(client - QPoint(m.left(), m.top()), facts.size.grownBy(m));
+}
+
+} // namespace
+
 int openingTop(int screenHeight) { return static_cast<int>(0.05 * static_cast<double>(screenHeight)); }
 
 int outOfWayTop(int screenHeight, int zoneRow)
@@ -19,7 +29,7 @@ int outOfWayTop(int screenHeight, int zoneRow)
 QPoint placeOnScreen(QPoint asked, const PlaceFacts &facts)
 {
     const QMargins &m = facts.frame;
-    QRect frame(asked - QPoint(m.left(), m.top()), facts.size.grownBy(m));
+    QRect frame = unfoldedFrame(asked, facts);
     frame.moveLeft(platform::keepFrameInArea(frame, facts.area).x());
     const QRect &bar = facts.menuBar;
     if (!bar.isEmpty() && frame.left() <= bar.right() && frame.right() >= bar.left() && frame.top() <= bar.bottom()
@@ -27,6 +37,35 @@ QPoint placeOnScreen(QPoint asked, const PlaceFacts &facts)
         frame.moveTop(bar.bottom() + 1);
     frame.moveTop(platform::keepFrameInArea(frame, facts.area).y());
     return frame.topLeft() + QPoint(m.left(), m.top());
+}
+
+int topOnMonitor(const TopAsked &asked, const QRect &monitor)
+{
+    const int top = asked.kind == TopAsked::Kind::Opening ? openingTop(monitor.height())
+                                                          : outOfWayTop(monitor.height(), asked.zoneRow);
+    return monitor.top() + top;
+}
+
+QPoint placeOnMonitor(QPoint client, const TopAsked &asked, const PlaceFacts &facts)
+{
+    const int i = platform::monitorHolding(unfoldedFrame(client, facts), facts.monitors);
+    PlaceFacts on = facts;
+    QRect screen = facts.area;
+    if (i >= 0) {
+        screen = facts.monitors.at(i).screen;
+        on.area = facts.monitors.at(i).area;
+    }
+    return placeOnScreen(QPoint(client.x(), topOnMonitor(asked, screen)), on);
+}
+
+QPoint placeAgain(QPoint client, bool programsPlace, Again why, const TopAsked &asked, const PlaceFacts &facts)
+{
+    if (programsPlace)
+        return placeOnMonitor(client, asked, facts);
+    if (why != Again::ScreensChanged)
+        return client;
+    const QMargins &m = facts.frame;
+    return platform::keepFrameOnAMonitor(unfoldedFrame(client, facts), facts.monitors) + QPoint(m.left(), m.top());
 }
 
 int widthForTriangle1(bool value, int triangle1Left, int triangle1Width, int triangle2Left, int triangle2Width)

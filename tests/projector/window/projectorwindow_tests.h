@@ -53,6 +53,9 @@ private slots:
     void placesOnScreen_data();
     void placesOnScreen();
     void placesKeepTheFrameOnEveryScreen();
+    void placesOnMonitors_data();
+    void placesOnMonitors();
+    void usersSidewaysMoveStays();
     void staysClearOfTheWindowedMenuBar();
     void comesBackWhereItStood_data();
     void comesBackWhereItStood();

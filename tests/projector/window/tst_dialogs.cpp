@@ -325,7 +325,7 @@ void TstProjectorWindow::minimisedByTheWindowManager()
     patternWindow->setFullScreenState(false);
     patternWindow->setGeometry(100, 40, 1200, 800);
     const int opening = projectorwindow::openingTop(w()->screen()->geometry().height());
-    w()->placeTop(opening);
+    w()->placeTop({});
     const QRect placed = w()->geometry();
     QVERIFY(placed.top() > opening);
 

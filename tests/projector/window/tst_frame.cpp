@@ -22,7 +22,11 @@
 #include <QTextCursor>
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(projectorwindow::PlaceFacts)
+Q_DECLARE_METATYPE(projectorwindow::TopAsked)
+Q_DECLARE_METATYPE(projectorwindow::Again)
 
 void TstProjectorWindow::foldsAndUnfoldsWithActivation_data()
 {
@@ -223,7 +227,7 @@ QRect screenOf(int height) { return QRect(0, 0, height * 16 / 9, height); }
 projectorwindow::PlaceFacts facts(const QRect &area, const QMargins &frame, const QRect &menuBar = {},
                                   int width = projectorwindow::kDesignWidth)
 {
-    return {area, frame, QSize(width, projectorwindow::kDesignHeight), menuBar};
+    return {area, frame, QSize(width, projectorwindow::kDesignHeight), menuBar, {}};
 }
 
 // The tops the place rules ask for on a screen of the given height.
@@ -339,6 +343,147 @@ void TstProjectorWindow::placesKeepTheFrameOnEveryScreen()
             }
         }
     }
+}
+
+namespace {
+
+// Monitors as (rectangle) lists, the main one first; nothing kept for panels.
+projectorwindow::PlaceFacts onMonitors(const QList<QRect> &screens, const QMargins &frame, const QRect &menuBar = {})
+{
+    projectorwindow::PlaceFacts f = facts(screens.constFirst(), frame, menuBar);
+    for (const QRect &s : screens)
+        f.monitors << platform::Monitor{s, s};
+    return f;
+}
+
+const QRect kMain(0, 0, 1920, 1080);
+const QRect kRight(1920, 0, 1280, 1080);      // at the main one's right
+const QRect kRightShort(1920, 0, 1280, 720);  // the same, switched to 720 rows
+const QRect kMainAtRight(1280, 0, 1920, 1080); // the main one right of ...
+const QRect kLeftShort(0, 0, 1280, 720);       // ... a shorter one
+const QRect kMain720(0, 0, 1280, 720);
+
+const projectorwindow::TopAsked kOpeningTop;
+const projectorwindow::TopAsked kLow{projectorwindow::TopAsked::Kind::OutOfWay, 4};
+const projectorwindow::TopAsked kHigh{projectorwindow::TopAsked::Kind::OutOfWay, 5};
+
+} // namespace
+
+void TstProjectorWindow::placesOnMonitors_data()
+{
+    using projectorwindow::Again;
+    QTest::addColumn<QPoint>("client");
+    QTest::addColumn<bool>("programs");
+    QTest::addColumn<Again>("why");
+    QTest::addColumn<projectorwindow::TopAsked>("asked");
+    QTest::addColumn<projectorwindow::PlaceFacts>("facts");
+    QTest::addColumn<QPoint>("placed");
+    const auto row = [](const char *name, QPoint client, bool programs, Again why, projectorwindow::TopAsked asked,
+                        const projectorwindow::PlaceFacts &f, QPoint placed) {
+        QTest::newRow(name) << client << programs << why << asked << f << placed;
+    };
+    const bool program = true;
+    const bool user = false;
+    // One monitor: the places the rules give for one screen.
+    row("one, low", QPoint(1, 54), program, Again::Followed, kLow, onMonitors({kMain}, kOpenbox), QPoint(1, 747));
+    row("one, high", QPoint(1, 747), program, Again::Followed, kHigh, onMonitors({kMain}, kOpenbox), QPoint(1, 54));
+    row("one 720, low", QPoint(1, 36), program, Again::Followed, kLow, onMonitors({kMain720}, kOpenbox),
+        QPoint(1, 387));
+    // Two, the second at the main one's right: a window on the second stays
+    // there, its top measured on it (mended: pulled to 1475 on the main one).
+    row("two, on the main one, low", QPoint(1, 54), program, Again::Followed, kLow,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(1, 747));
+    row("two, on the right one, low", QPoint(2300, 300), program, Again::Followed, kLow,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(2300, 747));
+    row("two, on the right one, high", QPoint(2300, 747), program, Again::Followed, kHigh,
+        onMonitors({kMain, kRight}, kMetacity), QPoint(2300, 54));
+    row("two, on the right one, opening", QPoint(2300, 300), program, Again::Followed, kOpeningTop,
+        onMonitors({kMain, kRight}, kNoFrame), QPoint(2300, 54));
+    row("two, the right one 720 rows: its own height", QPoint(2300, 300), program, Again::Followed, kLow,
+        onMonitors({kMain, kRightShort}, kOpenbox), QPoint(2300, 387));
+    row("two, right edge over the right one's: kept on it", QPoint(3000, 300), program, Again::Followed, kHigh,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(3200 - 1 - 444, 54));
+    // The second at the main one's left, shorter.
+    row("main at the right, on the left one, low", QPoint(100, 300), program, Again::Followed, kLow,
+        onMonitors({kMainAtRight, kLeftShort}, kMetacity), QPoint(100, 388));
+    row("main at the right, mostly on the main one: kept on it", QPoint(1200, 300), program, Again::Followed, kLow,
+        onMonitors({kMainAtRight, kLeftShort}, kOpenbox), QPoint(1281, 747));
+    // The full-screen bar over the pattern on one monitor keeps the title
+    // bar below it there, and nowhere else.
+    row("bar on the right one, opening below it", QPoint(2300, 300), program, Again::Followed, kOpeningTop,
+        onMonitors({kMain, kRightShort}, kMetacity, QRect(1920, 0, 1280, 19)), QPoint(2300, 54));
+    row("bar on the main one, none on the right one", QPoint(2300, 300), program, Again::Followed, kOpeningTop,
+        onMonitors({kMain, kRightShort}, kMetacity, QRect(0, 0, 1920, 19)), QPoint(2300, 36));
+    // A user's place stays, partly off the screen too, while the monitors
+    // stay as they are.
+    row("one, user's place partly off: stays", QPoint(1701, 54), user, Again::Followed, kOpeningTop,
+        onMonitors({kMain}, kOpenbox), QPoint(1701, 54));
+    row("two, user's place over both: stays", QPoint(1800, 300), user, Again::Followed, kLow,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(1800, 300));
+    // The monitors changed: a frame not wholly on one moves the least distance
+    // that puts it on one; one that is stays.
+    row("changed, user's place on the right one: stays", QPoint(2300, 300), user, Again::ScreensChanged, kLow,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(2300, 300));
+    row("changed, user's place partly off: moved on", QPoint(1701, 54), user, Again::ScreensChanged, kOpeningTop,
+        onMonitors({kMain}, kOpenbox), QPoint(1920 - 1 - 444, 54));
+    row("changed, user's place over both: to the nearer one", QPoint(1800, 300), user, Again::ScreensChanged, kLow,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(1921, 300));
+    row("1080 to 720, user's place at the low place", QPoint(1, 747), user, Again::ScreensChanged, kLow,
+        onMonitors({kMain720}, kOpenbox), QPoint(1, 387));
+    row("1080 to 720, the program's low place: again on 720", QPoint(1, 747), program, Again::ScreensChanged, kLow,
+        onMonitors({kMain720}, kOpenbox), QPoint(1, 387));
+    row("1080 to 720, the program's high place", QPoint(1, 54), program, Again::ScreensChanged, kHigh,
+        onMonitors({kMain720}, kMetacity), QPoint(1, 36));
+    row("the right one 1080 to 720, user's place", QPoint(2300, 500), user, Again::ScreensChanged, kLow,
+        onMonitors({kMain, kRightShort}, kOpenbox), QPoint(2300, 387));
+    row("the right one gone, user's place", QPoint(2300, 300), user, Again::ScreensChanged, kLow,
+        onMonitors({kMain}, kOpenbox), QPoint(1920 - 1 - 444, 300));
+    row("the right one gone, the program's low place", QPoint(2300, 747), program, Again::ScreensChanged, kLow,
+        onMonitors({kMain}, kOpenbox), QPoint(1920 - 1 - 444, 747));
+    row("changed, off every monitor: onto the nearest", QPoint(5000, 300), user, Again::ScreensChanged, kLow,
+        onMonitors({kMain, kRight}, kOpenbox), QPoint(3200 - 1 - 444, 300));
+}
+
+void TstProjectorWindow::placesOnMonitors()
+{
+    QFETCH(QPoint, client);
+    QFETCH(bool, programs);
+    QFETCH(projectorwindow::Again, why);
+    QFETCH(projectorwindow::TopAsked, asked);
+    QFETCH(projectorwindow::PlaceFacts, facts);
+    QFETCH(QPoint, placed);
+    const QPoint p = projectorwindow::placeAgain(client, programs, why, asked, facts);
+    QCOMPARE(p, placed);
+    // Wherever it goes, a program's place or one after a change lies wholly
+    // on a monitor.
+    if (programs || why == projectorwindow::Again::ScreensChanged) {
+        const QRect outer = QRect(p, facts.size).marginsAdded(facts.frame);
+        QVERIFY(std::any_of(facts.monitors.begin(), facts.monitors.end(),
+                            [&outer](const platform::Monitor &m) { return m.area.contains(outer); }));
+    }
+}
+
+// The user moved the window straight to the right, partly off the screen,
+// with its top where the program had put it: the pattern window going out
+// of full screen and back leaves it there (mended: judged by its row alone,
+// it went back to the right edge).
+void TstProjectorWindow::usersSidewaysMoveStays()
+{
+    cWindMain *pattern = appGlobals::winMain;
+    showActive();
+    const int top = w()->geometry().top();
+    w()->move(1701, w()->y());
+    const QRect users = w()->geometry();
+    QCOMPARE(users.top(), top);
+    for (bool fullScreen : {false, true}) {
+        pattern->setFullScreenState(fullScreen);
+        QTest::qWait(50);
+        QCOMPARE(w()->geometry(), users);
+    }
+    // The program's own move makes the place the program's again.
+    w()->zoneCoordY = 0;
+    w()->moveWindowOutOfWay();
+    QVERIFY(QRect(0, 0, 1920, 1080).contains(w()->frameGeometry()));
 }
 
 // Windowed, the control window's places keep its frame below the pattern

@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Checks on a real X server that a window of ours stays where the user put
+# it and on the screen, with two monitors and when the screen changes size,
+# under openbox, metacity and no window manager. Everything is driven with
+# real key presses and mouse drags (xdotool) and measured from X (xwininfo,
+# xprop _NET_FRAME_EXTENTS), never from the program.
+#
+# Rows, each one line per window manager:
+#   - "two monitors": one 3200 x 1080 Xvfb screen made two monitors with
+#     `xrandr --setmonitor` (1920 at the left, the main one; 1280 at its
+#     right). The projector control window, shown by the Controller item
+#     (which also takes the pattern window into full screen on the left
+#     monitor), is moved by the user to 2300,300 on the right monitor: by a
+#     drag of its title bar where a window manager runs; with none (there is
+#     no title bar), by `xdotool windowmove`, a request to the X server from
+#     another program, as a window-moving tool would make it. After Up and
+#     after Down in its zone map (its low and high out-of-the-way places) its
+#     frame lies wholly on the right monitor;
+#   - "sideways drag": on one 1920 x 1080 monitor the control window moved
+#     straight to the right, partly off the screen (client 1701 wide of the
+#     left edge), the same way; after "f" twice to the pattern window it
+#     stands where it was put;
+#   - "shrunk, low place": the control window at its low place (Up), the
+#     screen changed from 1920 x 1080 to 1280 x 720 through RandR
+#     (scripts/xscreensize.py): its frame lies wholly on the new screen
+#     within 3 s;
+#   - "shrunk, about shown": the screen grown back, the about window shown
+#     ("?" to the pattern window) beside the folded control window, then the
+#     screen shrunk again: both frames lie wholly on it within 3 s.
+# Screenshots go to screenshots/monitors/.
+#
+# Usage: scripts/monitors_check.sh [display-number] [openbox|metacity|none ...]
+# Prints one line per row, "!" marking a failure; exits 1 when a row fails,
+# 0 when all pass, and 0 with a message when no X server can be started here.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/screenshots_common.sh
+source scripts/xcheck_common.sh
+
+NUM=${1:-160}
+shift || true
+MANAGERS=("$@")
+((${#MANAGERS[@]})) || MANAGERS=(openbox metacity none)
+OUT=screenshots/monitors
+CHECK="monitors check"
+FAILED=0
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null \
+  || ! command -v xprop >/dev/null || ! command -v xrandr >/dev/null; then
+  echo "monitors check skipped: Xvfb, xdotool, xwininfo, xprop or xrandr is not installed"
+  exit 0
+fi
+xcheck_setup
+
+# ---- measuring ---------------------------------------------------------------
+
+# on_area WINDOW AX AY AW AH: " client x,y wxh frame l,r,t,b" once the frame
+# has lain wholly inside the AW x AH rectangle at AX,AY for 0.4 s (3 s at
+# most), with "!" and the edges it runs over when it never does.
+on_area() {
+  local w=$1 ax=$2 ay=$3 aw=$4 ah=$5 x y width h l r t b over same=0
+  for _ in $(seq 30); do
+    read -r x y width h <<<"$(rect_fields "$w")"
+    read -r l r t b <<<"$(extents "$w")"
+    over=""
+    [ "$((x - l))" -ge "$ax" ] || over+=" left"
+    [ "$((y - t))" -ge "$ay" ] || over+=" top"
+    [ "$((x + width + r))" -le "$((ax + aw))" ] || over+=" right"
+    [ "$((y + h + b))" -le "$((ay + ah))" ] || over+=" bottom"
+    if [ -z "$over" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    else
+      same=0
+    fi
+    sleep 0.1
+  done
+  printf ' %s,%s %sx%s (frame %s,%s,%s,%s)' "$x" "$y" "$width" "$h" "$l" "$r" "$t" "$b"
+  [ -z "$over" ] || printf ' off %s at the%s!' "$6" "$over"
+}
+
+# ---- driving the program -----------------------------------------------------
+
+# user_move WINDOW X Y: the user moves the window so that its client area's
+# top-left lands at X,Y: a drag of its title bar with the mouse, in small
+# steps, where a window manager runs; with none, `xdotool windowmove`.
+user_move() {
+  local w=$1 tx=$2 ty=$3 x y width h l r t b gx gy i
+  read -r x y width h <<<"$(rect_fields "$w")"
+  if [ "$MANAGER" = none ]; then
+    xdotool windowmove "$w" "$tx" "$ty"
+  else
+    read -r l r t b <<<"$(extents "$w")"
+    gx=$((x + 120))
+    gy=$((y - t / 2))
+    xdotool mousemove "$gx" "$gy"
+    sleep 0.3
+    xdotool mousedown 1
+    sleep 0.3
+    for i in $(seq 1 12); do
+      xdotool mousemove "$((gx + (tx - x) * i / 12))" "$((gy + (ty - y) * i / 12))"
+      sleep 0.1
+    done
+    sleep 0.2
+    xdotool mouseup 1
+  fi
+  sleep 0.6
+}
+
+# row NAME TEXT: prints one row, counting a failure.
+row() {
+  echo "$MANAGER | $1 |$2"
+  [[ $2 != *'!'* ]] || FAILED=1
+}
+
+# start WIDTH HEIGHT NAME: the program started, the control window shown by
+# the Controller item; CTL := the control window. Returns 1 (with a failed
+# row) when either window does not come.
+start() {
+  local home="$HOMEDIR/$MANAGER-$3"
+  fresh_home "$home"
+  start_app "$OUT/$MANAGER-$3.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    || { row "$3" " the program did not start!"; return 1; }
+  sleep 1
+  xdotool mousemove "$(($1 / 2))" "$(($2 / 2))"
+  controller_by_keys
+  CTL=$(wait_window "^JVC")
+  [ -n "$CTL" ] || { row "$3" " no control window!"; stop_app; return 1; }
+  sleep 0.5
+}
+
+# ---- the rows ----------------------------------------------------------------
+
+two_monitors() {
+  local text
+  xcheck_screen 3200 1080
+  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null
+  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null
+  start_manager || return 0
+  start 1920 1080 two-monitors || return 0
+  user_move "$CTL" 2300 300
+  text=" moved:$(on_area "$CTL" 1920 0 1280 1080 "the right monitor")"
+  import -window root "$OUT/$MANAGER-two-monitors-1-moved.png"
+  zone_key "$CTL" Up
+  text+=", Up:$(on_area "$CTL" 1920 0 1280 1080 "the right monitor")"
+  import -window root "$OUT/$MANAGER-two-monitors-2-up.png"
+  zone_key "$CTL" Down
+  text+=", Down:$(on_area "$CTL" 1920 0 1280 1080 "the right monitor")"
+  import -window root "$OUT/$MANAGER-two-monitors-3-down.png"
+  row "two monitors" "$text"
+  stop_app
+}
+
+sideways_drag() {
+  local x y w h before after
+  xcheck_screen 1920 1080
+  start_manager || return 0
+  start 1920 1080 sideways || return 0
+  read -r x y w h <<<"$(rect_fields "$CTL")"
+  user_move "$CTL" 1701 "$y"
+  before=$(steady 30 4 rect "$CTL")
+  import -window root "$OUT/$MANAGER-sideways-1-dragged.png"
+  key f
+  sleep 1
+  key f
+  sleep 1
+  after=$(steady 30 4 rect "$CTL")
+  import -window root "$OUT/$MANAGER-sideways-2-after-f.png"
+  if [ "${before%% *}" != "1701,$y" ]; then
+    row "sideways drag" " dragged to ${before%% *}, not 1701,$y!"
+  elif [ "${after%% *}" = "${before%% *}" ]; then
+    row "sideways drag" " dragged to ${before%% *}, after f f: ${after%% *}"
+  else
+    row "sideways drag" " dragged to ${before%% *}, after f f: ${after%% *}: moved!"
+  fi
+  stop_app
+}
+
+shrinking_screen() {
+  local text about note=""
+  xcheck_screen 1920 1080
+  start_manager || return 0
+  start 1920 1080 shrunk || return 0
+  zone_key "$CTL" Up
+  sleep 0.5
+  python3 scripts/xscreensize.py ":$NUM" 1280 720 || note=" (the screen's size could not be changed)!"
+  text="$(on_area "$CTL" 0 0 1280 720 "the screen")$note"
+  import -window root "$OUT/$MANAGER-shrunk-1-low.png"
+  row "shrunk, low place" "$text"
+
+  python3 scripts/xscreensize.py ":$NUM" 1920 1080 || true
+  sleep 1
+  key question
+  about=$(wait_window "^Tessivar$")
+  if [ -z "$about" ]; then
+    row "shrunk, about shown" " no about window!"
+  else
+    sleep 0.5
+    python3 scripts/xscreensize.py ":$NUM" 1280 720 || note=" (the screen's size could not be changed)!"
+    text="$note about:$(on_area "$about" 0 0 1280 720 "the screen")"
+    text+=", control window:$(on_area "$CTL" 0 0 1280 720 "the screen")"
+    import -window root "$OUT/$MANAGER-shrunk-2-about.png"
+    row "shrunk, about shown" "$text"
+  fi
+  stop_app
+}
+
+# start_manager: the window manager MANAGER on the screen (none for none).
+start_manager() {
+  [ "$MANAGER" = none ] && return 0
+  WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" && return 0
+  FAILED=1
+  return 1
+}
+
+for MANAGER in "${MANAGERS[@]}"; do
+  for check in ${MONITORS_ROWS:-two_monitors sideways_drag shrinking_screen}; do
+    "$check"
+  done
+  stop_wm
+done
+if [ "$FAILED" = 0 ]; then echo "monitors: all rows pass"; else echo "monitors: FAILED"; fi
+exit "$FAILED"
