@@ -73,12 +73,6 @@ measure() {
   echo "$text"
 }
 
-# row NAME TEXT: prints one row, counting a failure.
-row() {
-  echo "$LABEL | $1 |$2"
-  [[ $2 != *'!'* ]] || FAILED=1
-}
-
 # run START: the program started windowed or with full screen stored, then
 # "f" twice.
 run() {
@@ -109,16 +103,7 @@ for screen in ${SCALE_SCREENS:-1920x1080@2 1366x768@1.5}; do
   SCALE=${screen#*@}
   SW=${size%x*}
   SH=${size#*x}
-  for MANAGER in "${MANAGERS[@]}"; do
-    xcheck_screen "$SW" "$SH"
-    if [ "$MANAGER" != none ]; then
-      WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
-    fi
-    for start in ${SCALE_STARTS:-windowed full}; do
-      run "$start"
-    done
-    stop_wm
-  done
+  each_manager ${SCALE_STARTS:-windowed full}
 done
 if [ "$FAILED" = 0 ]; then echo "scale: all rows pass"; else echo "scale: FAILED"; fi
 exit "$FAILED"
