@@ -158,7 +158,8 @@ void slashPicture(benchmark::State &state, bool asShown)
     }
     const double dpr = win->mainCanvas()->devicePixelRatioF();
     for (auto _ : state) {
-        QImage p = asShown ? win->renderCurrentPatternAsShown() : win->renderCurrentPattern(int(w * dpr), int(h * dpr));
+        QImage p = asShown ? win->renderCurrentPatternAsShown()
+                           : win->renderCurrentPattern(int(w * dpr), int(h * dpr));
         benchmark::DoNotOptimize(p);
     }
     state.counters["dpr"] = dpr;

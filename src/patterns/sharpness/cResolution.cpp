@@ -24,7 +24,8 @@ void wedges(Chart &c, bool hiDPI)
     c.d.setTextFont(QStringLiteral("Arial BOLD"));
     const double A = 0.82 * H, L = 0.63 * A, T = 0.12 * H;
     const QColor label = Chart::grey(50);
-    c.with.wedgeHorizontal(c.d, 8, 2, -1, label, doubling, Trunc(c.cx - 0.46 * A), Trunc(0.22 * H), Trunc(L), Trunc(T));
+    c.with.wedgeHorizontal(c.d, 8, 2, -1, label, doubling, Trunc(c.cx - 0.46 * A), Trunc(0.22 * H), Trunc(L),
+                           Trunc(T));
     c.with.wedgeHorizontal(c.d, 2, 8, -1, label, doubling, Trunc(c.cx + 0.46 * A - L), Trunc((1 - 0.22) * H), Trunc(L),
                            Trunc(T));
     c.with.wedgeVertical(c.d, 8, 2, -1, label, doubling, Trunc(c.cx + 0.35 * A), Trunc(0.1 * H), Trunc(T), Trunc(L));

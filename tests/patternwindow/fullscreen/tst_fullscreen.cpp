@@ -289,6 +289,9 @@ void TstFullScreen::expectState(bool fullScreen, const QRect &windowed)
     // the flag while the platform kept it sends the next switch astray.
     QCOMPARE(win()->windowHandle()->windowStates().testFlag(Qt::WindowFullScreen), fullScreen);
     QCOMPARE(win()->menuBar()->isVisible(), !fullScreen);
+    // The windowed minimum never holds the full-screen window larger than
+    // the screen.
+    QCOMPARE(win()->minimumSize(), fullScreen ? QSize(0, 0) : fullscreenrule::kMinimumSize);
     QCOMPARE(win()->windowedGeometry(), windowed);
     QTRY_COMPARE(win()->geometry(), fullScreen ? win()->screen()->geometry() : windowed);
     // The canvas fills the client area (below the menu bar when windowed).
