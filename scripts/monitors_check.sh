@@ -107,12 +107,6 @@ user_move() {
   sleep 0.6
 }
 
-# row NAME TEXT: prints one row, counting a failure.
-row() {
-  echo "$MANAGER | $1 |$2"
-  [[ $2 != *'!'* ]] || FAILED=1
-}
-
 # start WIDTH HEIGHT NAME: the program started, the control window shown by
 # the Controller item; CTL := the control window. Returns 1 (with a failed
 # row) when either window does not come.
@@ -214,6 +208,7 @@ start_manager() {
 }
 
 for MANAGER in "${MANAGERS[@]}"; do
+  LABEL=$MANAGER
   for check in ${MONITORS_ROWS:-two_monitors sideways_drag shrinking_screen}; do
     "$check"
   done

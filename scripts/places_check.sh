@@ -69,14 +69,6 @@ on_screen() {
   [ -z "$over" ] || printf ' off the screen at the%s!' "$over"
 }
 
-# ---- driving the program -----------------------------------------------------
-
-# row NAME TEXT: prints one row, counting a failure.
-row() {
-  echo "$LABEL | $1 |$2"
-  [[ $2 != *'!'* ]] || FAILED=1
-}
-
 # ---- one start -------------------------------------------------------------
 
 # run START: the program started windowed or with full screen stored, then
@@ -182,16 +174,7 @@ run() {
 for size in ${PLACES_SIZES:-1280x720 1920x1080}; do
   SW=${size%x*}
   SH=${size#*x}
-  for MANAGER in "${MANAGERS[@]}"; do
-    xcheck_screen "$SW" "$SH"
-    if [ "$MANAGER" != none ]; then
-      WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
-    fi
-    for start in ${PLACES_STARTS:-windowed full}; do
-      run "$start"
-    done
-    stop_wm
-  done
+  each_manager ${PLACES_STARTS:-windowed full}
 done
 if [ "$FAILED" = 0 ]; then echo "places: all rows pass"; else echo "places: FAILED"; fi
 exit "$FAILED"

@@ -1,13 +1,16 @@
 # Shared steps of the X checks (sourced after scripts/screenshots_common.sh
 # by scripts/fullscreen_check.sh, scripts/places_check.sh,
-# scripts/keys_check.sh and scripts/monitors_check.sh): the set-up, the screen, and the measuring and
-# driving helpers they all use. Everything is read from X (xwininfo, xprop,
+# scripts/keys_check.sh, scripts/monitors_check.sh and scripts/scale_check.sh):
+# the set-up, the screen, and the measuring and driving helpers they all use.
+# Everything is read from X (xwininfo, xprop,
 # xdotool, screenshots), never from the program.
 # Globals besides those of screenshots_common.sh: CHECK (the check's name in
 # its messages, e.g. "keys check"), OUT (its screenshots and logs), HOMEDIR
 # (a temporary folder for the homes of the program and the window manager),
 # ROOT (the root window), MANAGER (the window manager, "none" for none) and
-# SW x SH (the screen's size).
+# SW x SH (the screen's size); each_manager and row also use MANAGERS (the
+# window managers to try), LABEL (the row's start), FAILED and a function
+# "run START" of the check.
 
 # ---- setting up ----------------------------------------------------------------
 
@@ -71,6 +74,31 @@ store_full_screen() {
   </settings>
 </root>
 XML
+}
+
+# each_manager STARTS...: for each window manager of MANAGERS a fresh SW x
+# SH screen with that manager (MANAGER := it, "none" for none), and "run
+# START" for each start; a manager that does not start counts as a failure
+# (FAILED := 1).
+each_manager() {
+  local start
+  for MANAGER in "${MANAGERS[@]}"; do
+    xcheck_screen "$SW" "$SH"
+    if [ "$MANAGER" != none ]; then
+      WM_PROGRAM=$MANAGER start_wm "$OUT/$MANAGER.log" HOME="$HOMEDIR" || { FAILED=1; continue; }
+    fi
+    for start in "$@"; do
+      run "$start"
+    done
+    stop_wm
+  done
+}
+
+# row NAME TEXT: prints one row after LABEL, a TEXT with "!" counting as a
+# failure (FAILED := 1).
+row() {
+  echo "$LABEL | $1 |$2"
+  [[ $2 != *'!'* ]] || FAILED=1
 }
 
 # ---- measuring -----------------------------------------------------------------

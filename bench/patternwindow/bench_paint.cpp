@@ -141,6 +141,34 @@ void RenderOverhead(benchmark::State &state)
 }
 BENCHMARK(RenderOverhead)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
+// The picture "/" measures, dot focus drawn as the canvas of w x h units
+// paints it ("asShown", at the canvas's device pixel ratio), and, for
+// comparison, drawn at one pixel per unit into a picture of the canvas's
+// device size ("onePixelPerUnit", the same at scale 1). Under
+// QT_SCALE_FACTOR=2 with /1920/1080 both make a 3840 x 2160 picture.
+void slashPicture(benchmark::State &state, bool asShown)
+{
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    prepare(w, h, appGlobals::dotFocus);
+    cWindMain *win = appGlobals::winMain;
+    if (win->mainCanvas()->width() != w || win->mainCanvas()->height() != h) {
+        state.SkipWithError("canvas could not take the size");
+        return;
+    }
+    const double dpr = win->mainCanvas()->devicePixelRatioF();
+    for (auto _ : state) {
+        QImage p = asShown ? win->renderCurrentPatternAsShown()
+                           : win->renderCurrentPattern(int(w * dpr), int(h * dpr));
+        benchmark::DoNotOptimize(p);
+    }
+    state.counters["dpr"] = dpr;
+}
+void SlashPictureAsShown(benchmark::State &state) { slashPicture(state, true); }
+void SlashPictureOnePixelPerUnit(benchmark::State &state) { slashPicture(state, false); }
+BENCHMARK(SlashPictureAsShown)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(SlashPictureOnePixelPerUnit)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)

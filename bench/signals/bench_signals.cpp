@@ -95,11 +95,11 @@ void wedgePair(QImage &, platform::DrawContext &g, const Size &s, bool fast)
     const int n = int(557 * k);
     const QColor label = appGlobals::grayModColor(50);
     if (fast) {
-        appGlobals::drawWedgeHorizontal(g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
-        appGlobals::drawWedgeVertical(g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
+        appGlobals::drawWedgeHorizontal(g, 8, 2, -1, label, k, int(100 * k), int(300 * k), n, 0);
+        appGlobals::drawWedgeVertical(g, 8, 2, -1, label, k, int(1500 * k), int(100 * k), 0, n);
     } else {
-        straight::drawWedgeHorizontal(g, 8, 2, -1, label, k > 1, int(100 * k), int(300 * k), n, 0);
-        straight::drawWedgeVertical(g, 8, 2, -1, label, k > 1, int(1500 * k), int(100 * k), 0, n);
+        straight::drawWedgeHorizontal(g, 8, 2, -1, label, k, int(100 * k), int(300 * k), n, 0);
+        straight::drawWedgeVertical(g, 8, 2, -1, label, k, int(1500 * k), int(100 * k), 0, n);
     }
 }
 

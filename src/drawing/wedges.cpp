@@ -112,7 +112,7 @@ private:
 };
 
 void drawWedge(platform::DrawContext &p, double period1, double period2, double phase, const QColor &labelColor,
-               bool doubleTVL, int x, int y, int n, bool vertical)
+               double doubleTVL, int x, int y, int n, bool vertical)
 {
     if (p.width() <= 0 || p.height() <= 0)
         return;
@@ -122,9 +122,13 @@ void drawWedge(platform::DrawContext &p, double period1, double period2, double 
 
     const double sx = p.width() / 1920.0;
     const double pmax = (1 / period2 > 1 / period1) ? period1 : period2;
+    // The picture's pixels per unit of the main screen, and the TV lines
+    // between two ticks in them: 200 x step.
+    const double f = doubleTVL > 0 && doubleTVL <= 64 ? doubleTVL : 1.0;
+    const qint64 step = std::max<qint64>(1, platform::Round(f));
     int E = 2 * platform::RoundInt(pmax);
-    if (doubleTVL)
-        E = 2 * E;
+    if (f != 1)
+        E = platform::RoundInt(E * f);
     double G = -pi / 2;
     if (phase > 0)
         G = phase - pi / 2;
@@ -135,7 +139,10 @@ void drawWedge(platform::DrawContext &p, double period1, double period2, double 
     auto periodAt = [&](int i) { return period1 + (static_cast<double>(i) / (n - 1)) * (period2 - period1); };
     const double R0 = 1 / periodAt(vertical ? -1 : -6);
     qint64 lastPeriodMark = truncMark(R0 * 100) / 5;
-    qint64 lastTvlMark = truncMark(spacing2TVL(R0, Hs)) / 200;
+    // The picture's TV lines in steps of 200 x step, as tvl / 200 counts
+    // them at one pixel per unit (f / step is 1 at scales 1 and 2).
+    auto tvlInSteps = [&](double R) { return spacing2TVL(R, Hs) * f / double(step); };
+    qint64 lastTvlMark = truncMark(tvlInSteps(R0)) / 200;
 
     const double k = vertical ? 2.4 : 2;
     const int first = vertical ? 0 : -5;
@@ -204,7 +211,7 @@ void drawWedge(platform::DrawContext &p, double period1, double period2, double 
             if (sm.jlo <= sm.jhi)
                 writer.write(sm, pixels.data() + sm.first);
 
-            const double tvl = spacing2TVL(sm.R, Hs);
+            const double tvl = tvlInSteps(sm.R);
             const qint64 periodMark = truncMark(sm.R * 100) / 5;
             const qint64 tvlMark = truncMark(tvl) / 200;
             const double c = double(sm.line);
@@ -221,7 +228,7 @@ void drawWedge(platform::DrawContext &p, double period1, double period2, double 
                 lastPeriodMark = periodMark;
             }
             if (tvlMark != lastTvlMark) {
-                const double shown = double(platform::Round(tvl / 200) * 200) * (doubleTVL ? 2 : 1);
+                const double shown = double(platform::Round(tvl / 200) * 200) * double(step);
                 const QString text = platform::formatMask(shown, tvlMask);
                 if (vertical) {
                     p.drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
@@ -252,13 +259,13 @@ int mainScreenHeight()
 void setMainScreenHeightSource(std::function<int()> source) { screenHeightSource() = std::move(source); }
 
 void drawWedgeHorizontal(platform::DrawContext &p, double period1, double period2, double phase,
-                         const QColor &labelColor, bool doubleTVL, int x, int y, int w, int)
+                         const QColor &labelColor, double doubleTVL, int x, int y, int w, int)
 {
     drawWedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, w, false);
 }
 
 void drawWedgeVertical(platform::DrawContext &p, double period1, double period2, double phase,
-                       const QColor &labelColor, bool doubleTVL, int x, int y, int, int h)
+                       const QColor &labelColor, double doubleTVL, int x, int y, int, int h)
 {
     drawWedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, h, true);
 }

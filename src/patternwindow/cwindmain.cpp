@@ -141,9 +141,13 @@ void cWindMain::Event_Open()
     currentPattern = appGlobals::window;
     setFullScreenState(false);
     QSize screen(1920, 1080);
-    if (const QScreen *s = QGuiApplication::primaryScreen())
+    QRect area;
+    if (const QScreen *s = QGuiApplication::primaryScreen()) {
         screen = s->size();
-    resize(fullscreenrule::openingSize(screen));
+        area = s->availableGeometry();
+    }
+    setMinimumSize(fullscreenrule::windowedMinimum(area));
+    resize(fullscreenrule::openingSize(screen, area));
     // Until the window has been on screen windowed, leaving full screen
     // brings it back at this size, centred on the screen.
     if (const QScreen *s = QGuiApplication::primaryScreen())
@@ -435,6 +439,7 @@ void cWindMain::switchFullScreen(bool on, bool entering)
     // at the next layout pass.
     if (QLayout *l = layout())
         l->activate();
+    setMinimumSize(step.minimum);
     setWindowState(windowState().setFlag(Qt::WindowFullScreen, step.fullScreen));
     // The rectangle goes to the platform window: the widget's own geometry
     // call would drop the full-screen flag from the widget's state while the

@@ -194,6 +194,10 @@ public:
     // The current pattern drawn into a new picture of w x h pixels (or a null
     // picture when it cannot be made).
     QImage renderCurrentPattern(int w, int h);
+    // The current pattern as the canvas's paint draws it, in a picture of
+    // the canvas's device pixels (trunc(size x device pixel ratio)), or a
+    // null picture when it cannot be made. What "/" measures.
+    QImage renderCurrentPatternAsShown();
 
     // The pointer position over the canvas, from its last move.
     QPoint MousePosition() const { return mousePos_; }

@@ -9,6 +9,7 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
     Step s;
     s.fullScreen = on;
     s.menuBarVisible = !on;
+    s.minimum = on ? QSize(0, 0) : windowedMinimum(facts.area);
     if (on) {
         s.windowed = entering && facts.placedWindowed ? facts.geometry : windowed;
         // A window manager that does full screen takes the whole screen and
@@ -22,15 +23,21 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
         // size of this screen.
         const bool fits = windowed.width() <= facts.area.width() && windowed.height() <= facts.area.height();
         s.windowed = fits || !facts.area.isValid() ? keptWithin(windowed, facts.area)
-                                                   : centred(openingSize(facts.area.size()), facts.area);
+                                                   : centred(openingSize(facts.area.size(), facts.area), facts.area);
         s.geometry = s.windowed;
     }
     return s;
 }
 
-QSize openingSize(QSize screen)
+QSize windowedMinimum(const QRect &area)
 {
-    return QSize(std::max(screen.width() - 120, kMinimumSize.width()), std::max(screen.height() - 80, kMinimumSize.height()));
+    return area.isValid() ? kMinimumSize.boundedTo(area.size()) : kMinimumSize;
+}
+
+QSize openingSize(QSize screen, const QRect &area)
+{
+    const QSize least = windowedMinimum(area);
+    return QSize(std::max(screen.width() - 120, least.width()), std::max(screen.height() - 80, least.height()));
 }
 
 QRect centred(QSize size, const QRect &area)

@@ -33,6 +33,10 @@ struct Step
     QRect geometry;
     // The windowed rectangle the window keeps from now on.
     QRect windowed;
+    // The window's smallest size, set before the state: none in full
+    // screen, so that the window is exactly the screen however small (a
+    // scaled screen may be shorter than the windowed minimum).
+    QSize minimum;
 };
 
 // Into full screen (on) or out of it. `entering` is false when the window
@@ -40,11 +44,14 @@ struct Step
 // after the screen changed): the kept windowed rectangle stays.
 Step step(bool on, bool entering, const QRect &windowed, const Facts &facts);
 
-// The window's smallest size.
+// The window's smallest size, windowed.
 inline constexpr QSize kMinimumSize(800, 600);
-// The window's size when it opens on a screen of the given size: the screen
-// less 120 x 80, at least the smallest size.
-QSize openingSize(QSize screen);
+// The smallest size a windowed window has in a free area: kMinimumSize, but
+// never more than the area (without an area, kMinimumSize).
+QSize windowedMinimum(const QRect &area);
+// The window's size when it opens on a screen of the given size with the
+// given free area: the screen less 120 x 80, at least the smallest size.
+QSize openingSize(QSize screen, const QRect &area);
 // The opening size centred in the free area: where a window that was never
 // on screen windowed comes back to.
 QRect centred(QSize size, const QRect &area);

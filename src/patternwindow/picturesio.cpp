@@ -299,7 +299,7 @@ bool cWindMain::renderCurrentPatternForTool()
     const int h = static_cast<int>(mainCanvas_->height() * scale);
     if (w <= 0 || h <= 0)
         return false;
-    QImage picture = renderCurrentPattern(w, h);
+    QImage picture = renderCurrentPatternAsShown();
     const Status status = picture.isNull() ? Status::tooLarge : Status::ok;
     takePictureIn({std::move(picture), status, QStringLiteral("Internal Pattern"), false, true});
     return true;
@@ -357,6 +357,30 @@ QImage cWindMain::renderCurrentPattern(int w, int h)
         platform::DrawContext g(picture);
         drawCurrentPattern(g);
     }
+    return picture;
+}
+
+QImage cWindMain::renderCurrentPatternAsShown()
+{
+    // The canvas's device pixels, drawn as its paint draws them: over a
+    // painter at the canvas's device pixel ratio, so that every pattern
+    // takes the path it takes on the screen, and with the canvas's logical
+    // dpi, so that text keeps its size.
+    const double scale = mainCanvas_->devicePixelRatioF();
+    const int W = mainCanvas_->width(), H = mainCanvas_->height();
+    QImage picture = platform::newPicture(static_cast<int>(W * scale), static_cast<int>(H * scale));
+    if (picture.isNull())
+        return picture;
+    picture.setDotsPerMeterX(std::lround(mainCanvas_->logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(std::lround(mainCanvas_->logicalDpiY() / 0.0254));
+    picture.setDevicePixelRatio(scale);
+    {
+        QPainter painter(&picture);
+        platform::DrawContext g(painter, W, H, scale);
+        drawCurrentPattern(g);
+    }
+    // Handed on as a picture of pixels, one per device pixel.
+    picture.setDevicePixelRatio(1.0);
     return picture;
 }
 

@@ -13,20 +13,23 @@ namespace {
 using charts::Chart;
 using charts::bandPhase;
 
-// Four wedges round the central plate like the arms of a pinwheel; hiDPI
-// doubles their bursts and TV-line labels.
+// Four wedges round the central plate like the arms of a pinwheel; in the
+// chart laid out at the device's size (hiDPI) their bursts and TV lines
+// count the device's pixels.
 void wedges(Chart &c, bool hiDPI)
 {
+    const double doubling = hiDPI ? c.pixelsPerUnit : 1.0;
     const double H = c.H;
     c.d.setTextSize(12 * c.sy);
     c.d.setTextFont(QStringLiteral("Arial BOLD"));
     const double A = 0.82 * H, L = 0.63 * A, T = 0.12 * H;
     const QColor label = Chart::grey(50);
-    c.with.wedgeHorizontal(c.d, 8, 2, -1, label, hiDPI, Trunc(c.cx - 0.46 * A), Trunc(0.22 * H), Trunc(L), Trunc(T));
-    c.with.wedgeHorizontal(c.d, 2, 8, -1, label, hiDPI, Trunc(c.cx + 0.46 * A - L), Trunc((1 - 0.22) * H), Trunc(L),
+    c.with.wedgeHorizontal(c.d, 8, 2, -1, label, doubling, Trunc(c.cx - 0.46 * A), Trunc(0.22 * H), Trunc(L),
                            Trunc(T));
-    c.with.wedgeVertical(c.d, 8, 2, -1, label, hiDPI, Trunc(c.cx + 0.35 * A), Trunc(0.1 * H), Trunc(T), Trunc(L));
-    c.with.wedgeVertical(c.d, 2, 8, -1, label, hiDPI, Trunc(c.cx - 0.35 * A), Trunc(0.9 * H - L), Trunc(T), Trunc(L));
+    c.with.wedgeHorizontal(c.d, 2, 8, -1, label, doubling, Trunc(c.cx + 0.46 * A - L), Trunc((1 - 0.22) * H), Trunc(L),
+                           Trunc(T));
+    c.with.wedgeVertical(c.d, 8, 2, -1, label, doubling, Trunc(c.cx + 0.35 * A), Trunc(0.1 * H), Trunc(T), Trunc(L));
+    c.with.wedgeVertical(c.d, 2, 8, -1, label, doubling, Trunc(c.cx - 0.35 * A), Trunc(0.9 * H - L), Trunc(T), Trunc(L));
 }
 
 // One-pixel sweep columns from x, i = 0 while i <= last, each 1/29 of a

@@ -4,9 +4,9 @@
 
 // The resolution chart (patterns 20 and 21): a central zone plate from 10
 // to 2.5 pixels per cycle, four converging-line wedges around it marked in
-// pixels per cycle and TV lines (doubled for 21), corner plates, pulse
-// columns, every-other-line strips and vertical Cb, Cr and luma sweeps, on
-// the frame's caches.
+// pixels per cycle and TV lines (for 21 counted in device pixels), corner
+// plates, pulse columns, every-other-line strips and vertical Cb, Cr and
+// luma sweeps, on the frame's caches.
 class cResolution : public cChartFrame
 {
 public:

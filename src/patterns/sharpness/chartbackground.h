@@ -23,6 +23,9 @@ struct Chart
     int W, H;    // the picture's size
     int cx, cy;  // its centre, truncated
     double sx, sy; // W / 1920 and H / 1080
+    // The picture's pixels per unit of the canvas it is shown on: the
+    // device pixel ratio for a chart laid out at the device's size, else 1.
+    double pixelsPerUnit = 1.0;
 
     // Grey n as the current modulation mode colours it.
     static QColor grey(int level);

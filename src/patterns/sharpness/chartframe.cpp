@@ -31,7 +31,7 @@ int side(double v)
 
 } // namespace
 
-QImage cChartFrame::makeChart(int w, int h, bool hiDPI)
+QImage cChartFrame::makeChart(int w, int h, bool hiDPI, double pixelsPerUnit)
 {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || double(w) * h > kMaxArea)
         return QImage();
@@ -44,6 +44,7 @@ QImage cChartFrame::makeChart(int w, int h, bool hiDPI)
         d.setPenSize(1, 1);
         platform::WaitCursor busy;
         charts::Chart chart(d, primitives_ ? *primitives_ : charts::fastPrimitives());
+        chart.pixelsPerUnit = pixelsPerUnit;
         paintChart(chart, hiDPI);
     }
     return picture;
@@ -51,7 +52,7 @@ QImage cChartFrame::makeChart(int w, int h, bool hiDPI)
 
 void cChartFrame::render(platform::DrawContext &g, bool hiDPI)
 {
-    const QImage chart = makeChart(g.width(), g.height(), hiDPI);
+    const QImage chart = makeChart(g.width(), g.height(), hiDPI, 1.0);
     if (!chart.isNull())
         g.drawPicture(chart, 0, 0);
 }
@@ -65,13 +66,15 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
     const int w = side(hiDPI ? W * scale : W);
     const int h = side(hiDPI ? H * scale : H);
     QImage &cache = hiDPI ? cachedHiDPI_ : cached_;
-    if (cache.isNull() || cache.width() != w || cache.height() != h) {
+    if (cache.isNull() || cache.width() != w || cache.height() != h || (hiDPI && cachedHiDPIScale_ != scale)) {
         cache = QImage();
         if (!hiDPI)
             scaledCanvas_ = QImage();
-        cache = makeChart(w, h, hiDPI);
+        cache = makeChart(w, h, hiDPI, hiDPI ? scale : 1.0);
         if (cache.isNull())
             return;
+        if (hiDPI)
+            cachedHiDPIScale_ = scale;
     }
     if (!hiDPI && scale != 1.0 && drawScaledCanvasChart(g))
         return;

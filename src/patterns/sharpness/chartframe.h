@@ -48,8 +48,10 @@ public:
     void setPrimitives(const charts::Primitives *primitives) { primitives_ = primitives; }
 
     // The chart of w x h pixels in a new picture; null when w or h is not
-    // positive or the picture cannot be made.
-    QImage makeChart(int w, int h, bool hiDPI);
+    // positive or the picture cannot be made. pixelsPerUnit is the chart's
+    // pixels per unit of the canvas it is shown on (the device pixel ratio
+    // for the device-size chart, 1 for the canvas-size one).
+    QImage makeChart(int w, int h, bool hiDPI, double pixelsPerUnit);
 
 protected:
     // The chart's steps, in order, on a fresh picture of the chart's size.
@@ -65,6 +67,7 @@ private:
     QImage cachedHiDPI_;
     QImage scaledCanvas_; // cached_ at the device scale scaledFor_
     double scaledFor_ = 0;
+    double cachedHiDPIScale_ = 0; // the device scale cachedHiDPI_ was made for
     int renders_ = 0;
     const charts::Primitives *primitives_ = nullptr;
 };

@@ -20,7 +20,7 @@ struct Primitives
     using Labels = std::function<void(platform::DrawContext &, double period1, double period2, double spare,
                                       const QColor &colour, int x, int y, int w, int h)>;
     using Wedge = std::function<void(platform::DrawContext &, double period1, double period2, double phase,
-                                     const QColor &labelColour, bool doubling, int x, int y, int w, int h)>;
+                                     const QColor &labelColour, double doubling, int x, int y, int w, int h)>;
     using Pulse = std::function<void(platform::DrawContext &, int lo, int hi, double halfWidth, int centre,
                                      int from, int length)>;
     using Block = std::function<void(platform::DrawContext &, int x, int y, int w, int h)>;

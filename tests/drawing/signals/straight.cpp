@@ -90,16 +90,20 @@ struct Sweep
 };
 
 void wedge(platform::DrawContext &p, double period1, double period2, double phase, const QColor &labelColor,
-           bool doubleTVL, int x, int y, int n, bool vertical, const WedgeMarks *marks)
+           double doubleTVL, int x, int y, int n, bool vertical, const WedgeMarks *marks)
 {
     if (p.width() == 0 || p.height() == 0)
         return;
     QImage *pict = p.image();
     const double sx = p.width() / 1920.0;
     const double Pmax = (1 / period2 > 1 / period1) ? period1 : period2;
+    // f pixels per unit of the main screen; ticks every 200 x step TV lines
+    // of the picture's pixels.
+    const double f = doubleTVL > 0 && doubleTVL <= 64 ? doubleTVL : 1.0;
+    const int step = std::max(1, int(Round(f)));
     int E = 2 * int(Round(Pmax));
-    if (doubleTVL)
-        E = 2 * E;
+    if (f != 1)
+        E = int(Round(E * f));
     double G = -pi / 2;
     if (phase > 0)
         G = phase - pi / 2;
@@ -109,7 +113,7 @@ void wedge(platform::DrawContext &p, double period1, double period2, double phas
     const int before = vertical ? -1 : -6;
     const double R0 = 1 / (period1 + (double(before) / (n - 1)) * (period2 - period1));
     int lastPeriodMark = int(R0 * 100) / 5;
-    int lastTvlMark = int(appGlobals::spacing2TVL(R0, Hs)) / 200;
+    int lastTvlMark = int(appGlobals::spacing2TVL(R0, Hs) * f / step) / 200;
     const double k = vertical ? 2.4 : 2;
     const int first = vertical ? 0 : -5;
     const int last = vertical ? n : n + 10;
@@ -134,7 +138,7 @@ void wedge(platform::DrawContext &p, double period1, double period2, double phas
                                         / 3));
             put(j, appGlobals::grayModColor(level).rgb());
         }
-        const double tvl = appGlobals::spacing2TVL(R, Hs);
+        const double tvl = appGlobals::spacing2TVL(R, Hs) * f / step;
         const int periodMark = int(R * 100) / 5;
         const int tvlMark = int(tvl) / 200;
         const int c = vertical ? y + i : x + i;
@@ -152,7 +156,7 @@ void wedge(platform::DrawContext &p, double period1, double period2, double phas
         if (marks ? marks->tvl.contains(i) : tvlMark != lastTvlMark) {
             const QString text =
                 marks ? marks->tvl.value(i)
-                      : platform::formatMask(double(Round(tvl / 200) * 200 * (doubleTVL ? 2 : 1)), QStringLiteral("###"));
+                      : platform::formatMask(double(Round(tvl / 200) * 200 * step), QStringLiteral("###"));
             if (vertical) {
                 p.drawLine(x + 1.25 * S, c, x + 1.05 * S, c);
                 p.drawString(text, x + 1.2 * S + 15 * sx, c + 4 * sx);
@@ -282,14 +286,14 @@ void drawSweepVertical(platform::DrawContext &g, double period1, double period2,
 }
 
 void drawWedgeHorizontal(platform::DrawContext &p, double period1, double period2, double phase,
-                         const QColor &labelColor, bool doubleTVL, int x, int y, int w, int,
+                         const QColor &labelColor, double doubleTVL, int x, int y, int w, int,
                          const WedgeMarks *marks)
 {
     wedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, w, false, marks);
 }
 
 void drawWedgeVertical(platform::DrawContext &p, double period1, double period2, double phase,
-                       const QColor &labelColor, bool doubleTVL, int x, int y, int, int h,
+                       const QColor &labelColor, double doubleTVL, int x, int y, int, int h,
                        const WedgeMarks *marks)
 {
     wedge(p, period1, period2, phase, labelColor, doubleTVL, x, y, h, true, marks);

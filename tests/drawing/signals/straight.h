@@ -35,10 +35,10 @@ struct WedgeMarks
     QMap<int, QString> tvl;
 };
 void drawWedgeHorizontal(platform::DrawContext &p, double period1, double period2, double phase,
-                         const QColor &labelColor, bool doubleTVL, int x, int y, int w, int h,
+                         const QColor &labelColor, double doubleTVL, int x, int y, int w, int h,
                          const WedgeMarks *marks = nullptr);
 void drawWedgeVertical(platform::DrawContext &p, double period1, double period2, double phase,
-                       const QColor &labelColor, bool doubleTVL, int x, int y, int w, int h,
+                       const QColor &labelColor, double doubleTVL, int x, int y, int w, int h,
                        const WedgeMarks *marks = nullptr);
 
 // Every-other-line blocks: one line per row or column.

@@ -85,7 +85,7 @@ struct RandomGuard
 
 using Plate = void (*)(QImage &, double, double, double, double, int, int, int);
 using SweepFn = void (*)(platform::DrawContext &, double, double, double, double, int, int, int, int);
-using WedgeFn = void (*)(platform::DrawContext &, double, double, double, const QColor &, bool, int, int, int, int);
+using WedgeFn = void (*)(platform::DrawContext &, double, double, double, const QColor &, double, int, int, int, int);
 
 } // namespace
 
@@ -548,7 +548,7 @@ private slots:
         QTest::addColumn<bool>("vertical");
         QTest::addColumn<double>("period1");
         QTest::addColumn<double>("period2");
-        QTest::addColumn<bool>("doubleTVL");
+        QTest::addColumn<double>("doubleTVL");
         QTest::addColumn<QList<int>>("periodAt");
         QTest::addColumn<QStringList>("periodText");
         QTest::addColumn<QList<int>>("tvlAt");
@@ -556,16 +556,20 @@ private slots:
         const QList<int> down = {124, 278, 371, 433, 477, 510, 536, 556};
         const QStringList downText = {"6.7", "5.0", "4.0", "3.3", "2.9", "2.5", "2.2", "2.0"};
         const QList<int> downTvl = {241, 408, 492, 542};
-        QTest::newRow("8 to 2") << false << 8.0 << 2.0 << false << down << downText << downTvl
+        QTest::newRow("8 to 2") << false << 8.0 << 2.0 << 1.0 << down << downText << downTvl
                                 << QStringList{"400", "600", "800", "1000"};
-        QTest::newRow("8 to 2, doubled") << false << 8.0 << 2.0 << true << down << downText << downTvl
+        QTest::newRow("8 to 2, doubled") << false << 8.0 << 2.0 << 2.0 << down << downText << downTvl
                                          << QStringList{"800", "1200", "1600", "2000"};
-        QTest::newRow("2 to 8") << false << 2.0 << 8.0 << false << QList<int>{1, 21, 47, 80, 124, 186, 279, 433}
+        // At 1.5 device pixels per unit the TV lines of 1620 device rows,
+        // ticked every 400 as at 2.
+        QTest::newRow("8 to 2, at 1.5") << false << 8.0 << 2.0 << 1.5 << down << downText << QList<int>{367, 492, 554}
+                                        << QStringList{"800", "1200", "1600"};
+        QTest::newRow("2 to 8") << false << 2.0 << 8.0 << 1.0 << QList<int>{1, 21, 47, 80, 124, 186, 279, 433}
                                 << QStringList{"2.0", "2.2", "2.5", "2.9", "3.3", "4.0", "5.0", "6.7"}
                                 << QList<int>{15, 65, 149, 316} << QStringList{"1000", "800", "600", "400"};
-        QTest::newRow("vertical 8 to 2") << true << 8.0 << 2.0 << false << down << downText << downTvl
+        QTest::newRow("vertical 8 to 2") << true << 8.0 << 2.0 << 1.0 << down << downText << downTvl
                                          << QStringList{"400", "600", "800", "1000"};
-        QTest::newRow("vertical 2 to 8") << true << 2.0 << 8.0 << false << QList<int>{1, 21, 47, 80, 124, 186, 279, 433}
+        QTest::newRow("vertical 2 to 8") << true << 2.0 << 8.0 << 1.0 << QList<int>{1, 21, 47, 80, 124, 186, 279, 433}
                                          << QStringList{"2.0", "2.2", "2.5", "2.9", "3.3", "4.0", "5.0", "6.7"}
                                          << QList<int>{15, 65, 149, 316} << QStringList{"1000", "800", "600", "400"};
     }
@@ -574,7 +578,7 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(double, period1);
         QFETCH(double, period2);
-        QFETCH(bool, doubleTVL);
+        QFETCH(double, doubleTVL);
         QFETCH(QList<int>, periodAt);
         QFETCH(QStringList, periodText);
         QFETCH(QList<int>, tvlAt);
@@ -609,18 +613,20 @@ private slots:
     // cover 2 S + 3 pixels across the wedge.
     void wedgeBurstLengths_data()
     {
-        QTest::addColumn<bool>("doubleTVL");
+        QTest::addColumn<double>("doubleTVL");
         QTest::addColumn<int>("sample");
         QTest::addColumn<int>("S");
-        QTest::newRow("-5") << false << -5 << 65;
-        QTest::newRow("124") << false << 124 << 54;
-        QTest::newRow("556") << false << 556 << 16;
-        QTest::newRow("567") << false << 567 << 15;
-        QTest::newRow("-5 doubled") << true << -5 << 130;
+        QTest::newRow("-5") << 1.0 << -5 << 65;
+        QTest::newRow("124") << 1.0 << 124 << 54;
+        QTest::newRow("556") << 1.0 << 556 << 16;
+        QTest::newRow("567") << 1.0 << 567 << 15;
+        QTest::newRow("-5 doubled") << 2.0 << -5 << 130;
+        QTest::newRow("-5 at 1.5") << 1.5 << -5 << 98; // 24 cycles
+        QTest::newRow("-5, no number") << qQNaN() << -5 << 65;
     }
     void wedgeBurstLengths()
     {
-        QFETCH(bool, doubleTVL);
+        QFETCH(double, doubleTVL);
         QFETCH(int, sample);
         QFETCH(int, S);
         for (const bool vertical : {false, true}) {
@@ -696,15 +702,15 @@ private slots:
             QImage a = platform::newPicture(800, 600, QColor(165, 165, 165));
             QImage b = a.copy();
             platform::DrawContext ga(a), gb(b);
-            drawWedgeHorizontal(ga, 8, 2, phase, label, false, 100, 300, 557, 100);
-            drawWedgeHorizontal(gb, 8, 2, phase, label, false, 100, 300, 557, 9999);
+            drawWedgeHorizontal(ga, 8, 2, phase, label, 1.0, 100, 300, 557, 100);
+            drawWedgeHorizontal(gb, 8, 2, phase, label, 1.0, 100, 300, 557, 9999);
             COMPARE_PICTURES(a, b);
             QCOMPARE(grayAt(a, 100 + 200, 300), phase == pi ? 255 : 0);
         }
         QImage a = platform::newPicture(800, 800), b = a.copy();
         platform::DrawContext ga(a), gb(b);
-        drawWedgeVertical(ga, 2, 8, -1, label, true, 400, 100, 10, 557);
-        drawWedgeVertical(gb, 2, 8, -1, label, true, 400, 100, 500, 557);
+        drawWedgeVertical(ga, 2, 8, -1, label, 2.0, 400, 100, 10, 557);
+        drawWedgeVertical(gb, 2, 8, -1, label, 2.0, 400, 100, 500, 557);
         COMPARE_PICTURES(a, b);
     }
 
@@ -716,18 +722,22 @@ private slots:
         QTest::addColumn<double>("period1");
         QTest::addColumn<double>("period2");
         QTest::addColumn<double>("phase");
-        QTest::addColumn<bool>("doubleTVL");
+        QTest::addColumn<double>("doubleTVL");
         QTest::addColumn<QPoint>("origin");
         QTest::addColumn<int>("length");
         const QSize hd(1920, 1080), uhd(3840, 2160), odd(641, 479);
-        QTest::newRow("chart 1920") << hd << false << 0 << 8.0 << 2.0 << -1.0 << false << QPoint(100, 200) << 557;
-        QTest::newRow("chart 3840") << uhd << false << 0 << 2.0 << 8.0 << -1.0 << true << QPoint(200, 400) << 1114;
-        QTest::newRow("vertical 1920") << hd << true << 0 << 8.0 << 2.0 << -1.0 << false << QPoint(1700, 100) << 557;
-        QTest::newRow("vertical 3840") << uhd << true << 0 << 2.0 << 8.0 << 0.5 << true << QPoint(3400, 200) << 1114;
-        QTest::newRow("Cb tips") << hd << false << 1 << 6.0 << 3.0 << -1.0 << false << QPoint(300, 500) << 400;
-        QTest::newRow("Cr tips vertical") << hd << true << 2 << 6.0 << 3.0 << 2.0 << false << QPoint(300, 300) << 400;
-        QTest::newRow("clipped edges") << odd << false << 0 << 8.0 << 2.0 << -1.0 << true << QPoint(-50, 20) << 740;
-        QTest::newRow("clipped vertical") << odd << true << 0 << 8.0 << 2.0 << -1.0 << false << QPoint(630, 300)
+        QTest::newRow("chart 1920") << hd << false << 0 << 8.0 << 2.0 << -1.0 << 1.0 << QPoint(100, 200) << 557;
+        QTest::newRow("chart 3840") << uhd << false << 0 << 2.0 << 8.0 << -1.0 << 2.0 << QPoint(200, 400) << 1114;
+        QTest::newRow("vertical 1920") << hd << true << 0 << 8.0 << 2.0 << -1.0 << 1.0 << QPoint(1700, 100) << 557;
+        QTest::newRow("vertical 3840") << uhd << true << 0 << 2.0 << 8.0 << 0.5 << 2.0 << QPoint(3400, 200) << 1114;
+        QTest::newRow("Cb tips") << hd << false << 1 << 6.0 << 3.0 << -1.0 << 1.0 << QPoint(300, 500) << 400;
+        QTest::newRow("Cr tips vertical") << hd << true << 2 << 6.0 << 3.0 << 2.0 << 1.0 << QPoint(300, 300) << 400;
+        QTest::newRow("chart 2560 at 1.5") << QSize(2560, 1440) << false << 0 << 8.0 << 2.0 << -1.0 << 1.5
+                                           << QPoint(150, 300) << 743;
+        QTest::newRow("vertical at 1.75") << uhd << true << 0 << 2.0 << 8.0 << -1.0 << 1.75 << QPoint(3400, 200)
+                                          << 975;
+        QTest::newRow("clipped edges") << odd << false << 0 << 8.0 << 2.0 << -1.0 << 2.0 << QPoint(-50, 20) << 740;
+        QTest::newRow("clipped vertical") << odd << true << 0 << 8.0 << 2.0 << -1.0 << 1.0 << QPoint(630, 300)
                                           << 300;
     }
     void wedgeFastMatchesStraight()
@@ -738,7 +748,7 @@ private slots:
         QFETCH(double, period1);
         QFETCH(double, period2);
         QFETCH(double, phase);
-        QFETCH(bool, doubleTVL);
+        QFETCH(double, doubleTVL);
         QFETCH(QPoint, origin);
         QFETCH(int, length);
         ModeGuard guard(mode);
@@ -752,9 +762,9 @@ private slots:
         }
         {
             platform::DrawContext g(slow);
-            (vertical ? WedgeFn([](platform::DrawContext &p, double a, double b, double c, const QColor &d, bool e,
+            (vertical ? WedgeFn([](platform::DrawContext &p, double a, double b, double c, const QColor &d, double e,
                                    int f, int h, int i, int j) { straight::drawWedgeVertical(p, a, b, c, d, e, f, h, i, j); })
-                      : WedgeFn([](platform::DrawContext &p, double a, double b, double c, const QColor &d, bool e,
+                      : WedgeFn([](platform::DrawContext &p, double a, double b, double c, const QColor &d, double e,
                                    int f, int h, int i, int j) { straight::drawWedgeHorizontal(p, a, b, c, d, e, f, h, i, j); }))(
                 g, period1, period2, phase, label, doubleTVL, origin.x(), origin.y(), length, length);
         }
@@ -767,16 +777,16 @@ private slots:
         QImage expected = platform::newPicture(900, 700, QColor(165, 165, 165));
         {
             platform::DrawContext g(expected);
-            straight::drawWedgeHorizontal(g, 8, 2, -1, label, false, 120, 300, 557, 0);
-            straight::drawWedgeVertical(g, 2, 8, -1, label, false, 800, 50, 0, 557);
+            straight::drawWedgeHorizontal(g, 8, 2, -1, label, 1.0, 120, 300, 557, 0);
+            straight::drawWedgeVertical(g, 2, 8, -1, label, 1.0, 800, 50, 0, 557);
         }
         QImage p = platform::newPicture(900, 700, QColor(165, 165, 165));
         {
             QPainter painter(&p);
             painter.translate(20, 10);
             platform::DrawContext g(painter, 900, 700);
-            drawWedgeHorizontal(g, 8, 2, -1, label, false, 100, 290, 557, 0);
-            drawWedgeVertical(g, 2, 8, -1, label, false, 780, 40, 0, 557);
+            drawWedgeHorizontal(g, 8, 2, -1, label, 1.0, 100, 290, 557, 0);
+            drawWedgeVertical(g, 2, 8, -1, label, 1.0, 780, 40, 0, 557);
         }
         COMPARE_PICTURES(p, expected);
     }
@@ -786,12 +796,12 @@ private slots:
         QImage p = platform::newPicture(200, 200);
         const QImage before = p;
         platform::DrawContext g(p);
-        drawWedgeHorizontal(g, 8, 2, -1, Qt::white, false, 10, 100, 1, 0); // one sample: no slope
-        drawWedgeVertical(g, 8, 0, -1, Qt::white, false, 100, 10, 0, 100);
+        drawWedgeHorizontal(g, 8, 2, -1, Qt::white, 1.0, 10, 100, 1, 0); // one sample: no slope
+        drawWedgeVertical(g, 8, 0, -1, Qt::white, 1.0, 100, 10, 0, 100);
         COMPARE_PICTURES(p, before);
         QImage empty;
         platform::DrawContext ge(empty);
-        drawWedgeHorizontal(ge, 8, 2, -1, Qt::white, false, 10, 100, 100, 0);
+        drawWedgeHorizontal(ge, 8, 2, -1, Qt::white, 1.0, 10, 100, 100, 0);
     }
 
     void mainScreenHeightSeam()

@@ -67,6 +67,8 @@ private slots:
     void rule();
     void keptWithin_data();
     void keptWithin();
+    void minimumAndOpening_data();
+    void minimumAndOpening();
 
     void storedFullScreenAtStart();
     void waysInAndOut_data();
@@ -237,8 +239,44 @@ void TstFullScreen::keptWithin()
     QFETCH(QRect, area);
     QFETCH(QRect, kept);
     QCOMPARE(fullscreenrule::keptWithin(r, area), kept);
-    QCOMPARE(fullscreenrule::centred(fullscreenrule::openingSize(kScreen.size()), kScreen), kOpening);
-    QCOMPARE(fullscreenrule::openingSize(QSize(640, 480)), QSize(800, 600));
+    QCOMPARE(fullscreenrule::centred(fullscreenrule::openingSize(kScreen.size(), kScreen), kScreen), kOpening);
+}
+
+// The windowed minimum never exceeds the screen's free area, and the
+// opening size is the screen less 120 x 80, at least that minimum. Scaled
+// screens: 1920 x 1080 at 2 is 960 x 540 units, 1366 x 768 at 1.5 is
+// 911 x 512.
+void TstFullScreen::minimumAndOpening_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("opening");
+    QTest::newRow("1920 x 1080") << kScreen.size() << kScreen << QSize(800, 600) << QSize(1800, 1000);
+    QTest::newRow("1280 x 720") << QSize(1280, 720) << QRect(0, 0, 1280, 720) << QSize(800, 600) << QSize(1160, 640);
+    QTest::newRow("960 x 540") << QSize(960, 540) << QRect(0, 0, 960, 540) << QSize(800, 540) << QSize(840, 540);
+    QTest::newRow("960 x 540, panel") << QSize(960, 540) << QRect(0, 30, 960, 510) << QSize(800, 510)
+                                      << QSize(840, 510);
+    QTest::newRow("911 x 512") << QSize(911, 512) << QRect(0, 0, 911, 512) << QSize(800, 512) << QSize(800, 512);
+    QTest::newRow("640 x 480") << QSize(640, 480) << QRect(0, 0, 640, 480) << QSize(640, 480) << QSize(640, 480);
+    QTest::newRow("no area known") << QSize(640, 480) << QRect() << QSize(800, 600) << QSize(800, 600);
+}
+
+void TstFullScreen::minimumAndOpening()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QRect, area);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, opening);
+    QCOMPARE(fullscreenrule::windowedMinimum(area), minimum);
+    QCOMPARE(fullscreenrule::openingSize(screen, area), opening);
+    // In full screen there is no minimum; out of it, the windowed one.
+    Facts f;
+    f.screen = QRect(QPoint(0, 0), screen);
+    f.area = area;
+    f.geometry = f.screen;
+    QCOMPARE(fullscreenrule::step(true, true, QRect(0, 0, 100, 100), f).minimum, QSize(0, 0));
+    QCOMPARE(fullscreenrule::step(false, true, QRect(0, 0, 100, 100), f).minimum, minimum);
 }
 
 // ---------------------------------------------------------------- the window
@@ -251,6 +289,9 @@ void TstFullScreen::expectState(bool fullScreen, const QRect &windowed)
     // the flag while the platform kept it sends the next switch astray.
     QCOMPARE(win()->windowHandle()->windowStates().testFlag(Qt::WindowFullScreen), fullScreen);
     QCOMPARE(win()->menuBar()->isVisible(), !fullScreen);
+    // The windowed minimum never holds the full-screen window larger than
+    // the screen.
+    QCOMPARE(win()->minimumSize(), fullScreen ? QSize(0, 0) : fullscreenrule::kMinimumSize);
     QCOMPARE(win()->windowedGeometry(), windowed);
     QTRY_COMPARE(win()->geometry(), fullScreen ? win()->screen()->geometry() : windowed);
     // The canvas fills the client area (below the menu bar when windowed).

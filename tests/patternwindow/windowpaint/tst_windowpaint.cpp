@@ -3,8 +3,9 @@
 // canvas, at device scales 1, 1.5 and 2 (the last two in a copy of this
 // program started with QT_SCALE_FACTOR set, since the scale is fixed when
 // the application starts; there the painter path stays); partial updates
-// and grab() keep painting through the painter and stay right. The pixels
-// are read from the window's backing store, which is what the window shows.
+// and grab() keep painting through the painter and stay right; "/" hands
+// the measuring tool these same pixels. The pixels are read from the
+// window's backing store, which is what the window shows.
 
 #include "globals/appglobals.h"
 #include "patternwindow/cframetimer.h"
@@ -105,6 +106,8 @@ private slots:
     void partialUpdate();
     void grabPaintsThroughThePainter_data();
     void grabPaintsThroughThePainter();
+    void slashMeasuresTheCanvasAsShown_data();
+    void slashMeasuresTheCanvasAsShown();
     void otherScales_data();
     void otherScales();
 
@@ -293,6 +296,41 @@ void TstWindowPaint::grabPaintsThroughThePainter()
     }
 }
 
+void TstWindowPaint::slashMeasuresTheCanvasAsShown_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<int>("layout");
+    // Dot focus and the fine grid are drawn by device pixel at every scale:
+    // a picture drawn at one pixel per unit shows other dots and lines.
+    for (const auto &[layoutName, layout] :
+         {std::pair{"full", Layout::fullCanvas}, std::pair{"odd size", Layout::oddCanvas}}) {
+        QTest::addRow("%s dot focus", layoutName) << int(appGlobals::dotFocus) << int(layout);
+        QTest::addRow("%s fine pixel grid", layoutName) << int(appGlobals::finePixelGrid) << int(layout);
+        QTest::addRow("%s quick brown fox", layoutName) << int(appGlobals::quickBrownFox) << int(layout);
+    }
+}
+
+void TstWindowPaint::slashMeasuresTheCanvasAsShown()
+{
+    // "/" hands the measuring tool the canvas's device pixels as the window
+    // shows them: the same size and the same pixels, at every scale.
+    QFETCH(int, pattern);
+    QFETCH(int, layout);
+    arrange(Layout(layout));
+    win()->setPattern(pattern);
+    const QImage shown = paint(true).copy(canvasOnStore());
+    const double s = scale();
+    QCOMPARE(shown.size(), QSize(int(canvas()->width() * s), int(canvas()->height() * s)));
+    QVERIFY(win()->doKeyDown(QStringLiteral("/")));
+    QCOMPARE(win()->currentPattern, appGlobals::adlTool);
+    const QImage taken = appGlobals::patADLtool->sampledPict();
+    QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("Internal Pattern"));
+    QCOMPARE(taken.devicePixelRatio(), 1.0);
+    const QString diff = difference(taken, shown);
+    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    win()->setPattern(appGlobals::window);
+}
+
 void TstWindowPaint::otherScales_data()
 {
     QTest::addColumn<QString>("factor");
@@ -312,7 +350,7 @@ void TstWindowPaint::otherScales()
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("everyPattern"), QStringLiteral("partialUpdate"),
-                 QStringLiteral("grabPaintsThroughThePainter")});
+                 QStringLiteral("grabPaintsThroughThePainter"), QStringLiteral("slashMeasuresTheCanvasAsShown")});
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(300000));
     const QByteArray out = child.readAll();

@@ -41,11 +41,11 @@ const charts::Primitives &straightPrimitives()
         s.horizontalPlate = straightPlate<straight::drawHorizontalPlate>;
         s.sweepHorizontal = straight::drawSweepHorizontal;
         s.sweepVertical = straight::drawSweepVertical;
-        s.wedgeHorizontal = [](platform::DrawContext &p, double p1, double p2, double ph, const QColor &c, bool dbl,
+        s.wedgeHorizontal = [](platform::DrawContext &p, double p1, double p2, double ph, const QColor &c, double dbl,
                                int x, int y, int w, int h) {
             straight::drawWedgeHorizontal(p, p1, p2, ph, c, dbl, x, y, w, h);
         };
-        s.wedgeVertical = [](platform::DrawContext &p, double p1, double p2, double ph, const QColor &c, bool dbl,
+        s.wedgeVertical = [](platform::DrawContext &p, double p1, double p2, double ph, const QColor &c, double dbl,
                              int x, int y, int w, int h) {
             straight::drawWedgeVertical(p, p1, p2, ph, c, dbl, x, y, w, h);
         };
@@ -99,14 +99,14 @@ charts::Primitives recording(const charts::Primitives &base, std::vector<Call> &
         note("sweepVerticalLabels", {a, b, double(x), double(y), double(w), double(h)});
         base.sweepVerticalLabels(d, a, b, c, k, x, y, w, h);
     };
-    r.wedgeHorizontal = [=](platform::DrawContext &d, double a, double b, double c, const QColor &k, bool dbl, int x,
+    r.wedgeHorizontal = [=](platform::DrawContext &d, double a, double b, double c, const QColor &k, double dbl, int x,
                             int y, int w, int h) {
-        note("wedgeHorizontal", {a, b, c, double(dbl), double(x), double(y), double(w), double(h)});
+        note("wedgeHorizontal", {a, b, c, dbl, double(x), double(y), double(w), double(h)});
         base.wedgeHorizontal(d, a, b, c, k, dbl, x, y, w, h);
     };
-    r.wedgeVertical = [=](platform::DrawContext &d, double a, double b, double c, const QColor &k, bool dbl, int x,
+    r.wedgeVertical = [=](platform::DrawContext &d, double a, double b, double c, const QColor &k, double dbl, int x,
                           int y, int w, int h) {
-        note("wedgeVertical", {a, b, c, double(dbl), double(x), double(y), double(w), double(h)});
+        note("wedgeVertical", {a, b, c, dbl, double(x), double(y), double(w), double(h)});
         base.wedgeVertical(d, a, b, c, k, dbl, x, y, w, h);
     };
     r.hPulse = [=](platform::DrawContext &d, int lo, int hi, double hw, int c, int from, int len) {

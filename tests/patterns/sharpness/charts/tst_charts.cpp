@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 
 #include "globals/appglobals.h"
+#include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
 
 #include "chart_sets.h"
@@ -17,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSet>
 #include <memory>
@@ -43,11 +45,12 @@ struct Charts
     static bool hiDPI(int pattern) { return pattern == 19 || pattern == 21; }
 };
 
-// The chart of one pattern at one size, as the frame keeps it.
-QImage chart(cChartFrame &c, int pattern, int w, int h, const charts::Primitives *set = nullptr)
+// The chart of one pattern at one size, as the frame keeps it (the HiDPI
+// charts as at the device scale dpr).
+QImage chart(cChartFrame &c, int pattern, int w, int h, const charts::Primitives *set = nullptr, double dpr = 1.0)
 {
     c.setPrimitives(set);
-    const QImage p = c.makeChart(w, h, Charts::hiDPI(pattern));
+    const QImage p = c.makeChart(w, h, Charts::hiDPI(pattern), Charts::hiDPI(pattern) ? dpr : 1.0);
     c.setPrimitives(nullptr);
     return p;
 }
@@ -119,11 +122,11 @@ std::vector<Call> callsNamed(const std::vector<Call> &log, const QString &name)
     return out;
 }
 
-std::vector<Call> record(cChartFrame &c, int pattern, int w, int h, QImage *out = nullptr)
+std::vector<Call> record(cChartFrame &c, int pattern, int w, int h, QImage *out = nullptr, double dpr = 1.0)
 {
     std::vector<Call> log;
     const charts::Primitives rec = chartsets::recording(charts::fastPrimitives(), log);
-    const QImage p = chart(c, pattern, w, h, &rec);
+    const QImage p = chart(c, pattern, w, h, &rec, dpr);
     if (out)
         *out = p;
     return log;
@@ -155,6 +158,119 @@ QString sweepRuns(const std::vector<Call> &log, const QString &name, int at)
 }
 
 QVector<double> ints(std::initializer_list<double> v) { return QVector<double>(v); }
+
+// A paint device that keeps what is drawn on it as text, each text with
+// the top-left corner of the rectangle filled just before it (a wedge's
+// tick before its label); pictures and the rest are dropped.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QPointF tick;
+    };
+    TextRecorder(int w, int h) : w_(w), h_(h), engine_(this) {}
+    QPaintEngine *paintEngine() const override { return const_cast<Engine *>(&engine_); }
+    std::vector<Text> texts;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return w_;
+        case PdmHeight: return h_;
+        case PdmWidthMM: return w_ * 254 / 960;
+        case PdmHeightMM: return h_ * 254 / 960;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), owner_(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawRects(const QRectF *rects, int count) override
+        {
+            if (count > 0)
+                lastRect_ = rects[count - 1].topLeft();
+        }
+        void drawRects(const QRect *rects, int count) override
+        {
+            if (count > 0)
+                lastRect_ = rects[count - 1].topLeft();
+        }
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            owner_->texts.push_back({item.text(), lastRect_});
+        }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder *owner_;
+        QPointF lastRect_;
+    };
+    int w_, h_;
+    Engine engine_;
+};
+
+// The TV-line labels of a wedge drawn with these arguments on a picture of
+// w x h pixels, by the sample each stands at ("sample: label").
+QStringList wedgeTvlLabels(bool vertical, int w, int h, const QVector<double> &args)
+{
+    TextRecorder device(w, h);
+    {
+        QPainter painter(&device);
+        platform::DrawContext g(painter, w, h);
+        const auto draw = vertical ? appGlobals::drawWedgeVertical : appGlobals::drawWedgeHorizontal;
+        draw(g, args[0], args[1], args[2], Qt::black, args[3], int(args[4]), int(args[5]), int(args[6]),
+             int(args[7]));
+    }
+    QStringList labels;
+    for (const TextRecorder::Text &t : device.texts) {
+        if (t.text.contains(QLatin1Char('.')))
+            continue; // a period in pixels per cycle
+        const int sample = vertical ? int(t.tick.y()) - int(args[5]) : int(t.tick.x()) - int(args[4]);
+        labels << QStringLiteral("%1: %2").arg(sample).arg(t.text);
+    }
+    return labels;
+}
+
+// Every wedge's TV-line labels in a chart drawn on a canvas of w x h units
+// at the device scale dpr on a main screen of screenHeight units.
+QStringList chartTvlLabels(int pattern, int w, int h, double dpr, int screenHeight)
+{
+    appGlobals::setMainScreenHeightSource([screenHeight] { return screenHeight; });
+    const auto restore = qScopeGuard([] { appGlobals::setMainScreenHeightSource([] { return 1080; }); });
+    std::vector<Call> log;
+    const charts::Primitives rec = chartsets::recording(charts::fastPrimitives(), log);
+    Charts charts;
+    charts.resolution.setPrimitives(&rec);
+    paintOnCanvas(charts.resolution, pattern, w, h, dpr);
+    charts.resolution.setPrimitives(nullptr);
+    QStringList labels;
+    const QSize picture = pattern == 21 ? QSize(int(w * dpr), int(h * dpr)) : QSize(w, h);
+    for (const Call &c : log) {
+        if (c.name != QLatin1String("wedgeHorizontal") && c.name != QLatin1String("wedgeVertical"))
+            continue;
+        const bool vertical = c.name == QLatin1String("wedgeVertical");
+        for (const QString &l : wedgeTvlLabels(vertical, picture.width(), picture.height(), c.args))
+            labels << QStringLiteral("%1 %2: %3").arg(c.name).arg(c.args[4]).arg(l);
+    }
+    return labels;
+}
 
 } // namespace
 
@@ -190,6 +306,8 @@ private slots:
     void sharpnessCalls();
     void resolutionProbes1080();
     void resolutionCalls();
+    void hiDPIWedgeLabelsCountDevicePixels_data();
+    void hiDPIWedgeLabelsCountDevicePixels();
     void probes2160();
 
     void windowAtScaleTwo();
@@ -254,7 +372,7 @@ void TstCharts::frameTable()
     }
     // The kept picture is the chart laid out for its own size.
     Charts fresh;
-    QCOMPARE(checksum(kept), checksum(chart(fresh.of(pattern), pattern, cache.width(), cache.height())));
+    QCOMPARE(checksum(kept), checksum(chart(fresh.of(pattern), pattern, cache.width(), cache.height(), nullptr, dpr)));
 
     // Repaints render nothing.
     const QImage again = paintOnCanvas(c, pattern, 1920, 1080, dpr);
@@ -710,8 +828,9 @@ void TstCharts::resolutionCalls()
 {
     for (int pattern : {20, 21}) {
         Charts charts;
-        const std::vector<Call> log = record(charts.resolution, pattern, 1920, 1080);
-        const double dbl = pattern == 21 ? 1 : 0;
+        // The HiDPI chart as at scale 2, its wedges counting twice the lines.
+        const std::vector<Call> log = record(charts.resolution, pattern, 1920, 1080, nullptr, 2.0);
+        const double dbl = pattern == 21 ? 2 : 1;
         QCOMPARE(callsNamed(log, QStringLiteral("plate"))[0].args, ints({10, 2.5, -1, 1, 960, 540, 216}));
         const auto h = callsNamed(log, QStringLiteral("wedgeHorizontal"));
         const auto v = callsNamed(log, QStringLiteral("wedgeVertical"));
@@ -738,12 +857,39 @@ void TstCharts::resolutionCalls()
     }
 }
 
+// On a screen of 3840 x 2160 device pixels at scales 1, 1.5 and 2 the
+// HiDPI resolution chart is laid out at 3840 x 2160, its wedges where the
+// plain chart has them at scale 1: each of its TV-line ticks stands on a
+// sample where the plain chart at scale 1 has one, with the same label.
+void TstCharts::hiDPIWedgeLabelsCountDevicePixels_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<int>("tickCount"); // the HiDPI chart's TV-line ticks
+    // At scale 1 the HiDPI chart is the plain one; from 1.5 on it ticks
+    // every 400 TV lines.
+    QTest::newRow("1") << 1.0 << 33;
+    QTest::newRow("1.5") << 1.5 << 16;
+    QTest::newRow("2") << 2.0 << 16;
+}
+
+void TstCharts::hiDPIWedgeLabelsCountDevicePixels()
+{
+    QFETCH(double, dpr);
+    QFETCH(int, tickCount);
+    const QStringList plain = chartTvlLabels(20, 3840, 2160, 1.0, 2160);
+    const QStringList hiDPI = chartTvlLabels(21, int(3840 / dpr), int(2160 / dpr), dpr, int(2160 / dpr));
+    QCOMPARE(plain.size(), 33);
+    for (const QString &label : hiDPI)
+        QVERIFY2(plain.contains(label), qPrintable(label + QStringLiteral(" is not a label of the plain chart")));
+    QCOMPARE(hiDPI.size(), tickCount);
+}
+
 void TstCharts::probes2160()
 {
     Charts charts;
     // Sharpness at 3840 x 2160 (19 on a 1920 x 1080 canvas at scale 2).
     QImage s;
-    const std::vector<Call> log = record(charts.sharpness, 19, 3840, 2160, &s);
+    const std::vector<Call> log = record(charts.sharpness, 19, 3840, 2160, &s, 2.0);
     QCOMPARE(callsNamed(log, QStringLiteral("plate"))[0].args, ints({5, 2.5, -1, 1, 1920, 1080, 529}));
     QVERIFY(rowIsMode(s, 216, 768, 3071, 0));
     QVERIFY(rowIsMode(s, 432, 768, 3071, 0));
@@ -757,7 +903,7 @@ void TstCharts::probes2160()
     // (259 doubled) where the period is 8, whatever the canvas.
     for (int pattern : {20, 21}) {
         QImage r;
-        const std::vector<Call> rl = record(charts.resolution, pattern, 3840, 2160, &r);
+        const std::vector<Call> rl = record(charts.resolution, pattern, 3840, 2160, &r, 2.0);
         QVERIFY(sweepRuns(rl, QStringLiteral("sweepVertical"), 4).endsWith(QStringLiteral("0: 173 lines 2976..3148")));
         // The right wedge's top row has the period 8: its burst and the two
         // tips are the only pixels off the ground round its centre column.
@@ -828,12 +974,17 @@ void TstCharts::windowAtScaleTwo()
     (void)canvas->grab();
     QCOMPARE(appGlobals::patResolution->renderCount(), renders);
 
-    // "/" hands the chart to the measuring tool at the device size: the
-    // canvas-size chart kept for 18 is laid out anew for that picture.
+    // "/" hands the measuring tool the chart as the window shows it, at the
+    // device size: the canvas-size chart kept for 18 is scaled as on the
+    // screen, not laid out anew.
     QTest::keyClick(canvas, Qt::Key_S);
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int sharpnessRenders = appGlobals::patSharpness->renderCount();
     QTest::keyClick(canvas, Qt::Key_Slash);
     QCOMPARE(int(win->currentPattern), 34);
-    QCOMPARE(appGlobals::patSharpness->cachedPicture(false).size(), points * 2);
+    QCOMPARE(appGlobals::patSharpness->cachedPicture(false).size(), points);
+    QCOMPARE(appGlobals::patSharpness->renderCount(), sharpnessRenders);
+    QCOMPARE(checksum(appGlobals::patADLtool->sampledPict()), checksum(shown));
 }
 
 TESSIVAR_APP_TEST_MAIN_SIZED(TstCharts, 1920, 1080, 2)
