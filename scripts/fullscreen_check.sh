@@ -40,10 +40,7 @@ OUT=screenshots/fullscreen
 CHECK="full-screen check"
 FAILED=0
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then
-  echo "full-screen check skipped: Xvfb, xdotool or xwininfo is not installed"
-  exit 0
-fi
+xcheck_require
 xcheck_setup
 
 # ---- measuring -----------------------------------------------------------------

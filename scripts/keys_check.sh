@@ -82,12 +82,7 @@ CONTROLLER_ROUNDS_OTHER=${CONTROLLER_ROUNDS:-6}
 ABOUT_ROUNDS_METACITY=${ABOUT_ROUNDS:-25}
 ABOUT_ROUNDS_OTHER=${ABOUT_ROUNDS:-10}
 
-for tool in Xvfb xdotool xwininfo xprop import compare python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "keys check skipped: $tool is not installed"
-    exit 0
-  fi
-done
+xcheck_require xprop import compare python3
 xcheck_setup txt
 SPY=""
 trap 'stop_spy; xcheck_stop' EXIT

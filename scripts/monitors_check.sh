@@ -45,11 +45,7 @@ OUT=screenshots/monitors
 CHECK="monitors check"
 FAILED=0
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null \
-  || ! command -v xprop >/dev/null || ! command -v xrandr >/dev/null; then
-  echo "monitors check skipped: Xvfb, xdotool, xwininfo, xprop or xrandr is not installed"
-  exit 0
-fi
+xcheck_require xprop xrandr
 xcheck_setup
 
 # ---- measuring ---------------------------------------------------------------

@@ -45,11 +45,7 @@ MENU_X=175
 OK_X=82
 OK_FROM_BOTTOM=31
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null \
-  || ! command -v xprop >/dev/null; then
-  echo "places check skipped: Xvfb, xdotool, xwininfo or xprop is not installed"
-  exit 0
-fi
+xcheck_require xprop
 xcheck_setup
 
 # ---- measuring ---------------------------------------------------------------

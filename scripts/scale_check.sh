@@ -34,10 +34,7 @@ OUT=screenshots/scale
 CHECK="scale check"
 FAILED=0
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then
-  echo "scale check skipped: Xvfb, xdotool or xwininfo is not installed"
-  exit 0
-fi
+xcheck_require
 xcheck_setup
 
 # measure FULL SHOT: the pattern window's client rectangle once it has

@@ -14,6 +14,20 @@
 
 # ---- setting up ----------------------------------------------------------------
 
+# xcheck_require [TOOL ...]: ends the check with "CHECK skipped: ..." and
+# exit code 0 when Xvfb, xdotool, xwininfo or one of the given tools is not
+# installed.
+xcheck_require() {
+  local tool missing=()
+  for tool in Xvfb xdotool xwininfo "$@"; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+  done
+  if ((${#missing[@]})); then
+    echo "$CHECK skipped: not installed: ${missing[*]}"
+    exit 0
+  fi
+}
+
 # xcheck_setup [EXTENSION ...]: builds the application, empties OUT of the
 # last run's screenshots and logs (and of the files with the given
 # extensions), sets XDG_RUNTIME_DIR and DISPLAY (:NUM) and HOMEDIR := a fresh
