@@ -324,13 +324,15 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown_data()
     const std::pair<const char *, Layout> layouts[] = {{"full", Layout::fullCanvas},
                                                        {"odd size", Layout::oddCanvas},
                                                        {"screen sized", Layout::screenSized},
-                                                       {"windowed", Layout::menuBar},
-                                                       {"windowed odd size", Layout::oddMenuBar}};
+                                                       {"windowed", Layout::menuBar}};
     for (const auto &[layoutName, layout] : layouts) {
         QTest::addRow("%s dot focus", layoutName) << int(appGlobals::dotFocus) << int(layout);
         QTest::addRow("%s fine pixel grid", layoutName) << int(appGlobals::finePixelGrid) << int(layout);
         QTest::addRow("%s quick brown fox", layoutName) << int(appGlobals::quickBrownFox) << int(layout);
     }
+    // Every pattern, with both edges and the top inside device pixels.
+    for (const patternregistry::Entry &row : patternregistry::table())
+        QTest::addRow("windowed odd size %s", row.member) << int(row.id) << int(Layout::oddMenuBar);
 }
 
 void TstWindowPaint::slashMeasuresTheCanvasAsShown()
@@ -345,7 +347,10 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown()
     win()->setPattern(pattern);
     // The pixels the canvas's paint covers, read from the store.
     store()->fill(kPoison);
+    const auto restoreState = drawStateOf(pattern);
     const QImage painted = paint(true);
+    restoreState();
+    platform::setRandomSeed(19);
     QRect covered;
     for (int y = 0; y < painted.height(); ++y)
         for (int x = 0; x < painted.width(); ++x)
