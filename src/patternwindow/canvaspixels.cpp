@@ -48,4 +48,15 @@ QImage backingStorePicture(QPainter &painter, const QWidget &widget)
     return picture;
 }
 
+QPointF deviceOrigin(const QWidget &widget)
+{
+    return QPointF(widget.mapTo(widget.window(), QPoint(0, 0))) * widget.devicePixelRatioF();
+}
+
+QRect shownPixels(const QWidget &widget)
+{
+    const double scale = widget.devicePixelRatioF();
+    return pixelkernels::coveredPixels(QRectF(deviceOrigin(widget), QSizeF(widget.size()) * scale));
+}
+
 } // namespace canvaspixels

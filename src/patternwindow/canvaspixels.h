@@ -26,4 +26,16 @@ namespace canvaspixels {
 // drops the picture before the paint event returns.
 QImage backingStorePicture(QPainter &painter, const QWidget &widget);
 
+// The device pixels of its window's backing store that `widget`'s paint
+// covers, in the store's coordinates. Where the widget's place or size in
+// units times the device pixel ratio is not whole, its edges fall inside
+// device pixels; each edge then goes to the nearest one, so a 1097-unit
+// canvas at 1.75 covers 1920 pixels, not 1919.
+QRect shownPixels(const QWidget &widget);
+
+// The origin of `widget`'s units on its window's backing store, in device
+// pixels: where its paint's painter puts (0, 0), which may lie inside a
+// device pixel.
+QPointF deviceOrigin(const QWidget &widget);
+
 } // namespace canvaspixels

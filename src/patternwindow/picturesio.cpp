@@ -6,6 +6,7 @@
 #include "globals/filetypes.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
+#include "patternwindow/canvaspixels.h"
 #include "platform/beep.h"
 #include "platform/color.h"
 #include "platform/dialogs.h"
@@ -294,10 +295,7 @@ bool cWindMain::_EditPaste_Action()
 
 bool cWindMain::renderCurrentPatternForTool()
 {
-    const double scale = mainCanvas_->devicePixelRatioF();
-    const int w = static_cast<int>(mainCanvas_->width() * scale);
-    const int h = static_cast<int>(mainCanvas_->height() * scale);
-    if (w <= 0 || h <= 0)
+    if (canvaspixels::shownPixels(*mainCanvas_).isEmpty())
         return false;
     QImage picture = renderCurrentPatternAsShown();
     const Status status = picture.isNull() ? Status::tooLarge : Status::ok;
@@ -365,10 +363,17 @@ QImage cWindMain::renderCurrentPatternAsShown()
     // The canvas's device pixels, drawn as its paint draws them: over a
     // painter at the canvas's device pixel ratio, so that every pattern
     // takes the path it takes on the screen, and with the canvas's logical
-    // dpi, so that text keeps its size.
+    // dpi, so that text keeps its size. The pixels are those the canvas
+    // covers in the window; where the canvas starts inside a device pixel
+    // (below a menu bar 19 units high at 1.5), the pattern is drawn from
+    // that same point, as the window draws it, and the covered pixels cut
+    // out.
     const double scale = mainCanvas_->devicePixelRatioF();
-    const int W = mainCanvas_->width(), H = mainCanvas_->height();
-    QImage picture = platform::newPicture(static_cast<int>(W * scale), static_cast<int>(H * scale));
+    const QRect shown = canvaspixels::shownPixels(*mainCanvas_);
+    const QPointF origin = canvaspixels::deviceOrigin(*mainCanvas_);
+    const bool fromCorner = shown.topLeft() == QPoint(0, 0) && origin == QPointF(0, 0);
+    const QPoint start = fromCorner ? QPoint(0, 0) : shown.topLeft();
+    QImage picture = platform::newPicture(start.x() + shown.width(), start.y() + shown.height());
     if (picture.isNull())
         return picture;
     picture.setDotsPerMeterX(std::lround(mainCanvas_->logicalDpiX() / 0.0254));
@@ -376,9 +381,13 @@ QImage cWindMain::renderCurrentPatternAsShown()
     picture.setDevicePixelRatio(scale);
     {
         QPainter painter(&picture);
-        platform::DrawContext g(painter, W, H, scale);
+        if (!fromCorner)
+            painter.translate(mainCanvas_->mapTo(this, QPoint(0, 0)));
+        platform::DrawContext g(painter, mainCanvas_->width(), mainCanvas_->height(), scale);
         drawCurrentPattern(g);
     }
+    if (!fromCorner)
+        picture = picture.copy(shown);
     // Handed on as a picture of pixels, one per device pixel.
     picture.setDevicePixelRatio(1.0);
     return picture;

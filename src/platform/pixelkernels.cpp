@@ -267,6 +267,30 @@ bool sharesPixels(const QImage &a, const QImage &b)
     return start(a) < start(b) + quintptr(b.sizeInBytes()) && start(b) < start(a) + quintptr(a.sizeInBytes());
 }
 
+namespace {
+
+// Writes `picture` one pixel per device pixel with its top-left at device
+// pixel `at`, the part inside `within` (device pixels of the target).
+bool copyPictureOnto(const RasterTarget &device, const QImage &picture, QPoint at, const QRect &within)
+{
+    const qint64 x0 = at.x(), y0 = at.y();
+    const int w = picture.width(), h = picture.height();
+    const qint64 left = std::max<qint64>(x0, within.left()), top = std::max<qint64>(y0, within.top());
+    const qint64 right = std::min<qint64>(x0 + w, qint64(within.right()) + 1);
+    const qint64 bottom = std::min<qint64>(y0 + h, qint64(within.bottom()) + 1);
+    gPictureCopies.fetch_add(1, std::memory_order_relaxed);
+    if (left >= right || top >= bottom)
+        return true; // nothing of it on the device
+    QImage *frame = device.image;
+    const qsizetype stride = frame->bytesPerLine(), pictureStride = picture.bytesPerLine();
+    copyPixelBlock(frame->bits() + top * stride + left * qsizetype(sizeof(QRgb)), stride,
+                   picture.constBits() + (top - y0) * pictureStride + (left - x0) * qsizetype(sizeof(QRgb)),
+                   pictureStride, int(right - left), int(bottom - top));
+    return true;
+}
+
+} // namespace
+
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target)
 {
     if (picture.isNull() || picture.format() != QImage::Format_RGB32)
@@ -274,8 +298,6 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
     RasterTarget device;
     if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
         return false;
-    QImage *frame = device.image;
-    const QRect &clip = device.clip;
     const QRectF d(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
                    device.scale * target.width(), device.scale * target.height());
     constexpr double kFar = 1 << 30;
@@ -285,17 +307,32 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
     const int w = picture.width(), h = picture.height();
     if (std::lround(d.width()) != w || std::lround(d.height()) != h)
         return false;
-    const qint64 x0 = std::lround(d.x()), y0 = std::lround(d.y());
-    const qint64 left = std::max<qint64>(x0, clip.left()), top = std::max<qint64>(y0, clip.top());
-    const qint64 right = std::min<qint64>(x0 + w, clip.right() + 1), bottom = std::min<qint64>(y0 + h, clip.bottom() + 1);
-    gPictureCopies.fetch_add(1, std::memory_order_relaxed);
-    if (left >= right || top >= bottom)
-        return true; // nothing of it on the device
-    const qsizetype stride = frame->bytesPerLine(), pictureStride = picture.bytesPerLine();
-    copyPixelBlock(frame->bits() + top * stride + left * qsizetype(sizeof(QRgb)), stride,
-                   picture.constBits() + (top - y0) * pictureStride + (left - x0) * qsizetype(sizeof(QRgb)),
-                   pictureStride, int(right - left), int(bottom - top));
-    return true;
+    return copyPictureOnto(device, picture, QPoint(int(std::lround(d.x())), int(std::lround(d.y()))), device.clip);
+}
+
+bool copyPictureToDevicePixels(QPainter &painter, const QImage &picture, QPoint at, const QRect &within)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32)
+        return false;
+    RasterTarget device;
+    if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
+        return false;
+    return copyPictureOnto(device, picture, at, device.clip & within);
+}
+
+QRect coveredPixels(const QRectF &device)
+{
+    const auto edge = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+    return QRect(QPoint(edge(device.left()), edge(device.top())),
+                 QPoint(edge(device.right()) - 1, edge(device.bottom()) - 1));
+}
+
+QRect paintedPixels(const QPainter &painter, double w, double h)
+{
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0)
+        return QRect();
+    return coveredPixels(QRectF(t.dx(), t.dy(), w * t.m11(), h * t.m22()));
 }
 
 qint64 pictureCopies() { return gPictureCopies.load(std::memory_order_relaxed); }

@@ -103,6 +103,26 @@ bool sharesPixels(const QImage &a, const QImage &b);
 // smoothing hint changes nothing on a one-to-one mapping); a picture whose
 // pixels are not the device's. Parts of the picture off the device are left out. Returns false, having drawn nothing, in every other case.
 bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF &target);
+// Copies an RGB32 `picture` onto the painter's raster device one picture
+// pixel per device pixel, whatever the painter's scale, with its top-left
+// at device pixel `at`; only its part inside `within` (device pixels) and
+// the device's clip is written. The same conditions as copyPictureToDevice
+// but for the transform; returns false, having drawn nothing, otherwise.
+bool copyPictureToDevicePixels(QPainter &painter, const QImage &picture, QPoint at, const QRect &within);
+
+// The device pixels that a paint over the rectangle `device` (a rectangle
+// in units, times the device pixel ratio and moved to its place on the
+// device) covers: the toolkit clips a widget's paint to its rectangle with
+// each edge rounded to the nearest device pixel, an exact half upward. At a
+// ratio of 1.5 a canvas at 19 units from the top of its window, 581 units
+// high, covers the rows 29 to 899 of the window's 900.
+QRect coveredPixels(const QRectF &device);
+
+// The device pixels covered by a w x h unit area at the painter's origin,
+// when its transform only scales evenly and moves; an empty rectangle
+// otherwise.
+QRect paintedPixels(const QPainter &painter, double w, double h);
+
 // How many pictures copyPictureToDevice has copied in this process (tests
 // check that a path takes the copy).
 qint64 pictureCopies();

@@ -159,60 +159,51 @@ const QImage *cADLtool::shownPicture()
     }
 }
 
-const QImage *cADLtool::viewPicture(const QImage &shown, int W, int H, double scale, double ratio)
+const QImage *cADLtool::viewPicture(const QImage &shown, QSize pixels)
 {
+    if (pixels.isEmpty() || shown.isNull())
+        return nullptr;
+    if (shown.width() == pixels.width())
+        return &shown; // one picture pixel per device pixel already
     // A picture far taller than wide may reach a scaled height beyond any
     // int: kept as a double, and the canvas cuts it.
-    const double shownH = std::round(shown.height() * scale);
+    const double shownH = std::round(double(shown.height()) * pixels.width() / shown.width());
     if (shownH <= 0)
         return nullptr;
-    if (ratio == 1.0 && shown.width() == W)
-        return &shown; // one picture pixel per canvas pixel already
-    // Scaled once into the visible part of the canvas at its pixel
-    // resolution, exactly as the painter would draw it there.
-    const QSize canvas(W, H);
-    if (scaledView_.isNull() || scaledViewSource_ != shown.cacheKey() || scaledViewCanvas_ != canvas
-        || scaledViewRatio_ != ratio) {
+    // Scaled once into the canvas's pixels, as the painter would draw it there.
+    if (scaledView_.isNull() || scaledViewSource_ != shown.cacheKey() || scaledViewPixels_ != pixels) {
         scaledView_ = QImage();
-        const int dw = platform::RoundInt(W * ratio);
-        const int dh = platform::RoundInt(std::min(std::round(shownH * ratio), std::round(H * ratio)));
+        const int dw = pixels.width();
+        const int dh = static_cast<int>(std::min<double>(shownH, pixels.height()));
         QImage view = allocate(dw, dh);
         if (view.isNull())
             return nullptr;
         {
             QPainter painter(&view);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(QRectF(0, 0, dw, shownH * ratio), shown, QRectF(shown.rect()));
+            painter.drawImage(QRectF(0, 0, dw, shownH), shown, QRectF(shown.rect()));
         }
         scaledView_ = std::move(view);
         scaledViewSource_ = shown.cacheKey();
-        scaledViewCanvas_ = canvas;
-        scaledViewRatio_ = ratio;
+        scaledViewPixels_ = pixels;
     }
     return &scaledView_;
 }
 
-void cADLtool::drawView(platform::DrawContext &g, const QImage &view)
+bool cADLtool::drawViewOnPixels(platform::DrawContext &g, const QImage &view, const QRect &pixels)
 {
-    const double ratio = g.scaleX();
-    if (ratio == 1.0) {
-        g.drawPicture(view, 0, 0);
-        return;
-    }
-    const QRectF device(0, 0, view.width() / ratio, view.height() / ratio);
-    if (!pixelkernels::copyPictureToDevice(g.painter(), view, device))
-        g.drawPicture(view, 0, 0, device.width(), device.height(), 0, 0, view.width(), view.height());
-}
-
-int cADLtool::rowsUnderView(const QImage &view, int W, int H, double ratio)
-{
-    // The view lies at the top left, one view pixel per device pixel. The
-    // ground's edges round to device pixels as the view's do, so a view as
-    // wide as the ground covers its top rows wholly; a view a fraction of a
-    // pixel short leaves the ground to the whole canvas.
-    if (ratio <= 0 || view.width() < std::ceil(W * ratio - 1e-9))
-        return 0;
-    return static_cast<int>(std::min<double>(std::floor(view.height() / ratio), H));
+    // One write of each pixel: every mouse move repaints the whole canvas.
+    pixelkernels::RasterTarget device;
+    if (!pixelkernels::rasterTarget(g.painter(), device)
+        || !pixelkernels::copyPictureToDevicePixels(g.painter(), view, pixels.topLeft(), pixels))
+        return false;
+    const QRect ground = QRect(pixels.left(), pixels.top() + view.height(), pixels.width(),
+                               std::max(0, pixels.height() - view.height()))
+        & device.clip;
+    const QRgb colour = platform::rgb(10, 10, 10).rgb();
+    for (int y = ground.top(); y <= ground.bottom(); ++y)
+        pixelkernels::fillPixels(platform::pictureRow(*device.image, y) + ground.left(), ground.width(), colour);
+    return true;
 }
 
 void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, int mouseY)
@@ -224,19 +215,19 @@ void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, in
         return;
     const double scale = sampledPict_.isNull() ? 0 : double(W) / sampledPict_.width();
     const QImage *shown = sampledPict_.isNull() ? nullptr : shownPicture();
-    const QImage *view = shown ? viewPicture(*shown, W, H, scale, g.scaleX()) : nullptr;
-    // The ground where the picture does not cover the canvas (one write of
-    // each pixel: every mouse move repaints the whole canvas).
-    const int covered = view ? rowsUnderView(*view, W, H, g.scaleX()) : 0;
-    g.setColor(platform::rgb(10, 10, 10));
-    if (covered < H)
-        g.fillRect(0, covered, W, H - covered);
+    // The picture is shown on the device pixels the canvas covers, which
+    // need not be a whole number per unit: "/" hands over just as many.
+    const QRect pixels = pixelkernels::paintedPixels(g.painter(), W, H);
+    const QImage *view = shown ? viewPicture(*shown, pixels.size()) : nullptr;
+    if (!view || !drawViewOnPixels(g, *view, pixels)) {
+        g.setColor(platform::rgb(10, 10, 10));
+        g.fillRect(0, 0, W, H);
+        if (shown && std::round(shown->height() * scale) > 0)
+            g.drawPicture(*shown, 0, 0, W, std::round(shown->height() * scale), 0, 0, shown->width(),
+                          shown->height());
+    }
     if (sampledPict_.isNull())
         return;
-    if (view)
-        drawView(g, *view);
-    else if (shown && std::round(shown->height() * scale) > 0)
-        g.drawPicture(*shown, 0, 0, W, std::round(shown->height() * scale), 0, 0, shown->width(), shown->height());
 
     if (!sampledPictMeasured_) {
         measurePictureAPL(sampledPict_, sampledHistogramPeakLuma, sampledHistogramPeakLuminance, sampledPictADLGamma22,

@@ -94,15 +94,17 @@ public:
 
 private:
     const QImage *shownPicture();
-    // What the canvas shows of `shown` (scaled by `scale` units per picture
-    // pixel) at `ratio` device pixels per unit: the picture itself when it
-    // is one pixel per device pixel at the canvas width, else its copy
-    // scaled once to the canvas's pixels; null when there is none.
-    const QImage *viewPicture(const QImage &shown, int W, int H, double scale, double ratio);
-    // The view at the top left, one view pixel per device pixel.
-    void drawView(platform::DrawContext &g, const QImage &view);
-    // The whole canvas rows (units, from the top) the view covers.
-    static int rowsUnderView(const QImage &view, int W, int H, double ratio);
+    // What the canvas shows of `shown` on the `pixels` (device pixels) the
+    // canvas covers: the picture itself when it is as wide as they are, one
+    // picture pixel per device pixel, else its copy scaled once to their
+    // width (its height in proportion, cut at theirs); null when there is
+    // none.
+    const QImage *viewPicture(const QImage &shown, QSize pixels);
+    // The view at the canvas's top-left device pixel, one view pixel per
+    // device pixel, and the ground on the covered pixels below it, written
+    // straight onto the painter's raster device; false, having drawn
+    // nothing, where the device takes no such writes.
+    bool drawViewOnPixels(platform::DrawContext &g, const QImage &view, const QRect &pixels);
     void drawFigures(platform::DrawContext &g);
     void drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY);
 
@@ -126,9 +128,8 @@ private:
 
     // The shown picture scaled to the canvas once, so that repaints (one per
     // mouse move) only copy it: made on first need, for one source picture,
-    // canvas size and pixel ratio.
+    // size in device pixels.
     QImage scaledView_;
     qint64 scaledViewSource_ = 0;
-    QSize scaledViewCanvas_;
-    double scaledViewRatio_ = 0;
+    QSize scaledViewPixels_;
 };

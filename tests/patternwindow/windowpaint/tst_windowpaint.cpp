@@ -4,10 +4,12 @@
 // program started with QT_SCALE_FACTOR set, since the scale is fixed when
 // the application starts; there the painter path stays); partial updates
 // and grab() keep painting through the painter and stay right; "/" hands
-// the measuring tool these same pixels. The pixels are read from the
+// the measuring tool these same pixels, also at 1.25 and 1.75, and the tool
+// shows them one pixel per device pixel. The pixels are read from the
 // window's backing store, which is what the window shows.
 
 #include "globals/appglobals.h"
+#include "patternwindow/canvaspixels.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/allpatterns.h"
 #include "patternwindow/cwindmain.h"
@@ -29,10 +31,25 @@ namespace {
 
 // How the canvas lies in the window.
 enum class Layout {
-    menuBar,    // below the menu bar: moved on the backing store
-    fullCanvas, // the whole window, 800 x 600
-    oddCanvas,  // the whole window, 801 x 601
+    menuBar,     // below the menu bar: moved on the backing store
+    fullCanvas,  // the whole window, 800 x 600
+    oddCanvas,   // the whole window, 801 x 601
+    oddMenuBar,  // 801 x 601 below the menu bar
+    screenSized, // the whole window, 1097 x 617: a 1920 x 1080 screen at 1.75
 };
+
+QSize windowSize(Layout layout)
+{
+    switch (layout) {
+    case Layout::oddCanvas:
+    case Layout::oddMenuBar:
+        return QSize(801, 601);
+    case Layout::screenSized:
+        return QSize(1097, 617);
+    default:
+        return QSize(800, 600);
+    }
+}
 
 const QColor kPoison(255, 0, 255);
 
@@ -135,8 +152,8 @@ void TstWindowPaint::cleanupTestCase() { App::instance()->Event_Close(); }
 
 void TstWindowPaint::arrange(Layout layout)
 {
-    const bool bar = layout == Layout::menuBar;
-    const QSize size = layout == Layout::oddCanvas ? QSize(801, 601) : QSize(800, 600);
+    const bool bar = layout == Layout::menuBar || layout == Layout::oddMenuBar;
+    const QSize size = windowSize(layout);
     if (win()->menuBar()->isVisible() != bar || win()->size() != size) {
         win()->menuBar()->setVisible(bar);
         win()->resize(size);
@@ -301,41 +318,72 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown_data()
     QTest::addColumn<int>("pattern");
     QTest::addColumn<int>("layout");
     // Dot focus and the fine grid are drawn by device pixel at every scale:
-    // a picture drawn at one pixel per unit shows other dots and lines.
-    for (const auto &[layoutName, layout] :
-         {std::pair{"full", Layout::fullCanvas}, std::pair{"odd size", Layout::oddCanvas}}) {
+    // a picture drawn at one pixel per unit shows other dots and lines. At
+    // 1.25, 1.5 and 1.75 the odd sizes, the screen-sized window and the
+    // menu bar's 19 units put the canvas's edges inside device pixels.
+    const std::pair<const char *, Layout> layouts[] = {{"full", Layout::fullCanvas},
+                                                       {"odd size", Layout::oddCanvas},
+                                                       {"screen sized", Layout::screenSized},
+                                                       {"windowed", Layout::menuBar}};
+    for (const auto &[layoutName, layout] : layouts) {
         QTest::addRow("%s dot focus", layoutName) << int(appGlobals::dotFocus) << int(layout);
         QTest::addRow("%s fine pixel grid", layoutName) << int(appGlobals::finePixelGrid) << int(layout);
         QTest::addRow("%s quick brown fox", layoutName) << int(appGlobals::quickBrownFox) << int(layout);
     }
+    // Every pattern, with both edges and the top inside device pixels.
+    for (const patternregistry::Entry &row : patternregistry::table())
+        QTest::addRow("windowed odd size %s", row.member) << int(row.id) << int(Layout::oddMenuBar);
 }
 
 void TstWindowPaint::slashMeasuresTheCanvasAsShown()
 {
     // "/" hands the measuring tool the canvas's device pixels as the window
-    // shows them: the same size and the same pixels, at every scale.
+    // shows them: the same size and the same pixels, at every scale; the
+    // tool, its figures hidden, then shows that picture one pixel per
+    // device pixel, so the window shows what it showed before.
     QFETCH(int, pattern);
     QFETCH(int, layout);
     arrange(Layout(layout));
     win()->setPattern(pattern);
-    const QImage shown = paint(true).copy(canvasOnStore());
-    const double s = scale();
-    QCOMPARE(shown.size(), QSize(int(canvas()->width() * s), int(canvas()->height() * s)));
+    // The pixels the canvas's paint covers, read from the store.
+    store()->fill(kPoison);
+    const auto restoreState = drawStateOf(pattern);
+    const QImage painted = paint(true);
+    restoreState();
+    platform::setRandomSeed(19);
+    QRect covered;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (painted.pixelColor(x, y) != kPoison)
+                covered |= QRect(x, y, 1, 1);
+    QCOMPARE(canvaspixels::shownPixels(*canvas()), covered);
+    const QImage shown = painted.copy(covered);
     QVERIFY(win()->doKeyDown(QStringLiteral("/")));
     QCOMPARE(win()->currentPattern, appGlobals::adlTool);
     const QImage taken = appGlobals::patADLtool->sampledPict();
     QCOMPARE(appGlobals::sampledPictFilename, QStringLiteral("Internal Pattern"));
     QCOMPARE(taken.devicePixelRatio(), 1.0);
-    const QString diff = difference(taken, shown);
+    QString diff = difference(taken, shown);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    QVERIFY(win()->doKeyDown(QStringLiteral(" ")));
+    QVERIFY(!appGlobals::patADLtool->dataDisplay);
+    diff = difference(paint(true).copy(covered), shown);
+    QVERIFY2(diff.isEmpty(), qPrintable("the tool's view: " + diff));
     win()->setPattern(appGlobals::window);
 }
 
 void TstWindowPaint::otherScales_data()
 {
     QTest::addColumn<QString>("factor");
-    QTest::newRow("1.5") << QStringLiteral("1.5");
-    QTest::newRow("2") << QStringLiteral("2");
+    QTest::addColumn<QStringList>("testSlots");
+    const QStringList every{QStringLiteral("everyPattern"), QStringLiteral("partialUpdate"),
+                            QStringLiteral("grabPaintsThroughThePainter"),
+                            QStringLiteral("slashMeasuresTheCanvasAsShown")};
+    const QStringList slash{QStringLiteral("slashMeasuresTheCanvasAsShown")};
+    QTest::newRow("1.25") << QStringLiteral("1.25") << slash;
+    QTest::newRow("1.5") << QStringLiteral("1.5") << every;
+    QTest::newRow("1.75") << QStringLiteral("1.75") << slash;
+    QTest::newRow("2") << QStringLiteral("2") << every;
 }
 
 void TstWindowPaint::otherScales()
@@ -343,14 +391,13 @@ void TstWindowPaint::otherScales()
     if (scale() != 1.0)
         QSKIP("runs from the program at scale 1");
     QFETCH(QString, factor);
+    QFETCH(QStringList, testSlots);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("everyPattern"), QStringLiteral("partialUpdate"),
-                 QStringLiteral("grabPaintsThroughThePainter"), QStringLiteral("slashMeasuresTheCanvasAsShown")});
+    child.start(QCoreApplication::applicationFilePath(), testSlots);
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(300000));
     const QByteArray out = child.readAll();

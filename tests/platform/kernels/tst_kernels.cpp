@@ -338,6 +338,50 @@ private slots:
         COMPARE_PIXELS(fast, reference);
     }
 
+    // A picture laid one pixel per device pixel at a device pixel, whatever
+    // the painter's scale and move (a canvas that starts inside a device
+    // pixel): only the part inside the given pixels and the device is
+    // written, the rest of the device is left as it was.
+    void copyOnDevicePixels_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<QPointF>("move"); // the painter's, in units
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QRect>("within");
+        const QRect all(-100, -100, 400, 400);
+        QTest::newRow("ratio 1") << 1.0 << QPointF() << QPoint(3, 2) << all;
+        QTest::newRow("ratio 1.75, moved inside a pixel") << 1.75 << QPointF(0, 19) << QPoint(0, 33) << all;
+        QTest::newRow("ratio 1.5, cut at the canvas's bottom") << 1.5 << QPointF(0, 19) << QPoint(0, 29)
+                                                               << QRect(0, 29, 60, 20);
+        QTest::newRow("cut at the canvas's right") << 1.25 << QPointF() << QPoint(5, 5) << QRect(0, 0, 21, 90);
+        QTest::newRow("partly off the device") << 2.0 << QPointF() << QPoint(-5, 60) << all;
+    }
+    void copyOnDevicePixels()
+    {
+        QFETCH(double, dpr);
+        QFETCH(QPointF, move);
+        QFETCH(QPoint, at);
+        QFETCH(QRect, within);
+        const QImage picture = noise(30, 40, 8);
+        QImage target = noise(70, 80, 3);
+        const QImage before = target.copy();
+        target.setDevicePixelRatio(dpr);
+        {
+            QPainter p(&target);
+            p.translate(move);
+            QVERIFY(copyPictureToDevicePixels(p, picture, at, within));
+        }
+        target.setDevicePixelRatio(1);
+        QImage expected = before.copy();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QPoint d = at + QPoint(x, y);
+                if (within.contains(d) && expected.rect().contains(d))
+                    expected.setPixel(d, picture.pixel(x, y));
+            }
+        COMPARE_PIXELS(target, expected);
+    }
+
     // A picture drawn onto itself is never copied over its own pixels, and
     // a device whose pixels are shared is not written behind the sharer.
     void declinesItsOwnDevice()
