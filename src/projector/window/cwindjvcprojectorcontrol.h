@@ -399,6 +399,10 @@ private:
     // its state): a fold put off while minimised, and the place again.
     void patternWindowChanged();
     void focusWidgetChanged(QWidget *now);
+    // Any event of the program: Alt pressed and let go in this window with
+    // no key, click, drag or lost keys between (a tapped Alt) opens the
+    // pattern window's menus.
+    void altTapEvent(QObject *watched, QEvent *event);
     void setFoldedHeight(int height);
     void setWindowWidth(int w);
     // One adjust of the active panel: the selected point or the whole panel.
@@ -412,7 +416,7 @@ private:
     void _CreateControls1();
     void _CreateControls2();
 
-    // Alt pressed with no other key since: let go, it opens the menus.
+    // Alt pressed with nothing else since: let go, it opens the menus.
     bool m_altAlone = false;
     bool m_arrowKeySelectZoneMode = true;
     bool textAndButtonSizesFixed = false;
