@@ -68,9 +68,9 @@ void TstScaledMonitors::tabReachesFieldsOnEitherMonitor_data()
                   name = QStringLiteral("textFieldJVCprojectorName");
     // Device columns 541..3037: wholly on the two monitors.
     QTest::newRow("x = 1000, across the gap") << 1000 << QStringList{log, ip, password, prefix, list, name};
-    // Device columns 1290..3786: the window's columns from 1273 on (the
-    // list and the name field) are off the right monitor.
-    QTest::newRow("x = 1500, running off the right monitor") << 1500 << QStringList{log, ip, password, prefix};
+    // Device columns 1290..3786: the window's columns from 1273 on are off
+    // the right monitor, and the list (up to column 1653) with them.
+    QTest::newRow("x = 1500, running off the right monitor") << 1500 << QStringList{log, ip, password, prefix, name};
 }
 
 // The control window at full width (1664 units) is held by the right

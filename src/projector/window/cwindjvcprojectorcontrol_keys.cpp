@@ -356,7 +356,10 @@ QList<QWidget *> cWindJVCprojectorControl::fieldsInSight() const
             continue;
         // A window wider than its screen runs off it: the part beyond is out
         // of sight too.
-        if (own && !projectorwindow::wholeOnMonitors(inWindow.translated(mapToGlobal(QPoint(0, 0))), holder, monitors))
+        // (From the window's own place: mapToGlobal goes through the device
+        // and back, and where the window's left lies on another monitor than
+        // the one holding it, it answers in that other monitor's units.)
+        if (own && !projectorwindow::wholeOnMonitors(inWindow.translated(geometry().topLeft()), holder, monitors))
             continue;
         fields << field;
     }
