@@ -197,7 +197,7 @@ bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)
             && projectorList->editedColumn() == projectorList->ColumnCount() - 1) {
-            projectorList->endCellEditing();
+            // (The editor commits what was typed as it loses the focus.)
             focusNextPrevChild(true);
             return true;
         }
