@@ -609,16 +609,7 @@ row_no_wm() {
   # Alt again puts the bar away; Alt+F opens the File menu.
   xdotool key alt
   sleep 0.5
-  xdotool key alt+f
-  sleep 0.5
-  import -window root "$OUT/$MANAGER-no-wm-2-alt-f.png"
-  if [ -n "$(menu_window popup)" ]; then
-    LINE+=", alt+f: menu"
-    xdotool key Escape
-    sleep 0.4
-  else
-    LINE+=", alt+f: no menu!"
-  fi
+  alt_f_menu "$OUT/$MANAGER-no-wm-2-alt-f.png" "alt+f"
   settle "$WIN" "$FS" >/dev/null
   # (b) The measuring tool's save dialog, in the Desktop folder.
   desk="$HOME_NOW/Desktop"
@@ -652,6 +643,21 @@ row_no_wm() {
   [ "$f" = "$CTL" ] || LINE+="!"
   LINE+=", control window $after"
   [ "$after" = "$shown" ] || LINE+=" (not as shown: folded)!"
+}
+
+# alt_f_menu SHOT LABEL: Alt+F must open a menu (a screenshot to SHOT);
+# Escape closes it again.
+alt_f_menu() {
+  xdotool key alt+f
+  sleep 0.5
+  import -window root "$1"
+  if [ -n "$(menu_window popup)" ]; then
+    LINE+=", $2: menu"
+    xdotool key Escape
+    sleep 0.4
+  else
+    LINE+=", $2: no menu!"
+  fi
 }
 
 # save_after_no TITLE EXISTING FOLDER NEW WRITTEN STEP: in the save dialog
@@ -900,15 +906,7 @@ row_other_program() {
   # they act as after a click on it.
   xdotool mousemove "$((SW / 3))" "$((SH / 3))"
   sleep 0.3
-  xdotool key alt+f
-  sleep 0.5
-  import -window root "$OUT/$MANAGER-other-program-alt-f.png"
-  if [ -n "$(menu_window popup)" ]; then
-    LINE+=", pointer over the pattern: alt+f: menu"
-    xdotool key Escape
-  else
-    LINE+=", pointer over the pattern: alt+f: no menu!"
-  fi
+  alt_f_menu "$OUT/$MANAGER-other-program-alt-f.png" "pointer over the pattern: alt+f"
   stop_pid "$pid"
 }
 
