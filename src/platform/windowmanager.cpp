@@ -291,7 +291,7 @@ private:
 #endif
 
 #ifdef TESSIVAR_HAVE_XCB
-// Tells of grabs that take the pointer or the keyboard from our windows.
+// Tells of grabs that take the pointer from our windows.
 class GrabWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -306,22 +306,11 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        std::uint8_t mode = XCB_NOTIFY_MODE_NORMAL;
-        switch (event->response_type & 0x7f) {
-        case XCB_FOCUS_OUT:
-            mode = reinterpret_cast<const xcb_focus_out_event_t *>(event)->mode;
-            break;
-        case XCB_LEAVE_NOTIFY:
-            mode = reinterpret_cast<const xcb_leave_notify_event_t *>(event)->mode;
-            break;
-        default:
-            return false;
-        }
-        if (mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_WHILE_GRABBED) {
-            // Our own menus grab too, once open: they end nothing.
-            if (!QApplication::activePopupWidget())
-                grabbed_();
-        }
+        // The pointer leaves our window "for a grab". (A grab of the
+        // keyboard alone takes the Alt key's release with it.)
+        if ((event->response_type & 0x7f) == XCB_LEAVE_NOTIFY
+            && reinterpret_cast<const xcb_leave_notify_event_t *>(event)->mode == XCB_NOTIFY_MODE_GRAB)
+            grabbed_();
         return false;
     }
 

@@ -41,10 +41,10 @@ FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
 void keepKeysWithoutManager();
 
 // Calls `grabbed` whenever the window manager (or another program) takes
-// the pointer or the keyboard away from a window of ours, for instance to
-// move it by Alt and a drag: X then tells the window that the pointer left
-// it, or that it lost the keys, for a grab. Such a drag reaches none of our
-// windows as a mouse press. On X only; the connection goes with `context`.
+// the pointer away from a window of ours, for instance to move it by Alt
+// and a drag or click: X then tells the window that the pointer left it for
+// a grab. Such a press reaches none of our windows as a mouse press. On X
+// only; the connection goes with `context`.
 void whenInputGrabbedAway(QObject *context, std::function<void()> grabbed);
 
 // Asks for the window to become the active window and take the keys. Under

@@ -341,9 +341,9 @@ public:
     // is in sight it leaves the keys with the window.
     QList<QWidget *> focusOrder() const;
     QList<QWidget *> fieldsInSight() const;
-    // Escape in a field: the field is left (a list cell being edited keeps
-    // what was typed) and the window's key map has the keys again; nothing
-    // goes to the projector.
+    // A field that went out of sight is left (a list cell being edited
+    // keeps what was typed) and the window's key map has the keys again;
+    // nothing goes to the projector.
     void leaveField();
     void doFocusFar();
     void doFocusNear();

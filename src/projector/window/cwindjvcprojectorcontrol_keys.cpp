@@ -295,7 +295,7 @@ void cWindJVCprojectorControl::altTapEvent(QObject *watched, QEvent *event)
                 && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier));
             return;
         }
-        if (key->key() != Qt::Key_Alt || key->isAutoRepeat())
+        if (key->key() != Qt::Key_Alt)
             return;
         const bool tapped = m_altAlone;
         m_altAlone = false;
@@ -314,16 +314,11 @@ void cWindJVCprojectorControl::altTapEvent(QObject *watched, QEvent *event)
     // pointer itself: whenInputGrabbedAway), the keys going elsewhere
     // meanwhile, the program put in the background.
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::TabletPress:
-    case QEvent::TouchBegin:
     case QEvent::ApplicationStateChange:
         m_altAlone = false;
         return;
     case QEvent::WindowDeactivate:
     case QEvent::Move:
-    case QEvent::Resize:
         if (watched == this)
             m_altAlone = false;
         return;
