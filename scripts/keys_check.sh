@@ -40,11 +40,20 @@
 #   other-program    no window manager only: another program's window (xev)
 #                    under the pointer, the X focus PointerRoot: started
 #                    windowed, the program leaves the keys there ("two"
-#                    reaches xev, the pattern stays).
+#                    reaches xev, the pattern stays). The pointer then moved
+#                    over the pattern window: Alt+F opens the File menu.
 #   control-tab      the control window at its narrow width: after 1, 3 and
 #                    7 Tabs "g" still switches the pattern; at full width,
-#                    from each field reached by Tab (where "g" leaves the
-#                    pattern), Escape and then "g" switch it.
+#                    from each field reached by Tab, "g", Escape and "g"
+#                    again leave the pattern (the field keeps the keys; in
+#                    the name field "k" and Up too, which would nudge a
+#                    zone); Tabs past the last field, then "g" switches it.
+#   alt-windowed     windowed: a tapped Alt changes what the screen shows (a
+#                    menu title marked); after Escape, Right steps the
+#                    pattern.
+#   alt-drag         openbox only: the control window moved by Alt and a
+#                    drag (the window manager's move), and Alt and a click
+#                    on it: no menu opens.
 #   control-menus    from the control window, in full screen and windowed,
 #                    Alt+F and F10 (and in full screen a tapped Alt) open a
 #                    menu; after Escape the control window holds the keys.
@@ -600,16 +609,7 @@ row_no_wm() {
   # Alt again puts the bar away; Alt+F opens the File menu.
   xdotool key alt
   sleep 0.5
-  xdotool key alt+f
-  sleep 0.5
-  import -window root "$OUT/$MANAGER-no-wm-2-alt-f.png"
-  if [ -n "$(menu_window popup)" ]; then
-    LINE+=", alt+f: menu"
-    xdotool key Escape
-    sleep 0.4
-  else
-    LINE+=", alt+f: no menu!"
-  fi
+  alt_f_menu "$OUT/$MANAGER-no-wm-2-alt-f.png" "alt+f"
   settle "$WIN" "$FS" >/dev/null
   # (b) The measuring tool's save dialog, in the Desktop folder.
   desk="$HOME_NOW/Desktop"
@@ -643,6 +643,21 @@ row_no_wm() {
   [ "$f" = "$CTL" ] || LINE+="!"
   LINE+=", control window $after"
   [ "$after" = "$shown" ] || LINE+=" (not as shown: folded)!"
+}
+
+# alt_f_menu SHOT LABEL: Alt+F must open a menu (a screenshot to SHOT);
+# Escape closes it again.
+alt_f_menu() {
+  xdotool key alt+f
+  sleep 0.5
+  import -window root "$1"
+  if [ -n "$(menu_window popup)" ]; then
+    LINE+=", $2: menu"
+    xdotool key Escape
+    sleep 0.4
+  else
+    LINE+=", $2: no menu!"
+  fi
 }
 
 # save_after_no TITLE EXISTING FOLDER NEW WRITTEN STEP: in the save dialog
@@ -712,20 +727,28 @@ ctl_hatch() {
   title_starts "Hatch"
 }
 
-# ctl_g PREFIX [still]: with the hatch shown, "g" typed to whichever window
-# holds the keys: the pattern must become the Shape Grid. Adds " PREFIX: g
-# ok" or what it saw instead. With "still", "g" must first leave the hatch
-# (the keys are in a field), and Escape leaves the field before the "g".
+# ctl_g PREFIX [still TABS [KEYS...]]: with the hatch shown, "g" typed to
+# whichever window holds the keys: the pattern must become the Shape Grid.
+# Adds " PREFIX: g ok" or what it saw instead. With "still" the keys are in
+# a field: "g", then Escape and KEYS... and "g" again must leave the hatch
+# (the field keeps them all), and TABS Tabs lead past the last field before
+# the last "g".
 ctl_g() {
+  local prefix=$1
   if [ "${2:-}" = still ]; then
-    xdotool key g
-    sleep 0.3
-    [[ $(name "$WIN") == "Hatch"* ]] || { LINE+=" $1: g switched the pattern while a field held the keys!"; return; }
-    xdotool key Escape
+    local tabs=$3 k
+    shift 3
+    for k in g Escape "$@" g; do
+      xdotool key "$k"
+      sleep 0.15
+    done
+    sleep 0.2
+    [[ $(name "$WIN") == "Hatch"* ]] || { LINE+=" $prefix: g, Escape $* g switched the pattern while a field held the keys!"; return; }
+    xdotool key --delay 60 $(printf 'Tab %.0s' $(seq "$tabs"))
     sleep 0.2
   fi
   xdotool key g
-  if title_starts "Shape Grid"; then LINE+=" $1: g ok"; else LINE+=" $1: g gave \"$(name "$WIN")\"!"; fi
+  if title_starts "Shape Grid"; then LINE+=" $prefix: g ok"; else LINE+=" $prefix: g gave \"$(name "$WIN")\"!"; fi
 }
 
 # launch_control ROW-HOME: a windowed start (launch), then the control
@@ -745,8 +768,9 @@ launch_control() {
 # narrow width: no field in sight), then 1, 3 and 7 Tabs, each followed by
 # "g", which must still switch the pattern. Then at full width (both
 # triangles clicked open), for each of the six fields: Tabs up to it, "g"
-# (typed into the field: the pattern stays), Escape (the way back: the
-# field is left), "g" (the Shape Grid).
+# (typed into the field: the pattern stays), Escape (the field keeps the
+# keys; in the name field "k" and Up as well), "g" (the pattern stays),
+# then Tabs past the last field and "g" (the Shape Grid).
 row_control_tab() {
   local n shown x y i
   launch_control control-tab || return 0
@@ -774,7 +798,7 @@ row_control_tab() {
   for i in 1 2 3 4 5 6; do
     ctl_hatch || LINE+=" h gave \"$(name "$WIN")\"!"
     xdotool key --delay 60 $(printf 'Tab %.0s' $(seq "$i"))
-    ctl_g "field $i" still
+    if [ "$i" = 6 ]; then ctl_g "field $i" still 1 k Up; else ctl_g "field $i" still "$((7 - i))"; fi
   done
   import -window root "$OUT/$MANAGER-control-tab-2-full-width.png"
   [ "$(active)" = "$CTL" ] || LINE+=" (keys at $(who "$(active)"))!"
@@ -878,7 +902,92 @@ row_other_program() {
     LINE+=", \"two\" did not reach xev!"
   fi
   if [ "$(name "$WIN")" = "$before" ]; then LINE+=", the pattern stayed"; else LINE+=", the pattern became \"$(name "$WIN")\"!"; fi
+  # The pointer over the pattern window: X sends the keys there now, and
+  # they act as after a click on it.
+  xdotool mousemove "$((SW / 3))" "$((SH / 3))"
+  sleep 0.3
+  alt_f_menu "$OUT/$MANAGER-other-program-alt-f.png" "pointer over the pattern: alt+f"
   stop_pid "$pid"
+}
+
+# alt-windowed: windowed, the grey window; a tapped Alt must change what the
+# screen shows (the menu bar's first title marked, the keys in the bar);
+# Escape gives the keys back, and Right then steps the pattern.
+row_alt_windowed() {
+  local b="$OUT/$MANAGER-alt-windowed" d before
+  launch alt-windowed 0 || { LINE+=" no start!"; return; }
+  settle "$WIN" >/dev/null
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  pattern_keys || true
+  xdotool key grave
+  sleep 0.5
+  before=$(name "$WIN")
+  import -window root "$b-1-before.png"
+  xdotool key alt
+  sleep 0.5
+  import -window root "$b-2-alt.png"
+  d=$(differ "$b-1-before.png" "$b-2-alt.png")
+  LINE+=" alt: $d pixels changed"
+  [[ $d =~ ^[0-9]+$ ]] && [ "$d" -gt 0 ] || LINE+="!"
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Right
+  sleep 0.5
+  if [ "$(name "$WIN")" != "$before" ]; then LINE+=", Escape, Right: \"$(name "$WIN")\""; else LINE+=", Escape, Right: the pattern stayed!"; fi
+  [ -z "$(menu_window popup)" ] || { LINE+=" (a menu is open)!"; xdotool key Escape; }
+}
+
+# alt-drag: openbox only. The control window moved by Alt and a drag of the
+# left button (the window manager's own move), then Alt and a click on it
+# without a move: when Alt is let go no menu may open.
+row_alt_drag() {
+  local shown x y moved
+  if [ "$MANAGER" != openbox ]; then
+    LINE+=" skipped: only under openbox"
+    return
+  fi
+  launch_control alt-drag || return 0
+  sleep 0.3
+  shown=$(rect "$CTL")
+  x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
+  xdotool mousemove "$((x + 200))" "$((y + 150))"
+  xdotool keydown alt
+  sleep 0.1
+  xdotool mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove "$((x + 200 + step * 30))" "$((y + 150 + step * 20))"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.1
+  xdotool keyup alt
+  sleep 0.6
+  moved=$(rect "$CTL")
+  import -window root "$OUT/$MANAGER-alt-drag.png"
+  LINE+=" moved from $shown to $moved"
+  [ "$moved" != "$shown" ] || LINE+=" (not moved)!"
+  if [ -n "$(menu_window popup)" ]; then
+    LINE+=", Alt let go: a menu opened!"
+    xdotool key Escape
+    sleep 0.3
+  else
+    LINE+=", Alt let go: no menu"
+  fi
+  # Alt and a click that does not move it: the window manager takes the
+  # pointer all the same.
+  xdotool mousemove "$((x + 350))" "$((y + 300))"
+  xdotool keydown alt
+  sleep 0.1
+  xdotool click 1
+  sleep 0.1
+  xdotool keyup alt
+  sleep 0.6
+  if [ -n "$(menu_window popup)" ]; then
+    LINE+="; Alt and a click: a menu opened!"
+    xdotool key Escape
+  else
+    LINE+="; Alt and a click: no menu"
+  fi
 }
 
 # ---- one manager ---------------------------------------------------------------
@@ -895,6 +1004,8 @@ run_row() {
     control-menus) row_control_menus ;;
     less-greater) row_less_greater ;;
     other-program) row_other_program ;;
+    alt-windowed) row_alt_windowed ;;
+    alt-drag) row_alt_drag ;;
     *) LINE+=" unknown row!" ;;
   esac
   stop_spy
@@ -915,7 +1026,7 @@ for MANAGER in "${MANAGERS[@]}"; do
     CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_OTHER
     ABOUT_ROUNDS=$ABOUT_ROUNDS_OTHER
   fi
-  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-menus less-greater}; do
+  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-menus less-greater alt-windowed alt-drag}; do
     { [ "$row" != no-wm ] && [ "$row" != other-program ]; } || [ "$MANAGER" = none ] || continue
     run_row "$row"
   done

@@ -90,7 +90,10 @@ cMenuBarReveal::cMenuBarReveal(cWindMain *window) : QObject(window), window_(win
     MainMenuBar::instance()->addMenusTo(bar_);
     bar_->hide();
     bar_->installEventFilter(this);
-    // The window's own bar, windowed, ends its keyboard mode the same way.
+    // The window's own bar, windowed, marks its title the same way in
+    // keyboard mode (else a tapped Alt would move the keys into it with
+    // nothing on the screen to say so), and ends that mode the same way.
+    window->menuBar()->setStyle(style);
     window->menuBar()->installEventFilter(this);
     for (MenuItem *m : MainMenuBar::instance()->menus())
         connect(m->menu(), &QMenu::aboutToHide, this, [this] {

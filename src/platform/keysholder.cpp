@@ -18,4 +18,9 @@ KeysHolder keysHolderWithoutManager(const BareXFocusFacts &facts)
     return facts.pointerOnOurs ? KeysHolder::us : KeysHolder::anotherProgram;
 }
 
+bool shownWindowTakesTheKeys(bool keysHeldByUs, KeysHolder holder)
+{
+    return !keysHeldByUs && holder != KeysHolder::anotherProgram;
+}
+
 } // namespace platform

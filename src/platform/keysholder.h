@@ -33,4 +33,10 @@ enum class KeysHolder
 
 KeysHolder keysHolderWithoutManager(const BareXFocusFacts &facts);
 
+// A window of ours has just shown on a bare X server: whether it takes the
+// keys. Not while a shown window of ours holds them, nor while another
+// program's window has them (the user typing there: a window that shows
+// at start never takes them from it).
+bool shownWindowTakesTheKeys(bool keysHeldByUs, KeysHolder holder);
+
 } // namespace platform

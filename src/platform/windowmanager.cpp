@@ -2,6 +2,7 @@
 
 #include "platform/keysholder.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -167,16 +168,15 @@ bool x11KeysHeldByUs(xcb_connection_t *c)
     return false;
 }
 
-// Whether another program's window has the keys: the X input focus on a
-// window of another connection than ours, or (with the focus following the
-// pointer) the pointer over another program's top-level window.
-bool x11AnotherProgramHasTheKeys(xcb_connection_t *c)
+// Who has the keys, from the X input focus and the window under the
+// pointer (see keysHolderWithoutManager).
+KeysHolder x11KeysHolder(xcb_connection_t *c)
 {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
     const Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!screen || !focus)
-        return false;
+        return KeysHolder::nobody;
     // Every window the toolkit makes comes from our connection's ids.
     const auto ours = [setup](xcb_window_t w) { return (w & ~setup->resource_id_mask) == setup->resource_id_base; };
     BareXFocusFacts facts;
@@ -196,7 +196,7 @@ bool x11AnotherProgramHasTheKeys(xcb_connection_t *c)
         facts.pointerOnWindow = true;
         facts.pointerOnOurs = ours(pointer->child);
     }
-    return keysHolderWithoutManager(facts) == KeysHolder::anotherProgram;
+    return keysHolderWithoutManager(facts);
 }
 
 xcb_connection_t *x11Connection()
@@ -233,6 +233,10 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            keyArrives(watched);
+            return false;
+        }
         if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
@@ -244,12 +248,8 @@ public:
         QPointer<QWidget> parent = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
         const bool shown = type == QEvent::Show;
         QTimer::singleShot(0, this, [window, parent, shown] {
-            // A shown window of ours holds the keys: nothing to do.
-            if (keysHeld())
-                return;
-            // A window that shows leaves them where another program's
-            // window has them (the user typing there).
-            if (shown && anotherProgramHasTheKeys())
+            const bool held = keysHeld();
+            if (shown ? !shownWindowTakesTheKeys(held, keysHolder()) : held)
                 return;
             QWidget *next = shown ? window.data() : QApplication::activeModalWidget();
             if (!shown && !next)
@@ -261,20 +261,76 @@ public:
     }
 
 private:
+    // A key reached a window of ours while none of ours is active: the X
+    // focus follows the pointer (a fresh server's PointerRoot) and the
+    // pointer is over it. The toolkit then has no active window, so the
+    // menus' letters and a tapped Alt would find none; the window becomes
+    // active at once, before the key goes on, as after a click on it.
+    static void keyArrives(QObject *watched)
+    {
+        if (QApplication::activeWindow() || !watched->isWidgetType())
+            return;
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (!window->isVisible() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip
+            || activationIsManaged())
+            return;
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+    }
     static bool keysHeld()
     {
         xcb_connection_t *c = x11Connection();
         return c && x11KeysHeldByUs(c);
     }
-    static bool anotherProgramHasTheKeys()
+    static KeysHolder keysHolder()
     {
         xcb_connection_t *c = x11Connection();
-        return c && x11AnotherProgramHasTheKeys(c);
+        return c ? x11KeysHolder(c) : KeysHolder::nobody;
     }
 };
 #endif
 
+#ifdef TESSIVAR_HAVE_XCB
+// Tells of grabs that take the pointer from our windows.
+class GrabWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    GrabWatch(QObject *context, std::function<void()> grabbed) : QObject(context), grabbed_(std::move(grabbed))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~GrabWatch() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // The pointer leaves our window "for a grab". (A grab of the
+        // keyboard alone takes the Alt key's release with it.)
+        if ((event->response_type & 0x7f) == XCB_LEAVE_NOTIFY
+            && reinterpret_cast<const xcb_leave_notify_event_t *>(event)->mode == XCB_NOTIFY_MODE_GRAB)
+            grabbed_();
+        return false;
+    }
+
+private:
+    std::function<void()> grabbed_;
+};
+#endif
+
 } // namespace
+
+void whenInputGrabbedAway(QObject *context, std::function<void()> grabbed)
+{
+#ifdef TESSIVAR_HAVE_XCB
+    if (qApp && x11Connection())
+        new GrabWatch(context, std::move(grabbed));
+#else
+    Q_UNUSED(context);
+    Q_UNUSED(grabbed);
+#endif
+}
 
 void keepKeysWithoutManager()
 {

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -38,6 +39,13 @@ FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
 // it), and when the window holding them goes, the open dialog (or else the
 // window it belonged to) takes them. Called once, at start-up.
 void keepKeysWithoutManager();
+
+// Calls `grabbed` whenever the window manager (or another program) takes
+// the pointer away from a window of ours, for instance to move it by Alt
+// and a drag or click: X then tells the window that the pointer left it for
+// a grab. Such a press reaches none of our windows as a mouse press. On X
+// only; the connection goes with `context`.
+void whenInputGrabbedAway(QObject *context, std::function<void()> grabbed);
 
 // Asks for the window to become the active window and take the keys. Under
 // an X window manager the request carries the server's time of now: the

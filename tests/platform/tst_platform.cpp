@@ -47,18 +47,24 @@ private slots:
         QTest::addColumn<bool>("pointerOnWindow");
         QTest::addColumn<bool>("pointerOnOurs");
         QTest::addColumn<int>("holder");
+        QTest::addColumn<bool>("takes");
         const int pointerRoot = int(XInputFocus::pointerRoot), root = int(XInputFocus::root),
                   window = int(XInputFocus::window), none = int(XInputFocus::none);
         const int us = int(KeysHolder::us), another = int(KeysHolder::anotherProgram),
                   nobody = int(KeysHolder::nobody);
-        QTest::newRow("pointer root, pointer on another program's window") << pointerRoot << false << true << false << another;
-        QTest::newRow("pointer root, pointer on ours") << pointerRoot << false << true << true << us;
-        QTest::newRow("pointer root, pointer on the bare root") << pointerRoot << false << false << false << nobody;
-        QTest::newRow("focus on the root, pointer on another program's window") << root << false << true << false << another;
-        QTest::newRow("focus on the root, pointer on the bare root") << root << false << false << false << nobody;
-        QTest::newRow("focus on another program's window, pointer on ours") << window << false << true << true << another;
-        QTest::newRow("focus on ours, pointer on another program's window") << window << true << true << false << us;
-        QTest::newRow("no focus, pointer on another program's window") << none << false << true << false << nobody;
+        // takes: a window of ours that shows now (at start) takes the keys.
+        QTest::newRow("pointer root, pointer on another program's window")
+            << pointerRoot << false << true << false << another << false;
+        QTest::newRow("pointer root, pointer on ours") << pointerRoot << false << true << true << us << true;
+        QTest::newRow("pointer root, pointer on the bare root") << pointerRoot << false << false << false << nobody << true;
+        QTest::newRow("focus on the root, pointer on another program's window")
+            << root << false << true << false << another << false;
+        QTest::newRow("focus on the root, pointer on the bare root") << root << false << false << false << nobody << true;
+        QTest::newRow("focus on another program's window, pointer on ours")
+            << window << false << true << true << another << false;
+        QTest::newRow("focus on ours, pointer on another program's window")
+            << window << true << true << false << us << false;
+        QTest::newRow("no focus, pointer on another program's window") << none << false << true << false << nobody << true;
     }
     void keysHolderWithoutManager()
     {
@@ -73,6 +79,10 @@ private slots:
         facts.pointerOnWindow = pointerOnWindow;
         facts.pointerOnOurs = pointerOnOurs;
         QCOMPARE(int(platform::keysHolderWithoutManager(facts)), holder);
+        // A shown window of ours holds the keys when the focus is on one.
+        QFETCH(bool, takes);
+        const bool held = facts.focus == platform::XInputFocus::window && focusOurs;
+        QCOMPARE(platform::shownWindowTakesTheKeys(held, platform::KeysHolder(holder)), takes);
     }
 
     void version() { QCOMPARE(QString(kLongVersion), QString("2024.10.13.01")); }

@@ -92,6 +92,25 @@ private:
     QTimer pending_;
 };
 
+// Shows a function every event of the program.
+class EveryEvent : public QObject
+{
+public:
+    EveryEvent(QObject *owner, std::function<void(QObject *, QEvent *)> seen) : QObject(owner), seen_(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> seen_;
+};
+
 } // namespace
 
 cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(parent)
@@ -114,6 +133,8 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
     platform::whenScreensChange(this, [this] { placeAgain(projectorwindow::Again::ScreensChanged); });
+    new EveryEvent(this, [this](QObject *watched, QEvent *event) { altTapEvent(watched, event); });
+    platform::whenInputGrabbedAway(this, [this] { m_altAlone = false; });
     Event_Open();
     lifecycle::step(QStringLiteral("projector window"));
 }

@@ -341,9 +341,9 @@ public:
     // is in sight it leaves the keys with the window.
     QList<QWidget *> focusOrder() const;
     QList<QWidget *> fieldsInSight() const;
-    // Escape in a field: the field is left (a list cell being edited keeps
-    // what was typed) and the window's key map has the keys again; nothing
-    // goes to the projector.
+    // A field that went out of sight is left (a list cell being edited
+    // keeps what was typed) and the window's key map has the keys again;
+    // nothing goes to the projector.
     void leaveField();
     void doFocusFar();
     void doFocusNear();
@@ -399,6 +399,10 @@ private:
     // its state): a fold put off while minimised, and the place again.
     void patternWindowChanged();
     void focusWidgetChanged(QWidget *now);
+    // Any event of the program: Alt pressed and let go in this window with
+    // no key, click, drag or lost keys between (a tapped Alt) opens the
+    // pattern window's menus.
+    void altTapEvent(QObject *watched, QEvent *event);
     void setFoldedHeight(int height);
     void setWindowWidth(int w);
     // One adjust of the active panel: the selected point or the whole panel.
@@ -412,7 +416,7 @@ private:
     void _CreateControls1();
     void _CreateControls2();
 
-    // Alt pressed with no other key since: let go, it opens the menus.
+    // Alt pressed with nothing else since: let go, it opens the menus.
     bool m_altAlone = false;
     bool m_arrowKeySelectZoneMode = true;
     bool textAndButtonSizesFixed = false;

@@ -15,6 +15,7 @@
 #include "platform/beep.h"
 #include "platform/keys.h"
 #include "projector/link/zoneedits.h"
+#include "projector/window/fieldsight.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,10 +173,11 @@ bool cWindJVCprojectorControl::Event_KeyDown(const QString &key) { return doKeyd
 void cWindJVCprojectorControl::focusWidgetChanged(QWidget *now)
 {
     // The list's cell editor would close on Escape and throw away what was
-    // typed in the cell: there, as in the window's other fields, Escape
-    // leaves the field with what was typed kept. The filter is put on each
-    // editor as it takes the focus, after the list's own, so that it sees
-    // the key first.
+    // typed in the cell, and Tab would wrap from its last cell to its first:
+    // there, as in the window's other fields, Escape does nothing and the
+    // editor keeps the keys, and Tab from the last cell ends the edit and
+    // goes on to the next field. The filter is put on each editor as it
+    // takes the focus, after the list's own, so that it sees the key first.
     if (auto *editor = qobject_cast<QLineEdit *>(now); editor && projectorList->isAncestorOf(editor))
         editor->installEventFilter(this);
 }
@@ -191,8 +193,12 @@ bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && projectorList->isAncestorOf(qobject_cast<QWidget *>(watched))) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape) {
-            leaveField();
+        if (key->key() == Qt::Key_Escape)
+            return true;
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)
+            && projectorList->editedColumn() == projectorList->ColumnCount() - 1) {
+            // (The editor commits what was typed as it loses the focus.)
+            focusNextPrevChild(true);
             return true;
         }
     }
@@ -235,29 +241,22 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
     // Whatever happens, a key typed here goes nowhere else and never beeps
     // for being unused.
     event->accept();
-    // Alt let go with no key between opens the pattern window's menus, and
-    // so does F10, from a field too.
-    m_altAlone = event->key() == Qt::Key_Alt
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier));
+    // F10 opens the pattern window's menus, from a field too (and so does a
+    // tapped Alt: altTapEvent).
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && !platform::menuIsOpen()) {
         if (appGlobals::winMain)
             appGlobals::winMain->menuBarReveal()->openFirstMenu();
         return;
     }
-    // Escape in a field is the way back to the window's own keys.
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus != this && event->key() == Qt::Key_Escape
-        && event->modifiers() == Qt::NoModifier && isAncestorOf(focus)) {
-        leaveField();
-        return;
-    }
     const auto key = platform::keyFromEvent(*event);
     // A text field, the log and the list's cell editor pass some keys on
-    // (Return, Up): those belong to the typing, not to the map, and run
-    // nothing. The focus stays where the user typed, so the next letters
-    // land there too and never nudge a zone behind the user's back; the keys
-    // go back to the map by Escape, by Tab past the last field in sight, by
-    // a click on the window's surface, by choosing a row of the list or by
-    // the Controller item.
+    // (Return, Escape, Up): those belong to the typing, not to the map, and
+    // run nothing. The focus stays where the user typed, so the next letters
+    // land there too and never nudge a zone behind the user's back (nor does
+    // an Escape pressed twice to be sure hide the projector's picture); the
+    // keys go back to the map by Tab past the last field in sight, by a
+    // click on the window's surface, by choosing a row of the list or by the
+    // Controller item.
     if (QWidget *focus = QApplication::focusWidget(); focus && focus != this)
         return;
     // An open menu owns the keys.
@@ -276,21 +275,56 @@ void cWindJVCprojectorControl::keyPressEvent(QKeyEvent *event)
     Event_KeyDown(*key);
 }
 
-void cWindJVCprojectorControl::keyReleaseEvent(QKeyEvent *event)
+void cWindJVCprojectorControl::keyReleaseEvent(QKeyEvent *event) { event->accept(); }
+
+void cWindJVCprojectorControl::altTapEvent(QObject *watched, QEvent *event)
 {
-    event->accept();
-    if (event->key() != Qt::Key_Alt)
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Seen once, at the widget the key is typed into (a field, the log,
+        // the list's cell editor or the window itself), whether or not that
+        // widget uses it.
+        QWidget *into = focusWidget() ? focusWidget() : this;
+        if (watched != into)
+            return;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress) {
+            // Alt with Shift, Control or Meta held is a combination, no tap.
+            m_altAlone = key->key() == Qt::Key_Alt
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier));
+            return;
+        }
+        if (key->key() != Qt::Key_Alt)
+            return;
+        const bool tapped = m_altAlone;
+        m_altAlone = false;
+        cWindMain *pattern = appGlobals::winMain;
+        if (!pattern)
+            return;
+        // A bar that Alt with a key showed in full screen goes again unless
+        // it took the keys.
+        pattern->menuBarReveal()->altReleased();
+        if (tapped && !platform::menuIsOpen())
+            pattern->menuBarReveal()->openFirstMenu();
         return;
-    const bool tapped = m_altAlone;
-    m_altAlone = false;
-    cWindMain *pattern = appGlobals::winMain;
-    if (!pattern)
+    }
+    // Alt held for something else than a tap: a click or a drag with it
+    // (the window manager moving the window by Alt and a drag takes the
+    // pointer itself: whenInputGrabbedAway), the keys going elsewhere
+    // meanwhile, the program put in the background.
+    case QEvent::MouseButtonPress:
+    case QEvent::ApplicationStateChange:
+        m_altAlone = false;
         return;
-    // A bar that Alt with a key showed in full screen goes again unless it
-    // took the keys.
-    pattern->menuBarReveal()->altReleased();
-    if (tapped && !platform::menuIsOpen())
-        pattern->menuBarReveal()->openFirstMenu();
+    case QEvent::WindowDeactivate:
+    case QEvent::Move:
+        if (watched == this)
+            m_altAlone = false;
+        return;
+    default:
+        return;
+    }
 }
 
 QList<QWidget *> cWindJVCprojectorControl::focusOrder() const
@@ -301,9 +335,13 @@ QList<QWidget *> cWindJVCprojectorControl::focusOrder() const
 
 QList<QWidget *> cWindJVCprojectorControl::fieldsInSight() const
 {
-    QRegion screens;
+    // Each monitor in the toolkit's own units, and the one that holds this
+    // window: its contents reach the device through that monitor.
+    QList<projectorwindow::ScaledMonitor> monitors;
     for (const QScreen *s : QGuiApplication::screens())
-        screens += s->geometry();
+        monitors << projectorwindow::ScaledMonitor{s->geometry(), s->devicePixelRatio()};
+    const QScreen *own = screen();
+    const projectorwindow::ScaledMonitor holder{own ? own->geometry() : QRect(), own ? own->devicePixelRatio() : 1.0};
     QList<QWidget *> fields;
     for (QWidget *field : focusOrder()) {
         if (!field->isVisibleTo(this) || !field->isEnabled())
@@ -313,7 +351,10 @@ QList<QWidget *> cWindJVCprojectorControl::fieldsInSight() const
             continue;
         // A window wider than its screen runs off it: the part beyond is out
         // of sight too.
-        if (!screens.isEmpty() && !QRegion(inWindow.translated(mapToGlobal(QPoint(0, 0)))).subtracted(screens).isEmpty())
+        // (From the window's own place: mapToGlobal goes through the device
+        // and back, and where the window's left lies on another monitor than
+        // the one holding it, it answers in that other monitor's units.)
+        if (own && !projectorwindow::wholeOnMonitors(inWindow.translated(geometry().topLeft()), holder, monitors))
             continue;
         fields << field;
     }

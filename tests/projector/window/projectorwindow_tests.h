@@ -88,8 +88,12 @@ private slots:
     void fieldsKeepTheirKeys();
     void tabVisitsTheFieldsInSight_data();
     void tabVisitsTheFieldsInSight();
-    void leavingAFieldByKeyboard_data();
-    void leavingAFieldByKeyboard();
+    void tabLeadsBackFromEveryField_data();
+    void tabLeadsBackFromEveryField();
+    void tabFromTheListsLastCell_data();
+    void tabFromTheListsLastCell();
+    void tappedAlt_data();
+    void tappedAlt();
     void menusFromTheControlWindow_data();
     void menusFromTheControlWindow();
     void keyHelpRoutes_data();

@@ -313,21 +313,26 @@ void TstProjectorWindow::typedKeysRouteToTheWindow()
 void TstProjectorWindow::fieldsKeepTheirKeys_data()
 {
     QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
     for (const char *control : {"textFieldJVCprojectorName", "textFieldJVCprojectorIP", "textFieldJVCprojectorPassword",
                                 "textFieldFilePrefix", "projectorList", "tShow"})
-        QTest::newRow(control) << QString::fromLatin1(control);
+        for (auto [name, key] : {std::pair{"Return", int(Qt::Key_Return)}, std::pair{"Escape", int(Qt::Key_Escape)}})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(control), QLatin1String(name))))
+                << QString::fromLatin1(control) << key;
 }
 
-// Return typed into a field, then "x.,;": in adjust mode, with trusted data
-// and two marks, each of those letters would nudge a zone or interpolate,
-// and upload. In a field they are typing and nothing else: the field holds
-// them, the focus and the cursor stay, the projector gets nothing. Mended:
-// Return handed the keys to the map, so the next letters meant for the
-// field nudged zones and uploaded them. Escape is the deliberate way out of
-// a field (leavingAFieldByKeyboard): after it, what was typed is kept.
+// Return or Escape typed into a field, then "k", Up and "x.,;": in adjust
+// mode, with trusted data and two marks, each of those keys would switch the
+// mode, nudge a zone or interpolate, and upload (Escape would hide the
+// projector's picture). In a field they are typing and nothing else: the
+// field holds them, the focus and the cursor stay, the projector gets
+// nothing. Mended: Return, and later Escape, handed the keys to the map, so
+// the next letters meant for the field nudged zones and uploaded them. Tab
+// past the last field is the way back (tabLeadsBackFromEveryField).
 void TstProjectorWindow::fieldsKeepTheirKeys()
 {
     QFETCH(QString, control);
+    QFETCH(int, key);
     useFake();
     vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
     const QByteArray red = vornJVCcomms::zoneRecord(vornJVCcomms::red).stringOfBlock();
@@ -346,7 +351,7 @@ void TstProjectorWindow::fieldsKeepTheirKeys()
     QVERIFY(w()->btnInterpolate->isEnabled());
 
     // In the list, the name cell of the first row; Return moves the editing
-    // down a row, as the list does.
+    // down a row and Up back up, as the list does.
     QWidget *field = clickToType(w(), control);
     QVERIFY(field);
     auto *list = qobject_cast<cSearcherListbox *>(w()->findChild<QWidget *>(control));
@@ -361,32 +366,32 @@ void TstProjectorWindow::fieldsKeepTheirKeys()
     };
     const QString before = text(field);
     QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
-    QTest::keyClick(w()->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(w()->windowHandle(), Qt::Key(key));
     if (list) {
-        QCOMPARE(list->editedRow(), 1);
+        QCOMPARE(list->editedRow(), key == Qt::Key_Return ? 1 : 0);
         QCOMPARE(list->editedColumn(), 1);
+    }
+    typeKeys(w()->windowHandle(), QStringLiteral("k"));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    if (list) {
+        // (Up from the first row wraps to the last.)
+        QCOMPARE(list->editedRow(), key == Qt::Key_Return ? 0 : list->ListCount() - 1);
         field = QApplication::focusWidget();
+        QCOMPARE(field, list->cellEditor());
     }
     typeKeys(w()->windowHandle(), QStringLiteral("x.,;"));
 
     QCOMPARE(QApplication::focusWidget(), field);
     if (list) {
         QVERIFY2(text(field).endsWith(QStringLiteral("x.,;")), qPrintable(text(field)));
-        QCOMPARE(list->editedRow(), 1);
+        QCOMPARE(list->editedColumn(), 1);
     } else if (qobject_cast<QLineEdit *>(field)) {
-        QCOMPARE(text(field), before + QStringLiteral("x.,;"));
+        QCOMPARE(text(field), before + QStringLiteral("kx.,;"));
         QCOMPARE(qobject_cast<QLineEdit *>(field)->cursorPosition(), text(field).size());
     } else {
         QVERIFY(text(field).contains(QStringLiteral("x.,;")));
     }
-    const QString typed = text(field);
-    QTest::keyClick(w()->windowHandle(), Qt::Key_Escape);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w()));
-    if (list)
-        QVERIFY2(list->item(1, 1) && list->item(1, 1)->text().endsWith(QStringLiteral("x.,;")),
-                 qPrintable(list->item(1, 1) ? list->item(1, 1)->text() : QString()));
-    else
-        QCOMPARE(text(field), typed);
+    QVERIFY(!w()->arrowKeySelectZoneMode());
     QCOMPARE(w()->zoneCoordX, 5);
     QCOMPARE(w()->zoneCoordY, 5);
     QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), red);
@@ -494,7 +499,7 @@ void TstProjectorWindow::tabVisitsTheFieldsInSight()
     }
 }
 
-void TstProjectorWindow::leavingAFieldByKeyboard_data()
+void TstProjectorWindow::tabLeadsBackFromEveryField_data()
 {
     QTest::addColumn<int>("tabs");
     QTest::addColumn<QString>("field");
@@ -508,10 +513,11 @@ void TstProjectorWindow::leavingAFieldByKeyboard_data()
         QTest::newRow(qPrintable(order.at(i))) << i + 1 << order.at(i);
 }
 
-// At full width, from each field reached by Tab, Escape gives the keys back
-// to the window's map and sends nothing to the projector (Escape typed to
-// the window itself is the hide toggle); "g" then switches the pattern.
-void TstProjectorWindow::leavingAFieldByKeyboard()
+// At full width, from each field reached by Tab: Escape leaves the keys in
+// the field and sends nothing; Tabs past the last field give them back to
+// the window's map ("g" switches the pattern), and so do Shift+Tabs before
+// the first.
+void TstProjectorWindow::tabLeadsBackFromEveryField()
 {
     QFETCH(int, tabs);
     QFETCH(QString, field);
@@ -519,19 +525,69 @@ void TstProjectorWindow::leavingAFieldByKeyboard()
     vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
     showActive();
     showBands(w(), 3);
-    for (int i = 0; i < tabs; ++i)
-        QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+    const auto tab = [this](int n, bool back) {
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(w()->windowHandle(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                            back ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    tab(tabs, false);
     QCOMPARE(focusName(), field);
     QTest::qWait(20);
     QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
     QTest::keyClick(w()->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(focusName(), field);
+    tab(7 - tabs, false);
     QCOMPARE(focusName(), kWindowName);
     QCOMPARE(painted.count(), 0);
     QTest::keyClick(w()->windowHandle(), Qt::Key_G);
     QCOMPARE(int(appGlobals::winMain->currentPattern), int(appGlobals::shapeGrid));
+    tab(tabs, false);
+    QCOMPARE(focusName(), field);
+    tab(tabs, true);
+    QCOMPARE(focusName(), kWindowName);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_H);
+    QCOMPARE(int(appGlobals::winMain->currentPattern), int(appGlobals::hatch));
     QTest::qWait(50);
     QCOMPARE(m_fake->record().connections, 0);
     QCOMPARE(m_beeps, 0);
+}
+
+void TstProjectorWindow::tabFromTheListsLastCell_data()
+{
+    QTest::addColumn<bool>("nameInUse");
+    QTest::addColumn<QString>("next"); // where the keys go
+    QTest::newRow("on to the name field") << true << QStringLiteral("textFieldJVCprojectorName");
+    QTest::newRow("no field after the list: the window") << false << kWindowName;
+}
+
+// Tab in the last cell of a list edit ends the edit with what was typed
+// kept and goes on to the next field in the focus order, or, with none,
+// gives the keys back to the window. Mended: the keys went to the window
+// past the name field, so letters meant for it nudged zones.
+void TstProjectorWindow::tabFromTheListsLastCell()
+{
+    QFETCH(bool, nameInUse);
+    QFETCH(QString, next);
+    showActive();
+    showBands(w(), 3);
+    w()->textFieldJVCprojectorName->setEnabled(nameInUse);
+    cSearcherListbox *list = w()->projectorList;
+    list->AddRow({QStringLiteral("."), QStringLiteral("Lab"), QString(), QString(), QStringLiteral("127.0.0.1"),
+                  QStringLiteral("LAB")});
+    const int last = list->ColumnCount() - 1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(0, last)).center());
+    QVERIFY(list->cellEditor());
+    QCOMPARE(list->editedColumn(), last);
+    typeKeys(w()->windowHandle(), QStringLiteral("ab"));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(focusName(), next);
+    QVERIFY(!list->cellEditor());
+    QVERIFY2(list->Cell(0, last).endsWith(QStringLiteral("ab")), qPrintable(list->Cell(0, last)));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_G);
+    QCOMPARE(int(appGlobals::winMain->currentPattern), int(nameInUse ? appGlobals::field : appGlobals::shapeGrid));
+    QCOMPARE(w()->zoneCoordX, 5);
+    w()->textFieldJVCprojectorName->setEnabled(true);
 }
 
 void TstProjectorWindow::menusFromTheControlWindow_data()
@@ -605,6 +661,95 @@ void TstProjectorWindow::menusFromTheControlWindow()
     QTest::keyClick(keys, Qt::Key_G);
     QCOMPARE(int(pattern->currentPattern), int(appGlobals::shapeGrid));
     pattern->setFullScreenState(false);
+}
+
+void TstProjectorWindow::tappedAlt_data()
+{
+    QTest::addColumn<QString>("field"); // where the keys are: empty for the window itself
+    QTest::addColumn<QString>("between"); // what happens while Alt is held
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("window") << QString() << QString() << true;
+    for (const char *field : {"textFieldJVCprojectorName", "textFieldJVCprojectorIP", "textFieldJVCprojectorPassword",
+                              "textFieldFilePrefix", "tShow", "projectorList"})
+        QTest::newRow(field) << QString::fromLatin1(field) << QString() << true;
+    for (const char *held : {"shift", "ctrl", "meta"}) {
+        QTest::newRow(qPrintable(QStringLiteral("window, %1 held").arg(QLatin1String(held))))
+            << QString() << QString::fromLatin1(held) << false;
+        QTest::newRow(qPrintable(QStringLiteral("name field, %1 held").arg(QLatin1String(held))))
+            << QStringLiteral("textFieldJVCprojectorName") << QString::fromLatin1(held) << false;
+    }
+    QTest::newRow("a click with Alt held") << QString() << QStringLiteral("click") << false;
+    QTest::newRow("a click into a field with Alt held")
+        << QStringLiteral("textFieldJVCprojectorName") << QStringLiteral("click field") << false;
+    QTest::newRow("the window moved (Alt+drag)") << QString() << QStringLiteral("move") << false;
+    QTest::newRow("the window deactivated and back") << QString() << QStringLiteral("deactivate") << false;
+    QTest::newRow("the program in the background and back") << QString() << QStringLiteral("background") << false;
+}
+
+// Alt pressed and let go in the control window with nothing between opens
+// the File menu, from the window, every field and the list's cell editor
+// alike (so Escape closes that menu and never leaves a field by surprise).
+// Alt held with Shift, Control or Meta is a combination, and Alt held for a
+// click, a move of the window by the window manager's Alt+drag or while the
+// keys were elsewhere is no tap: nothing opens. Mended: from a field nothing
+// opened, and an Alt+drag of the window opened File when Alt was let go.
+void TstProjectorWindow::tappedAlt()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, between);
+    QFETCH(bool, opens);
+    cWindMain *pattern = appGlobals::winMain;
+    pattern->setFullScreenState(false);
+    showActive();
+    showBands(w(), 3);
+    QCursor::setPos(pattern->geometry().center());
+    if (field == QLatin1String("projectorList"))
+        w()->projectorList->AddRow({QStringLiteral("."), QStringLiteral("Lab"), QString(), QString(),
+                                    QStringLiteral("127.0.0.1"), QStringLiteral("LAB")});
+    QWidget *typing = field.isEmpty() ? w() : clickToType(w(), field);
+    QVERIFY(typing);
+    QCOMPARE(QApplication::focusWidget(), typing);
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (between == QLatin1String("shift"))
+        held = Qt::ShiftModifier;
+    else if (between == QLatin1String("ctrl"))
+        held = Qt::ControlModifier;
+    else if (between == QLatin1String("meta"))
+        held = Qt::MetaModifier;
+    QWindow *keys = w()->windowHandle();
+    QTest::keyPress(keys, Qt::Key_Alt, held);
+    if (between == QLatin1String("click")) {
+        QTest::mouseClick(w(), Qt::LeftButton, Qt::AltModifier, QPoint(440, 150));
+    } else if (between == QLatin1String("click field")) {
+        QTest::mouseClick(typing, Qt::LeftButton, Qt::AltModifier);
+    } else if (between == QLatin1String("move")) {
+        w()->move(w()->pos() + QPoint(30, 20));
+    } else if (between == QLatin1String("deactivate")) {
+        QEvent out(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(w(), &out);
+        QEvent in(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w(), &in);
+    } else if (between == QLatin1String("background")) {
+        QApplicationStateChangeEvent out(Qt::ApplicationInactive);
+        QCoreApplication::sendEvent(qApp, &out);
+        QApplicationStateChangeEvent in(Qt::ApplicationActive);
+        QCoreApplication::sendEvent(qApp, &in);
+    }
+    QTest::qWait(20);
+    QTest::keyRelease(keys, Qt::Key_Alt, held | Qt::AltModifier);
+    QMenu *file = MainMenuBar::instance()->Child(QStringLiteral("FileMenu"))->menu();
+    if (opens) {
+        QTRY_VERIFY(file->isVisible());
+        // Closed, the keys are where they were.
+        file->hide();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w()));
+        QCOMPARE(QApplication::focusWidget(), typing);
+    } else {
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!file->isVisible());
+    }
+    QCOMPARE(int(pattern->currentPattern), int(appGlobals::field));
 }
 
 namespace {

@@ -78,6 +78,9 @@ void TstProjectorWindow::init()
 
 void TstProjectorWindow::cleanup()
 {
+    // A menu a failed test left open would take the next test's keys.
+    while (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
     if (w())
         w()->hide();
     vornJVCcomms::destruct();
