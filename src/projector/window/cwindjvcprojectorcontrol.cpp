@@ -12,6 +12,7 @@
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/menubarreveal.h"
 #include "platform/screenfit.h"
+#include "platform/windowsonmonitors.h"
 #include "platform/windowmanager.h"
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"
@@ -114,6 +115,8 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
     platform::whenScreensChange(this, [this] { placeAgain(projectorwindow::Again::ScreensChanged); });
+    // The window keeps its own place (above), shown or hidden.
+    platform::setPlaceRule(this, {});
     Event_Open();
     lifecycle::step(QStringLiteral("projector window"));
 }
