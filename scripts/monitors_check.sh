@@ -82,6 +82,12 @@ on_area() {
 # steps, where a window manager runs; with none, `xdotool windowmove`.
 user_move() {
   local w=$1 tx=$2 ty=$3 x y width h l r t b gx gy i
+  # As a user would: once the window is framed and has stopped moving (the
+  # program gives a window its place again once its frame is known).
+  if [ "$MANAGER" != none ]; then
+    for _ in $(seq 30); do [ "$(extents "$w")" != "0 0 0 0" ] && break; sleep 0.1; done
+  fi
+  steady 30 4 rect "$w" >/dev/null
   read -r x y width h <<<"$(rect_fields "$w")"
   if [ "$MANAGER" = none ]; then
     xdotool windowmove "$w" "$tx" "$ty"
