@@ -177,6 +177,31 @@ steady() {
   echo "$now"
 }
 
+# on_area WINDOW AX AY AW AH: " client x,y wxh frame l,r,t,b" once the frame
+# has lain wholly inside the AW x AH rectangle at AX,AY for 0.4 s (3 s at
+# most), with "!" and the edges it runs over when it never does.
+on_area() {
+  local w=$1 ax=$2 ay=$3 aw=$4 ah=$5 x y width h l r t b over same=0
+  for _ in $(seq 30); do
+    read -r x y width h <<<"$(rect_fields "$w")"
+    read -r l r t b <<<"$(extents "$w")"
+    over=""
+    [ "$((x - l))" -ge "$ax" ] || over+=" left"
+    [ "$((y - t))" -ge "$ay" ] || over+=" top"
+    [ "$((x + width + r))" -le "$((ax + aw))" ] || over+=" right"
+    [ "$((y + h + b))" -le "$((ay + ah))" ] || over+=" bottom"
+    if [ -z "$over" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    else
+      same=0
+    fi
+    sleep 0.1
+  done
+  printf ' %s,%s %sx%s (frame %s,%s,%s,%s)' "$x" "$y" "$width" "$h" "$l" "$r" "$t" "$b"
+  [ -z "$over" ] || printf ' off %s at the%s!' "$6" "$over"
+}
+
 # pixel X Y FILE: the pixel's colour as "r,g,b".
 pixel() {
   convert "$3" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:

@@ -358,7 +358,9 @@ QMargins frameExtents(const QWidget *window)
         if (e.size() != 4)
             return {};
         const qreal dpr = window->devicePixelRatioF();
-        const auto logical = [dpr](std::uint32_t v) { return static_cast<int>(std::lround(v / dpr)); };
+        // Whole units that hold the frame: a window that leaves room for
+        // them leaves room for every pixel of it.
+        const auto logical = [dpr](std::uint32_t v) { return static_cast<int>(std::ceil(v / dpr - 1e-9)); };
         return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
     }
 #endif
