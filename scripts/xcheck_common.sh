@@ -34,8 +34,13 @@ xcheck_require() {
 # temporary folder; on exit, xcheck_stop.
 xcheck_setup() {
   local e
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target tessivar >/dev/null
+  # One build at a time, when several checks start together.
+  mkdir -p build
+  (
+    flock 9
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build --target tessivar >/dev/null
+  ) 9>build/.xcheck-build.lock
   mkdir -p "$OUT"
   for e in png log "$@"; do rm -f "$OUT"/*."$e"; done
   export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"

@@ -259,6 +259,17 @@ void TstTwoMonitors::dialogsOnAMonitor()
     QTRY_VERIFY(kRight.contains(asked.frameGeometry()));
     QCOMPARE(asked.frameGeometry().right(), kRight.right());
     QVERIFY(onAMonitor(&belongs));
+
+    // Minimised, it stays where it is (a window manager would show a
+    // minimised window that moves) until it is restored.
+    belongs.move(kOffEveryMonitor);
+    QTest::qWait(50);
+    belongs.setWindowState(Qt::WindowMinimized);
+    screensChanged();
+    QTest::qWait(2 * platform::kScreensSettleMs);
+    QCOMPARE(belongs.pos(), kOffEveryMonitor);
+    belongs.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(kRight.contains(belongs.frameGeometry()));
 }
 
 TESSIVAR_APP_TEST_MAIN_SCREENS(TstTwoMonitors, (QList<QRect>{kMain, kRight}), 1)

@@ -311,7 +311,8 @@ void TstFullScreen::choose(const QString &item)
 // desktops are in units (1920 x 1080 at 2 is 960 x 540, 1366 x 768 at 1.5 is
 // 911 x 512, at 1.75 780 x 438); the frames are openbox's and metacity's
 // title bars there, and none without a window manager. "back" is where the
-// window comes back out of full screen from the kept `windowed` rectangle.
+// window comes back out of full screen from the kept `windowed` rectangle
+// (where that no longer fits, the opening size of the free area, centred).
 void TstFullScreen::windowedPlacesLeaveRoomForTheFrame_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -326,6 +327,9 @@ void TstFullScreen::windowedPlacesLeaveRoomForTheFrame_data()
     QTest::newRow("1920 x 1080 at 1, openbox")
         << kScreen.size() << kScreen << QMargins(1, 25, 1, 1) << QSize(800, 600) << QSize(1800, 1000) << kOpening
         << kOpening;
+    QTest::newRow("1920 x 1080, a 60-row panel, openbox")
+        << kScreen.size() << QRect(0, 60, 1920, 1020) << QMargins(1, 25, 1, 1) << QSize(800, 600)
+        << QSize(1800, 994) << kOpening << QRect(60, 112, 1800, 940);
     QTest::newRow("1920 x 1080 at 2, openbox")
         << QSize(960, 540) << QRect(0, 0, 960, 540) << openboxAt2 << QSize(800, 526) << QSize(840, 526)
         << QRect(60, 0, 840, 540) << QRect(60, 13, 840, 526);
