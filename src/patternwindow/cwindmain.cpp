@@ -450,6 +450,11 @@ void cWindMain::switchFullScreen(bool on, bool entering)
     if (step.geometry.isValid())
         if (QWindow *w = windowHandle())
             w->setGeometry(step.geometry);
+    // Windowed again: once a window manager has framed it (a window started
+    // in full screen had no frame to leave room for yet), the whole frame
+    // on its monitor.
+    if (!on)
+        QTimer::singleShot(platform::kScreensSettleMs, this, [this] { keepWindowedOnAMonitor(); });
     if (menuBarReveal_)
         menuBarReveal_->windowChanged();
 }
