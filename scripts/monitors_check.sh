@@ -26,10 +26,20 @@
 #     within 3 s;
 #   - "shrunk, about shown": the screen grown back, the about window shown
 #     ("?" to the pattern window) beside the folded control window, then the
-#     screen shrunk again: both frames lie wholly on it within 3 s.
+#     screen shrunk again: both frames lie wholly on it within 3 s;
+#   - "Save Image, ..." and "Save Zone, ...": on two monitors, the measuring
+#     tool's Save As dialog ("p", then "s") and the control window's Save
+#     Zones dialog, each moved by the user onto the right monitor, which is
+#     then removed ("monitor removed"), and the screen then shrunk to 1280 x
+#     720 ("shrunk"): the dialog's frame lies wholly on the screen each time;
+#   - "minimised, monitor removed, restored" (with a window manager): the
+#     windowed pattern window, 1000 x 700, moved onto the right monitor and
+#     minimised; the monitor removed; restored, its frame lies wholly on the
+#     screen.
 # Screenshots go to screenshots/monitors/.
 #
 # Usage: scripts/monitors_check.sh [display-number] [openbox|metacity|none ...]
+# (MONITORS_ROWS="dialogs ..." narrows it to some rows)
 # Prints one line per row, "!" marking a failure; exits 1 when a row fails,
 # 0 when all pass, and 0 with a message when no X server can be started here.
 set -euo pipefail
@@ -48,33 +58,6 @@ FAILED=0
 xcheck_require xprop xrandr
 xcheck_setup
 
-# ---- measuring ---------------------------------------------------------------
-
-# on_area WINDOW AX AY AW AH: " client x,y wxh frame l,r,t,b" once the frame
-# has lain wholly inside the AW x AH rectangle at AX,AY for 0.4 s (3 s at
-# most), with "!" and the edges it runs over when it never does.
-on_area() {
-  local w=$1 ax=$2 ay=$3 aw=$4 ah=$5 x y width h l r t b over same=0
-  for _ in $(seq 30); do
-    read -r x y width h <<<"$(rect_fields "$w")"
-    read -r l r t b <<<"$(extents "$w")"
-    over=""
-    [ "$((x - l))" -ge "$ax" ] || over+=" left"
-    [ "$((y - t))" -ge "$ay" ] || over+=" top"
-    [ "$((x + width + r))" -le "$((ax + aw))" ] || over+=" right"
-    [ "$((y + h + b))" -le "$((ay + ah))" ] || over+=" bottom"
-    if [ -z "$over" ]; then
-      same=$((same + 1))
-      [ "$same" -ge 4 ] && break
-    else
-      same=0
-    fi
-    sleep 0.1
-  done
-  printf ' %s,%s %sx%s (frame %s,%s,%s,%s)' "$x" "$y" "$width" "$h" "$l" "$r" "$t" "$b"
-  [ -z "$over" ] || printf ' off %s at the%s!' "$6" "$over"
-}
-
 # ---- driving the program -----------------------------------------------------
 
 # user_move WINDOW X Y: the user moves the window so that its client area's
@@ -82,6 +65,12 @@ on_area() {
 # steps, where a window manager runs; with none, `xdotool windowmove`.
 user_move() {
   local w=$1 tx=$2 ty=$3 x y width h l r t b gx gy i
+  # As a user would: once the window is framed and has stopped moving (the
+  # program gives a window its place again once its frame is known).
+  if [ "$MANAGER" != none ]; then
+    for _ in $(seq 30); do [ "$(extents "$w")" != "0 0 0 0" ] && break; sleep 0.1; done
+  fi
+  steady 30 4 rect "$w" >/dev/null
   read -r x y width h <<<"$(rect_fields "$w")"
   if [ "$MANAGER" = none ]; then
     xdotool windowmove "$w" "$tx" "$ty"
@@ -123,9 +112,7 @@ start() {
 
 two_monitors() {
   local text
-  xcheck_screen 3200 1080
-  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null
-  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null
+  two_monitor_screen
   start_manager || return 0
   start 1920 1080 two-monitors || return 0
   user_move "$CTL" 2300 300
@@ -195,6 +182,92 @@ shrinking_screen() {
   stop_app
 }
 
+# two_monitor_screen: one 3200 x 1080 screen made two monitors, 1920 at
+# the left (the main one) and 1280 at its right.
+two_monitor_screen() {
+  xcheck_screen 3200 1080
+  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null
+  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null
+}
+
+# monitor_removed: the right monitor taken away, the screen 1920 x 1080
+# (one monitor, the screen itself).
+monitor_removed() {
+  xrandr --delmonitor R >/dev/null 2>&1 || true
+  xrandr --delmonitor L >/dev/null 2>&1 || true
+  python3 scripts/xscreensize.py ":$NUM" 1920 1080 || echo " (the screen's size could not be changed)!"
+}
+
+# dialog_rows NAME DIALOG: the dialog (just opened) moved by the user onto
+# the right monitor, that monitor removed: its frame wholly on the screen;
+# then the screen shrunk to 1280 x 720: the same. Escape closes it.
+dialog_rows() {
+  local d=$2 note
+  user_move "$d" 2100 300
+  note=$(monitor_removed)
+  row "$1, monitor removed" "$(on_area "$d" 0 0 1920 1080 "the screen")$note"
+  python3 scripts/xscreensize.py ":$NUM" 1280 720 || note=" (the screen's size could not be changed)!"
+  row "$1, shrunk" "$(on_area "$d" 0 0 1280 720 "the screen")$note"
+  import -window root "$OUT/$MANAGER-dialog-$1.png"
+  xdotool key Escape
+  for _ in $(seq 30); do xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || break; sleep 0.1; done
+}
+
+# dialogs: the Save As dialog of the measuring tool ("p", then "s") and the
+# control window's Save Zones dialog, each while its monitor goes and the
+# screen shrinks.
+dialogs() {
+  local d x y
+  two_monitor_screen
+  start_manager || return 0
+  start 1920 1080 dialogs || return 0
+  key p
+  sleep 0.3
+  key s
+  d=$(wait_window "^Save Image")
+  if [ -z "$d" ]; then row "Save Image" " no dialog!"; else dialog_rows "Save Image" "$d"; fi
+  # Two monitors again for the zone-file dialog.
+  python3 scripts/xscreensize.py ":$NUM" 3200 1080 || true
+  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null 2>&1 || true
+  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null 2>&1 || true
+  # The control window unfolded, holding the keys.
+  focus "$CTL"
+  sleep 0.3
+  steady 30 4 rect "$CTL" >/dev/null
+  read -r x y _ _ <<<"$(rect_fields "$CTL")"
+  # The Save Zones... button, at (6, 246) in the window, 150 wide.
+  xdotool mousemove "$((x + 80))" "$((y + 256))" click 1
+  d=$(wait_window "^Save Zone")
+  if [ -z "$d" ]; then row "Save Zone" " no dialog!"; else dialog_rows "Save Zone" "$d"; fi
+  stop_app
+}
+
+# minimised_restored: the windowed pattern window, 1000 x 700, moved by the
+# user onto the right monitor and minimised; the right monitor removed; the
+# window restored: its frame wholly on the screen. (Only where a window
+# manager minimises windows.)
+minimised_restored() {
+  local home="$HOMEDIR/$MANAGER-minimised" note
+  [ "$MANAGER" = none ] && return 0
+  two_monitor_screen
+  start_manager || return 0
+  fresh_home "$home"
+  start_app "$OUT/$MANAGER-minimised.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    || { row "minimised" " the program did not start!"; return 0; }
+  steady 30 4 rect "$WIN" >/dev/null
+  xdotool windowsize "$WIN" 1000 700
+  steady 30 4 rect "$WIN" >/dev/null
+  user_move "$WIN" 2000 100
+  xdotool windowminimize "$WIN"
+  for _ in $(seq 30); do xwininfo -id "$WIN" | grep -q "IsViewable" || break; sleep 0.1; done
+  note=$(monitor_removed)
+  sleep 1
+  xdotool windowactivate "$WIN" 2>/dev/null || xdotool windowmap "$WIN"
+  row "minimised, monitor removed, restored" "$(on_area "$WIN" 0 0 1920 1080 "the screen")$note"
+  import -window root "$OUT/$MANAGER-minimised-restored.png"
+  stop_app
+}
+
 # start_manager: the window manager MANAGER on the screen (none for none).
 start_manager() {
   [ "$MANAGER" = none ] && return 0
@@ -205,7 +278,7 @@ start_manager() {
 
 for MANAGER in "${MANAGERS[@]}"; do
   LABEL=$MANAGER
-  for check in ${MONITORS_ROWS:-two_monitors sideways_drag shrinking_screen}; do
+  for check in ${MONITORS_ROWS:-two_monitors sideways_drag shrinking_screen dialogs minimised_restored}; do
     "$check"
   done
   stop_wm

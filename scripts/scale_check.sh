@@ -13,8 +13,14 @@
 #   - "f": after "f" (into full screen from a windowed start, out of it from
 #     a full-screen start), the same;
 #   - "f again": after a second "f", the same;
+#   - started windowed, at 1.5 "about": the about window ("?") with its whole
+#     frame on the screen; at 2 "screen to 1280x720": the screen changed
+#     through RandR (scripts/xscreensize.py), the windowed pattern window's
+#     whole frame on the new screen within 3 s;
 # in full screen the window must be exactly the screen's rectangle, and the
-# screen's corner pixels the pattern's (the white field, "w").
+# screen's corner pixels the pattern's (the white field, "w"); windowed, its
+# whole frame (the title bar too) must lie on the screen (under openbox and
+# with none; under metacity it is only measured).
 # Screenshots go to screenshots/scale/.
 #
 # Usage: scripts/scale_check.sh [display-number] [openbox|metacity|none ...]
@@ -65,7 +71,13 @@ measure() {
     fi
     [ "$first" = "255,255,255" ] && [ "$last" = "255,255,255" ] || text+=" not the pattern in the corners!"
   else
-    { [ "$w" -le "$SW" ] && [ "$h" -le "$SH" ]; } || text+=" larger than the screen!"
+    # Windowed, the whole frame (its title bar too) lies on the screen.
+    # (Under metacity it is measured only: at 1.5 it keeps its own height.)
+    if [ "$MANAGER" = metacity ]; then
+      text+=", frame:$(on_area "$WIN" 0 0 "$SW" "$SH" "the screen" | tr -d '!') (not checked)"
+    else
+      text+=", frame:$(on_area "$WIN" 0 0 "$SW" "$SH" "the screen")"
+    fi
   fi
   echo "$text"
 }
@@ -92,7 +104,34 @@ run() {
   key f
   if [ "$now" = full ]; then now=windowed; else now=full; fi
   row "f again" "$(measure "$now" "$name-3-f-again.png")"
+  [ "$start" = windowed ] && extra_rows "$name"
   stop_app
+}
+
+# extra_rows NAME: after a windowed start, at 1.5 the about window ("?")
+# with its frame on the screen; at 2 the screen changed to 1280 x 720 with
+# the windowed pattern window's frame on it.
+extra_rows() {
+  local about note=""
+  case $SCALE in
+    1.5)
+      key question
+      about=$(wait_window "^Tessivar$")
+      if [ -z "$about" ]; then
+        row about " no about window!"
+      else
+        row about "$(on_area "$about" 0 0 "$SW" "$SH" "the screen")"
+        import -window root "$1-4-about.png"
+        xdotool key w
+      fi
+      ;;
+    2)
+      python3 scripts/xscreensize.py ":$NUM" 1280 720 || note=" (the screen's size could not be changed)!"
+      row "screen to 1280x720" "$(on_area "$WIN" 0 0 1280 720 "the screen")$note"
+      import -window root "$1-4-1280x720.png"
+      python3 scripts/xscreensize.py ":$NUM" "$SW" "$SH" || true
+      ;;
+  esac
 }
 
 for screen in ${SCALE_SCREENS:-1920x1080@2 1366x768@1.5}; do

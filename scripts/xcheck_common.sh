@@ -34,8 +34,13 @@ xcheck_require() {
 # temporary folder; on exit, xcheck_stop.
 xcheck_setup() {
   local e
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target tessivar >/dev/null
+  # One build at a time, when several checks start together.
+  mkdir -p build
+  (
+    flock 9
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build --target tessivar >/dev/null
+  ) 9>build/.xcheck-build.lock
   mkdir -p "$OUT"
   for e in png log "$@"; do rm -f "$OUT"/*."$e"; done
   export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
@@ -175,6 +180,31 @@ steady() {
     sleep 0.1
   done
   echo "$now"
+}
+
+# on_area WINDOW AX AY AW AH: " client x,y wxh frame l,r,t,b" once the frame
+# has lain wholly inside the AW x AH rectangle at AX,AY for 0.4 s (3 s at
+# most), with "!" and the edges it runs over when it never does.
+on_area() {
+  local w=$1 ax=$2 ay=$3 aw=$4 ah=$5 x y width h l r t b over same=0
+  for _ in $(seq 30); do
+    read -r x y width h <<<"$(rect_fields "$w")"
+    read -r l r t b <<<"$(extents "$w")"
+    over=""
+    [ "$((x - l))" -ge "$ax" ] || over+=" left"
+    [ "$((y - t))" -ge "$ay" ] || over+=" top"
+    [ "$((x + width + r))" -le "$((ax + aw))" ] || over+=" right"
+    [ "$((y + h + b))" -le "$((ay + ah))" ] || over+=" bottom"
+    if [ -z "$over" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 4 ] && break
+    else
+      same=0
+    fi
+    sleep 0.1
+  done
+  printf ' %s,%s %sx%s (frame %s,%s,%s,%s)' "$x" "$y" "$width" "$h" "$l" "$r" "$t" "$b"
+  [ -z "$over" ] || printf ' off %s at the%s!' "$6" "$over"
 }
 
 # pixel X Y FILE: the pixel's colour as "r,g,b".

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "projector/link/jvcsocket.h"
 #include "patternwindow/cwindmain.h"
+#include "platform/windowsonmonitors.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "platform/exceptions.h"
 #include "platform/version.h"
@@ -97,6 +98,8 @@ void App::Event_Open()
     appGlobals::initialize();
     vornJVCcomms::initialize();
     lifecycle::step(QStringLiteral("projector module"));
+    // Every window and dialog stays wholly on a monitor.
+    platform::keepWindowsOnMonitors();
     appGlobals::winMain->show();
     lifecycle::step(QStringLiteral("pattern window shown"));
     appGlobals::winAbout->placeBesideOnceShown(appGlobals::winMain);

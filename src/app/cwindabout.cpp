@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/screenfit.h"
 #include "platform/windowmanager.h"
+#include "platform/windowsonmonitors.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -127,11 +128,9 @@ cwindAbout::cwindAbout()
     goingBound_.setSingleShot(true);
     goingBound_.setInterval(kHandOverBoundMs);
     connect(&goingBound_, &QTimer::timeout, this, &cwindAbout::goNow);
-    // The monitors changed: shown, the window fits the monitor it is on now.
-    platform::whenScreensChange(this, [this] {
-        if (isVisible() && !isMinimized())
-            fitToScreen();
-    });
+    // Framed, back from minimised, and when the monitors change: the window
+    // fits the monitor it is on now.
+    platform::setPlaceRule(this, [this] { fitToScreen(); });
 }
 
 void cwindAbout::Layout()
@@ -267,9 +266,6 @@ void cwindAbout::showEvent(QShowEvent *event)
 {
     Event_Open();
     fitToScreen();
-    // Again with the frame as drawn, once the window is framed.
-    if (QWindow *handle = windowHandle())
-        handle->installEventFilter(new OnFirstExpose(this, [this] { fitToScreen(); }));
     QWidget::showEvent(event);
 }
 
@@ -277,12 +273,7 @@ void cwindAbout::showEvent(QShowEvent *event)
 
 QRect cwindAbout::fittedGeometry(const QRect &client, const QMargins &frame, const QRect &area)
 {
-    const int room = area.height() - frame.top() - frame.bottom();
-    const int height = std::max(kShortestHeight, std::min(client.height(), room));
-    const QPoint corner(frame.left(), frame.top());
-    QRect outer(client.topLeft() - corner, QSize(client.width(), height).grownBy(frame));
-    outer.moveTopLeft(platform::keepFrameInArea(outer, area));
-    return QRect(outer.topLeft() + corner, QSize(client.width(), height));
+    return platform::fitFrameInArea(client.marginsAdded(frame), area).marginsRemoved(frame);
 }
 
 QMargins cwindAbout::frameNow() const

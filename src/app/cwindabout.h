@@ -60,22 +60,22 @@ public:
     bool Event_CancelClose(bool appQuitting);
 
     // The window keeps its whole frame on the available area of the monitor
-    // that holds most of it, also when the monitors change. On a
-    // screen too short for it (1280 x 720 under a window manager) it is made
-    // as tall as the screen allows, never below kShortestHeight: the key help
-    // then scrolls in its column and OK sits as far above the bottom as in
-    // the full-size window. Where the design height fits again it comes back.
+    // that holds most of it, also when the monitors change. On a desktop too
+    // small for it (1280 x 720 under a window manager, or any screen at a
+    // large enough scale) it is made as tall (and as wide) as the area
+    // allows: the key help then scrolls in its column and OK sits as far
+    // above the bottom as in the full-size window. Where the design height
+    // fits again it comes back.
     static constexpr int kDesignHeight = 692;
-    static constexpr int kShortestHeight = 520;
     // The client rectangle for a window whose client area would stand at
-    // `client`, with the given frame around it: as tall as asked while the
-    // frame fits the area's height, otherwise as tall as it allows; then
-    // moved the least that keeps the frame on the area (a frame still too
-    // tall keeps its title bar on it).
+    // `client`, with the given frame around it, by the one rule
+    // (platform::fitFrameInArea): moved the least that keeps the frame on
+    // the area, shrunk only where it cannot fit.
     static QRect fittedGeometry(const QRect &client, const QMargins &frame, const QRect &area);
     // Sizes and moves the window to fit the screen as it is now; it runs as
-    // the window shows, again once a window manager has framed it, and
-    // whenever the monitors change while it is shown.
+    // the window shows, and, as its place rule (platform::setPlaceRule),
+    // once a window manager has framed it and whenever the monitors change
+    // while it is shown.
     void fitToScreen();
     // Whether the key help lies in a scrolling column (the window was made
     // shorter than its design), and that column.

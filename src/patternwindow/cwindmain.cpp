@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/screenfit.h"
 #include "platform/windowmanager.h"
+#include "platform/windowsonmonitors.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -89,7 +90,8 @@ cWindMain::cWindMain()
     _CreateControls0();
     AddMenuHandlers();
     Event_Open();
-    platform::whenScreensChange(this, [this] { keepWindowedOnAMonitor(); });
+    // Shown, back from minimised or full screen, and when the screens change.
+    platform::setPlaceRule(this, [this] { keepWindowedOnAMonitor(); });
 }
 
 cWindMain::~cWindMain()
@@ -425,6 +427,7 @@ fullscreenrule::Facts cWindMain::fullScreenFacts() const
     const QWindow *w = windowHandle();
     f.placedWindowed = isVisible() && w && w->isExposed() && !windowState().testFlag(Qt::WindowFullScreen);
     f.managed = platform::fullScreenIsManaged();
+    f.frame = windowedFrame();
     return f;
 }
 
@@ -447,6 +450,11 @@ void cWindMain::switchFullScreen(bool on, bool entering)
     if (step.geometry.isValid())
         if (QWindow *w = windowHandle())
             w->setGeometry(step.geometry);
+    // Windowed again: once a window manager has framed it (a window started
+    // in full screen had no frame to leave room for yet), the whole frame
+    // on its monitor.
+    if (!on)
+        QTimer::singleShot(platform::kScreensSettleMs, this, [this] { keepWindowedOnAMonitor(); });
     if (menuBarReveal_)
         menuBarReveal_->windowChanged();
 }
@@ -462,18 +470,31 @@ void cWindMain::takeFullScreenPlaceAgain()
         switchFullScreen(true, false);
 }
 
+QMargins cWindMain::windowedFrame() const
+{
+    // In full screen a window manager draws no frame: the one it drew
+    // around the windowed window is the one it draws again.
+    if (!windowState().testFlag(Qt::WindowFullScreen))
+        if (const QMargins now = platform::frameExtents(this); !now.isNull())
+            lastFrame_ = now;
+    return lastFrame_;
+}
+
 void cWindMain::keepWindowedOnAMonitor()
 {
     if (fullScreen_ || !isVisible() || isMinimized()
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QMargins frame = platform::frameExtents(this);
-    const QRect outer = geometry().marginsAdded(frame);
+    const QMargins frame = windowedFrame();
+    const QRect client = platform::askedGeometry(this);
+    const QRect outer = client.marginsAdded(frame);
     const QList<platform::Monitor> all = platform::monitors();
-    if (std::any_of(all.begin(), all.end(), [&outer](const platform::Monitor &m) { return m.area.contains(outer); }))
-        return;
-    const QRect kept = fullscreenrule::keptWithin(outer, platform::availableAreaFor(outer)).marginsRemoved(frame);
-    if (kept != geometry())
+    // The minimum follows the monitor the window stands on, so that the
+    // rule can shrink it there.
+    const int on = platform::monitorHolding(outer, all);
+    setMinimumSize(fullscreenrule::windowedMinimum(on < 0 ? QRect() : all.at(on).area, frame));
+    const QRect kept = platform::fitFrameOnAMonitor(outer, all).marginsRemoved(frame);
+    if (kept != client)
         setGeometry(kept);
 }
 

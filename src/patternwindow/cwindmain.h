@@ -178,6 +178,9 @@ public:
     // monitor moves (and shrinks, down to the smallest size, where it is
     // larger) onto the one that holds most of it.
     void keepWindowedOnAMonitor();
+    // The frame a window manager draws around the windowed window (none
+    // without one), remembered from the last time it was windowed.
+    QMargins windowedFrame() const;
     static constexpr int kAfterDialogRecheckMs = 150;
     class DialogScope
     {
@@ -247,6 +250,7 @@ private:
     QPoint mousePos_;
     std::int64_t failedPattern_ = -1;
     QRect windowedGeometry_;
+    mutable QMargins lastFrame_;
     QMetaObject::Connection screenGeometryConnection_;
     bool screenFollowed_ = false;
     patternregistry::DrawInputs lastDrawInputs_;

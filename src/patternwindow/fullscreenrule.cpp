@@ -1,5 +1,7 @@
 #include "patternwindow/fullscreenrule.h"
 
+#include "platform/screenfit.h"
+
 #include <algorithm>
 
 namespace fullscreenrule {
@@ -9,7 +11,7 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
     Step s;
     s.fullScreen = on;
     s.menuBarVisible = !on;
-    s.minimum = on ? QSize(0, 0) : windowedMinimum(facts.area);
+    s.minimum = on ? QSize(0, 0) : windowedMinimum(facts.area, facts.frame);
     if (on) {
         s.windowed = entering && facts.placedWindowed ? facts.geometry : windowed;
         // A window manager that does full screen takes the whole screen and
@@ -21,23 +23,26 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
         // Back to the windowed rectangle, on the screen as it is now: moved
         // onto it, or, when the screen became too small for it, the opening
         // size of this screen.
-        const bool fits = windowed.width() <= facts.area.width() && windowed.height() <= facts.area.height();
-        s.windowed = fits || !facts.area.isValid() ? keptWithin(windowed, facts.area)
-                                                   : centred(openingSize(facts.area.size(), facts.area), facts.area);
+        // The frame counts: its title bar stays on the screen.
+        const QRect room = facts.area.isValid() ? facts.area.marginsRemoved(facts.frame) : facts.area;
+        const bool fits = windowed.width() <= room.width() && windowed.height() <= room.height();
+        s.windowed = fits || !room.isValid() ? keptWithin(windowed, facts.area, facts.frame)
+                                             : centred(openingSize(facts.area.size(), facts.area, facts.frame), room);
         s.geometry = s.windowed;
     }
     return s;
 }
 
-QSize windowedMinimum(const QRect &area)
+QSize windowedMinimum(const QRect &area, const QMargins &frame)
 {
-    return area.isValid() ? kMinimumSize.boundedTo(area.size()) : kMinimumSize;
+    return area.isValid() ? kMinimumSize.boundedTo(area.marginsRemoved(frame).size()) : kMinimumSize;
 }
 
-QSize openingSize(QSize screen, const QRect &area)
+QSize openingSize(QSize screen, const QRect &area, const QMargins &frame)
 {
-    const QSize least = windowedMinimum(area);
-    return QSize(std::max(screen.width() - 120, least.width()), std::max(screen.height() - 80, least.height()));
+    const QSize least = windowedMinimum(area, frame);
+    const QSize size(std::max(screen.width() - 120, least.width()), std::max(screen.height() - 80, least.height()));
+    return area.isValid() ? size.boundedTo(area.marginsRemoved(frame).size()) : size;
 }
 
 QRect centred(QSize size, const QRect &area)
@@ -47,14 +52,11 @@ QRect centred(QSize size, const QRect &area)
     return keptWithin(r, area);
 }
 
-QRect keptWithin(const QRect &r, const QRect &area)
+QRect keptWithin(const QRect &r, const QRect &area) { return platform::fitFrameInArea(r, area); }
+
+QRect keptWithin(const QRect &client, const QRect &area, const QMargins &frame)
 {
-    if (!area.isValid() || !r.isValid())
-        return r;
-    QRect k(r.topLeft(), r.size().boundedTo(area.size()));
-    k.moveLeft(std::clamp(k.left(), area.left(), area.right() + 1 - k.width()));
-    k.moveTop(std::clamp(k.top(), area.top(), area.bottom() + 1 - k.height()));
-    return k;
+    return platform::fitFrameInArea(client.marginsAdded(frame), area).marginsRemoved(frame);
 }
 
 } // namespace fullscreenrule

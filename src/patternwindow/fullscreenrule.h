@@ -5,6 +5,7 @@
 // that ends, a screen that changed size): what the window's menu bar,
 // state and rectangle become, and which windowed rectangle it keeps.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -21,6 +22,9 @@ struct Facts
     bool placedWindowed = false;
     // A window manager puts windows into full screen (and back) itself.
     bool managed = true;
+    // The frame a window manager draws around the windowed window (none
+    // without one): every windowed place leaves room for it on the area.
+    QMargins frame;
 };
 
 // What to do.
@@ -46,16 +50,22 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts);
 
 // The window's smallest size, windowed.
 inline constexpr QSize kMinimumSize(800, 600);
-// The smallest size a windowed window has in a free area: kMinimumSize, but
-// never more than the area (without an area, kMinimumSize).
-QSize windowedMinimum(const QRect &area);
+// The smallest size a windowed window has in a free area with the given
+// frame around it: kMinimumSize, but never more than the area less the
+// frame (without an area, kMinimumSize). The one place the windowed minimum
+// comes from, at the start, out of full screen and when the screens change.
+QSize windowedMinimum(const QRect &area, const QMargins &frame = {});
 // The window's size when it opens on a screen of the given size with the
-// given free area: the screen less 120 x 80, at least the smallest size.
-QSize openingSize(QSize screen, const QRect &area);
+// given free area: the screen less 120 x 80, at least the smallest size,
+// and never more than the area less the frame.
+QSize openingSize(QSize screen, const QRect &area, const QMargins &frame = {});
 // The opening size centred in the free area: where a window that was never
 // on screen windowed comes back to.
 QRect centred(QSize size, const QRect &area);
-// r moved, and shrunk where it is larger, to lie within area.
+// r moved, and shrunk where it is larger, to lie within area (the one rule,
+// platform::fitFrameInArea).
 QRect keptWithin(const QRect &r, const QRect &area);
+// The client rectangle kept within the area with its frame around it.
+QRect keptWithin(const QRect &client, const QRect &area, const QMargins &frame);
 
 } // namespace fullscreenrule

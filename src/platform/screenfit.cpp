@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace platform {
 
@@ -83,25 +82,19 @@ QPoint keepFrameInArea(const QRect &frame, const QRect &area)
                   keepSpanInside(frame.top(), frame.height(), area.top(), area.bottom()));
 }
 
-QPoint keepFrameOnAMonitor(const QRect &frame, const QList<Monitor> &monitors)
+QRect fitFrameInArea(const QRect &frame, const QRect &area)
 {
-    std::optional<QPoint> best;
-    long long bestDistance = std::numeric_limits<long long>::max();
-    for (const Monitor &m : monitors) {
-        const QPoint p = keepFrameInArea(frame, m.area);
-        if (!m.area.contains(QRect(p, frame.size())))
-            continue;
-        const QPoint d = p - frame.topLeft();
-        if (const long long distance = squared(d.x(), d.y()); distance < bestDistance) {
-            best = p;
-            bestDistance = distance;
-        }
-    }
-    if (best)
-        return *best;
-    // Fits on none: kept on the one it stands on as far as it goes.
+    if (!area.isValid())
+        return frame;
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveTopLeft(keepFrameInArea(fitted, area));
+    return fitted;
+}
+
+QRect fitFrameOnAMonitor(const QRect &frame, const QList<Monitor> &monitors)
+{
     const int i = monitorHolding(frame, monitors);
-    return i < 0 ? frame.topLeft() : keepFrameInArea(frame, monitors.at(i).area);
+    return i < 0 ? frame : fitFrameInArea(frame, monitors.at(i).area);
 }
 
 namespace {

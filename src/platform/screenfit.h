@@ -42,11 +42,18 @@ int monitorHolding(const QRect &frame, const QList<Monitor> &monitors);
 // title bar and close box can still be reached.
 QPoint keepFrameInArea(const QRect &frame, const QRect &area);
 
-// The top-left corner at which the frame lies wholly on one monitor's area,
-// moved the least distance from where it stands (where it stands, when it
-// lies on one already). A frame that fits on no monitor goes to the one it
-// stands on, as keepFrameInArea keeps it there.
-QPoint keepFrameOnAMonitor(const QRect &frame, const QList<Monitor> &monitors);
+// The one rule that brings a window back onto a monitor: the frame moved
+// the least onto the given area, shrunk only where it cannot fit there
+// (keeping its top-left corner, so that a shrunk window keeps its title bar
+// and close box where they were as far as the area allows). An area that is
+// not valid leaves the frame as it is.
+QRect fitFrameInArea(const QRect &frame, const QRect &area);
+
+// The same rule on the monitor that holds most of the frame (monitorHolding;
+// of a frame off every monitor, the nearest one): the least move onto it,
+// shrunk only where it cannot fit. A frame wholly on a monitor stays.
+// No monitors: the frame as it is.
+QRect fitFrameOnAMonitor(const QRect &frame, const QList<Monitor> &monitors);
 
 // Runs the action whenever the monitors change: a monitor's size or place,
 // its available area, a monitor added or removed, another main monitor.

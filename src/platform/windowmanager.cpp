@@ -414,11 +414,40 @@ QMargins frameExtents(const QWidget *window)
         if (e.size() != 4)
             return {};
         const qreal dpr = window->devicePixelRatioF();
-        const auto logical = [dpr](std::uint32_t v) { return static_cast<int>(std::lround(v / dpr)); };
+        // Whole units that hold the frame: a window that leaves room for
+        // them leaves room for every pixel of it.
+        const auto logical = [dpr](std::uint32_t v) { return static_cast<int>(std::ceil(v / dpr - 1e-9)); };
         return QMargins(logical(e[0]), logical(e[2]), logical(e[1]), logical(e[3]));
     }
 #endif
     return window->windowHandle()->frameMargins();
 }
 
+
+bool placeKnownToToolkit(const QWidget *window)
+{
+    if (!window || !window->windowHandle())
+        return true;
+#ifdef TESSIVAR_HAVE_XCB
+    if (xcb_connection_t *c = x11Connection()) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        if (!screen)
+            return true;
+        const Reply<xcb_query_pointer_reply_t> pointer(
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
+        constexpr std::uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3
+            | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+        if (pointer && (pointer->mask & buttons))
+            return false;
+        const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(window->winId()), screen->root, 0, 0), nullptr));
+        if (!at)
+            return true;
+        const qreal dpr = window->devicePixelRatioF();
+        const QPoint server(static_cast<int>(std::lround(at->dst_x / dpr)), static_cast<int>(std::lround(at->dst_y / dpr)));
+        return (server - window->geometry().topLeft()).manhattanLength() <= 1;
+    }
+#endif
+    return true;
+}
 } // namespace platform

@@ -80,4 +80,11 @@ void raiseNowAndOnceSettled(QWidget *window, int settleMs);
 // before a manager has framed it.
 QMargins frameExtents(const QWidget *window);
 
+// Whether the toolkit knows where the window stands now, so that a change of
+// its size can be sent without taking it back to an old place: false while
+// a mouse button is held (a window manager may be moving it by its title
+// bar) and while the X server has it elsewhere than the toolkit believes
+// (the news of a move has not come through yet). True off X.
+bool placeKnownToToolkit(const QWidget *window);
+
 } // namespace platform

@@ -91,9 +91,10 @@ void TstSmallScreen::aboutGeometry_data()
                                           << QRect(1280 - 1 - 836, 23, 836, 692);
     QTest::newRow("a panel keeps the top 27 rows") << QRect(QPoint(50, 50), design) << kMetacity
                                                    << QRect(0, 27, 1280, 693) << QRect(50, 62, 836, 658);
-    // Below the shortest the window keeps its title bar on the screen.
-    QTest::newRow("500 rows: never below the shortest") << QRect(QPoint(50, 50), design) << kMetacity
-                                                        << QRect(0, 0, 800, 500) << QRect(0, 35, 836, 520);
+    // Any desktop, however small (here 800 x 500 units, 1200 x 750 at 1.5):
+    // shrunk to the area, its title bar on the screen.
+    QTest::newRow("800 x 500: shrunk to the area") << QRect(QPoint(50, 50), design) << kMetacity
+                                                  << QRect(0, 0, 800, 500) << QRect(0, 35, 800, 465);
 }
 
 void TstSmallScreen::aboutGeometry()

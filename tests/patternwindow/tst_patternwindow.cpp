@@ -2086,7 +2086,9 @@ void TstPatternWindow::dialogsGiveTheWindowBack()
         writeImage(existing, solid(4, 4, qRgb(9, 9, 9)), "jpeg");
         dialogs_.answer = existing;
         QVERIFY(win()->_SaveAsMenuItem_Action());
-        QCOMPARE(QImageReader(existing).size(), win()->mainCanvas()->size());
+        // (Once the window has its full-screen place again: out of full
+        // screen it had the windowed size, which leaves room for a frame.)
+        QTRY_COMPARE(win()->mainCanvas()->size(), QImageReader(existing).size());
     } else {
         QGuiApplication::clipboard()->setMimeData(
             new EncodedPictureMime(QStringLiteral("image/png"), headerOnlyPng(20000, 20000)));

@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QScreen>
 #include <QtTest>
 
 #include "patterns/patternmaker.h"
@@ -8,6 +9,7 @@
 #include "platform/keysholder.h"
 #include "platform/numeric.h"
 #include "platform/randomsource.h"
+#include "platform/screenfit.h"
 #include "platform/version.h"
 
 using namespace platform;
@@ -83,6 +85,84 @@ private slots:
         QFETCH(bool, takes);
         const bool held = facts.focus == platform::XInputFocus::window && focusOurs;
         QCOMPARE(platform::shownWindowTakesTheKeys(held, platform::KeysHolder(holder)), takes);
+    }
+
+    // The one rule that brings a window back onto a monitor, over monitors
+    // side by side (the main one at the left or the right), stacked, and on
+    // scaled desktops (in units: 1920 x 1080 at 2 is 960 x 540, 1366 x 768 at
+    // 1.5 is 911 x 512); the frames are the window manager's (openbox,
+    // metacity) around the client area, or the bare window without one.
+    void frameBackOnAMonitor_data()
+    {
+        using Areas = QList<QRect>;
+        const QRect main(0, 0, 1920, 1080);
+        const QRect right(1920, 0, 1280, 1080);
+        QTest::addColumn<Areas>("areas");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("fitted");
+        QTest::newRow("on a monitor: stays") << Areas{main} << QRect(646, 301, 626, 437) << QRect(646, 301, 626, 437);
+        QTest::newRow("Save As, openbox, 1080 -> 720: up") << Areas{QRect(0, 0, 1280, 720)} << QRect(646, 301, 626, 437)
+                                                            << QRect(646, 283, 626, 437);
+        QTest::newRow("Save As, bare, 768 wide -> 1024: left") << Areas{QRect(0, 0, 1024, 768)}
+                                                                << QRect(578, 254, 624, 412) << QRect(400, 254, 624, 412);
+        QTest::newRow("right monitor removed: onto the left") << Areas{main} << QRect(2100, 300, 626, 437)
+                                                               << QRect(1294, 300, 626, 437);
+        QTest::newRow("main at the right, left one removed") << Areas{QRect(1280, 0, 1920, 1080)}
+                                                              << QRect(100, 300, 626, 437) << QRect(1280, 300, 626, 437);
+        QTest::newRow("across, mostly right: onto the right") << Areas{main, right} << QRect(1800, 100, 626, 437)
+                                                               << QRect(1920, 100, 626, 437);
+        QTest::newRow("across, mostly left: onto the left") << Areas{main, right} << QRect(1500, 100, 626, 437)
+                                                             << QRect(1294, 100, 626, 437);
+        QTest::newRow("off the right of the right: onto it") << Areas{main, right} << QRect(3300, 100, 626, 437)
+                                                              << QRect(2574, 100, 626, 437);
+        // Moved onto the one that holds most of it, not the nearest place
+        // where it fits: shrunk there.
+        QTest::newRow("too wide for the right: shrunk on it") << Areas{main, QRect(1920, 0, 1280, 720)}
+                                                               << QRect(1950, 0, 1000, 800) << QRect(1950, 0, 1000, 720);
+        QTest::newRow("stacked, over the edge: onto the lower") << Areas{main, QRect(0, 1080, 1280, 720)}
+                                                                 << QRect(100, 1000, 626, 437) << QRect(100, 1080, 626, 437);
+        QTest::newRow("stacked, lower removed") << Areas{main} << QRect(100, 1300, 626, 437)
+                                                << QRect(100, 643, 626, 437);
+        QTest::newRow("stacked, above the upper: down") << Areas{QRect(0, 1080, 1280, 720), main}
+                                                        << QRect(100, -20, 1002, 726) << QRect(100, 0, 1002, 726);
+        QTest::newRow("scale 2, taller than 540: shrunk, title kept")
+            << Areas{QRect(0, 0, 960, 540)} << QRect(1, 0, 842, 553) << QRect(1, 0, 842, 540);
+        QTest::newRow("scale 2, 960 x 540 -> 640 x 360") << Areas{QRect(0, 0, 640, 360)} << QRect(60, 0, 842, 540)
+                                                         << QRect(0, 0, 640, 360);
+        QTest::newRow("scale 1.5, 911 x 512: about window") << Areas{QRect(0, 0, 911, 512)}
+                                                            << QRect(110, 23, 838, 714) << QRect(73, 0, 838, 512);
+        QTest::newRow("a panel keeps the top 27 rows") << Areas{QRect(0, 27, 1280, 693)} << QRect(50, 10, 838, 714)
+                                                       << QRect(50, 27, 838, 693);
+        QTest::newRow("no area known: as it is") << Areas{QRect()} << QRect(3300, 100, 626, 437)
+                                                 << QRect(3300, 100, 626, 437);
+        QTest::newRow("no monitors: as it is") << Areas{} << QRect(3300, 100, 626, 437) << QRect(3300, 100, 626, 437);
+    }
+    void frameBackOnAMonitor()
+    {
+        QFETCH(QList<QRect>, areas);
+        QFETCH(QRect, frame);
+        QFETCH(QRect, fitted);
+        QList<platform::Monitor> all;
+        for (const QRect &a : areas)
+            all << platform::Monitor{a, a};
+        QCOMPARE(platform::fitFrameOnAMonitor(frame, all), fitted);
+    }
+
+    // The action runs once the changes that come together are through, and
+    // once more when a window manager has settled.
+    void screenChangesRunTheActionTwice()
+    {
+        QObject owner;
+        int runs = 0;
+        platform::whenScreensChange(&owner, [&runs] { ++runs; });
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        emit screen->geometryChanged(screen->geometry());
+        emit screen->availableGeometryChanged(screen->availableGeometry());
+        QTRY_COMPARE(runs, 1);
+        QTRY_COMPARE(runs, 2);
+        QTest::qWait(2 * platform::kScreensSettleMs);
+        QCOMPARE(runs, 2);
     }
 
     void version() { QCOMPARE(QString(kLongVersion), QString("2024.10.13.01")); }

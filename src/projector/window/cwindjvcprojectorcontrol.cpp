@@ -12,6 +12,7 @@
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/menubarreveal.h"
 #include "platform/screenfit.h"
+#include "platform/windowsonmonitors.h"
 #include "platform/windowmanager.h"
 #include "projector/window/windowcontrols.h"
 #include "projector/window/windowgeometry.h"
@@ -135,6 +136,8 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     platform::whenScreensChange(this, [this] { placeAgain(projectorwindow::Again::ScreensChanged); });
     new EveryEvent(this, [this](QObject *watched, QEvent *event) { altTapEvent(watched, event); });
     platform::whenInputGrabbedAway(this, [this] { m_altAlone = false; });
+    // The window keeps its own place (above), shown or hidden.
+    platform::setPlaceRule(this, {});
     Event_Open();
     lifecycle::step(QStringLiteral("projector window"));
 }
@@ -231,6 +234,27 @@ bool cWindJVCprojectorControl::titleBarShown() const
 
 void cWindJVCprojectorControl::setFoldedHeight(int height)
 {
+    // The new size goes to the window manager with the place the toolkit
+    // knows. While the user drags the window by its title bar (which takes
+    // the keys from it, and so folds it) that place is the one it had
+    // before the drag, and the window would be taken back there: the size
+    // waits until the drag is over and the toolkit has heard of the move
+    // (a second at the most).
+    constexpr int kTriesMs = 50;
+    constexpr int kMostTries = 20;
+    m_foldHeightAsked = height;
+    if (!platform::placeKnownToToolkit(this) && m_foldTries < kMostTries) {
+        if (!m_foldPending) {
+            m_foldPending = true;
+            QTimer::singleShot(kTriesMs, this, [this] {
+                m_foldPending = false;
+                ++m_foldTries;
+                setFoldedHeight(m_foldHeightAsked);
+            });
+        }
+        return;
+    }
+    m_foldTries = 0;
     // A fixed size, so that the folded height is not held at a minimum; what
     // the platform then gives is taken as it is.
     setFixedSize(width(), height);

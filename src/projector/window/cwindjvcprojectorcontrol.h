@@ -439,6 +439,11 @@ private:
     // The frame around the client area, as last seen.
     QMargins m_frame;
     bool m_awaitingFrame = false;
+    // A fold or unfold asked while the toolkit does not know where the
+    // window stands (the user drags it): made once it does.
+    bool m_foldPending = false;
+    int m_foldHeightAsked = 0;
+    int m_foldTries = 0;
 };
 
 namespace projectorwindow {

@@ -65,7 +65,10 @@ QPoint placeAgain(QPoint client, bool programsPlace, Again why, const TopAsked &
     if (why != Again::ScreensChanged)
         return client;
     const QMargins &m = facts.frame;
-    return platform::keepFrameOnAMonitor(unfoldedFrame(client, facts), facts.monitors) + QPoint(m.left(), m.top());
+    // The window's size is its own (its bands): of the one rule only the
+    // move applies.
+    return platform::fitFrameOnAMonitor(unfoldedFrame(client, facts), facts.monitors).topLeft()
+        + QPoint(m.left(), m.top());
 }
 
 int widthForTriangle1(bool value, int triangle1Left, int triangle1Width, int triangle2Left, int triangle2Width)

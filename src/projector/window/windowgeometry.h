@@ -87,8 +87,8 @@ enum class Again {
 // given again from the same asked top on the monitor the window stands on
 // now (placeOnMonitor). A place the user chose stays theirs, partly off the
 // screen too; only once the monitors have changed does a frame that no
-// longer lies wholly on a monitor move, the least distance that puts it on
-// one.
+// longer lies wholly on a monitor move, the least distance onto the monitor
+// that holds most of it (platform::fitFrameOnAMonitor).
 QPoint placeAgain(QPoint client, bool programsPlace, Again why, const TopAsked &asked, const PlaceFacts &facts);
 
 // The width the first triangle asks for: its own band edge when its value is

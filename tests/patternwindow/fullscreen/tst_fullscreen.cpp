@@ -69,6 +69,8 @@ private slots:
     void keptWithin();
     void minimumAndOpening_data();
     void minimumAndOpening();
+    void windowedPlacesLeaveRoomForTheFrame_data();
+    void windowedPlacesLeaveRoomForTheFrame();
 
     void storedFullScreenAtStart();
     void waysInAndOut_data();
@@ -302,6 +304,72 @@ void TstFullScreen::expectState(bool fullScreen, const QRect &windowed)
 void TstFullScreen::choose(const QString &item)
 {
     QVERIFY(MainMenuBar::instance()->choose(item));
+}
+
+// Every windowed place leaves room for the frame a window manager draws:
+// the minimum, the opening size and the place out of full screen. The
+// desktops are in units (1920 x 1080 at 2 is 960 x 540, 1366 x 768 at 1.5 is
+// 911 x 512, at 1.75 780 x 438); the frames are openbox's and metacity's
+// title bars there, and none without a window manager. "back" is where the
+// window comes back out of full screen from the kept `windowed` rectangle
+// (where that no longer fits, the opening size of the free area, centred).
+void TstFullScreen::windowedPlacesLeaveRoomForTheFrame_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("opening");
+    QTest::addColumn<QRect>("windowed");
+    QTest::addColumn<QRect>("back");
+    const QMargins openboxAt2(1, 13, 1, 1);
+    const QMargins metacityAt15(0, 25, 0, 0);
+    QTest::newRow("1920 x 1080 at 1, openbox")
+        << kScreen.size() << kScreen << QMargins(1, 25, 1, 1) << QSize(800, 600) << QSize(1800, 1000) << kOpening
+        << kOpening;
+    QTest::newRow("1920 x 1080, a 60-row panel, openbox")
+        << kScreen.size() << QRect(0, 60, 1920, 1020) << QMargins(1, 25, 1, 1) << QSize(800, 600)
+        << QSize(1800, 994) << kOpening << QRect(60, 112, 1800, 940);
+    QTest::newRow("1920 x 1080 at 2, openbox")
+        << QSize(960, 540) << QRect(0, 0, 960, 540) << openboxAt2 << QSize(800, 526) << QSize(840, 526)
+        << QRect(60, 0, 840, 540) << QRect(60, 13, 840, 526);
+    QTest::newRow("1920 x 1080 at 2, \"f\" twice from a stored full screen")
+        << QSize(960, 540) << QRect(0, 0, 960, 540) << openboxAt2 << QSize(800, 526) << QSize(840, 526)
+        << QRect(120, 0, 840, 540) << QRect(60, 13, 840, 526);
+    QTest::newRow("1366 x 768 at 1.5, metacity")
+        << QSize(911, 512) << QRect(0, 0, 911, 512) << metacityAt15 << QSize(800, 487) << QSize(800, 487)
+        << QRect(0, 0, 800, 512) << QRect(56, 25, 800, 487);
+    QTest::newRow("1366 x 768 at 1.75, openbox")
+        << QSize(780, 438) << QRect(0, 0, 780, 438) << QMargins(1, 14, 1, 1) << QSize(778, 423)
+        << QSize(778, 423) << QRect(0, 0, 780, 438) << QRect(1, 14, 778, 423);
+    QTest::newRow("stacked, the lower monitor, openbox")
+        << QSize(1280, 720) << QRect(0, 1080, 1280, 720) << QMargins(1, 25, 1, 1) << QSize(800, 600)
+        << QSize(1160, 640) << QRect(100, 1085, 1000, 600) << QRect(100, 1105, 1000, 600);
+    QTest::newRow("no window manager, 960 x 540")
+        << QSize(960, 540) << QRect(0, 0, 960, 540) << QMargins() << QSize(800, 540) << QSize(840, 540)
+        << QRect(120, 0, 840, 540) << QRect(120, 0, 840, 540);
+}
+
+void TstFullScreen::windowedPlacesLeaveRoomForTheFrame()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QRect, area);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, opening);
+    QFETCH(QRect, windowed);
+    QFETCH(QRect, back);
+    QCOMPARE(fullscreenrule::windowedMinimum(area, frame), minimum);
+    QCOMPARE(fullscreenrule::openingSize(screen, area, frame), opening);
+    Facts f;
+    f.screen = QRect(area.topLeft(), screen);
+    f.area = area;
+    f.geometry = f.screen;
+    f.frame = frame;
+    const Step out = fullscreenrule::step(false, true, windowed, f);
+    QCOMPARE(out.geometry, back);
+    QCOMPARE(out.minimum, minimum);
+    QVERIFY(area.contains(out.geometry.marginsAdded(frame)));
 }
 
 void TstFullScreen::storedFullScreenAtStart()

@@ -499,6 +499,11 @@ void TstProjectorWindow::staysClearOfTheWindowedMenuBar()
     QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
     QTRY_VERIFY(QGuiApplication::focusWindow() == w()->windowHandle());
     QCOMPARE(w()->geometry().top(), 54);
+    // The place the program gives once the window is framed (here the
+    // platform shifts a window placed before it had a frame).
+    w()->zoneCoordY = 8;
+    w()->moveWindowOutOfWay();
+    QCOMPARE(w()->geometry().top(), 54);
     pattern->setFullScreenState(false);
     QTRY_VERIFY(bar->isVisible());
     const auto frameTop = [this] { return w()->frameGeometry().top(); };
@@ -543,6 +548,9 @@ void TstProjectorWindow::comesBackWhereItStood()
 {
     QFETCH(QString, place);
     QFETCH(int, top);
+    // Over the full-screen pattern (windowed, the places keep clear of its
+    // menu bar).
+    appGlobals::winMain->setFullScreenState(true);
     showActive();
     if (place == QLatin1String("outOfWay")) {
         w()->zoneCoordY = 0;
