@@ -288,6 +288,8 @@ private slots:
     void twoCachesAtScaleOne();
     void hiDPIAtFractionalDeviceSize_data();
     void hiDPIAtFractionalDeviceSize();
+    void hiDPIKeptPerScale_data();
+    void hiDPIKeptPerScale();
     void canvasChartScaledAsThePainterScales_data();
     void canvasChartScaledAsThePainterScales();
     void cacheDrops_data();
@@ -396,6 +398,41 @@ void TstCharts::twoCachesAtScaleOne()
         paintOnCanvas(c, pattern + 1, 1920, 1080, 1.0);
         QCOMPARE(c.renderCount(), 2);
     }
+}
+
+void TstCharts::hiDPIKeptPerScale_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<QSize>("firstPoints");
+    QTest::addColumn<double>("firstDpr");
+    QTest::addColumn<QSize>("points");
+    QTest::addColumn<double>("dpr");
+    // The window moved to a monitor of another scale: the device size is
+    // the same, 2000 x 1200 pixels, but the wedges count other TV lines.
+    QTest::newRow("21 from 2 to 1.25") << 21 << QSize(1000, 600) << 2.0 << QSize(1600, 960) << 1.25;
+    QTest::newRow("21 from 1.25 to 2") << 21 << QSize(1600, 960) << 1.25 << QSize(1000, 600) << 2.0;
+    QTest::newRow("21 from 1 to 2") << 21 << QSize(2000, 1200) << 1.0 << QSize(1000, 600) << 2.0;
+}
+
+void TstCharts::hiDPIKeptPerScale()
+{
+    // The device-size chart is kept for one scale: the same pixels at
+    // another scale are the chart laid out for that scale, not the kept one.
+    QFETCH(int, pattern);
+    QFETCH(QSize, firstPoints);
+    QFETCH(double, firstDpr);
+    QFETCH(QSize, points);
+    QFETCH(double, dpr);
+    Charts charts;
+    cChartFrame &c = charts.of(pattern);
+    const QImage first = paintOnCanvas(c, pattern, firstPoints.width(), firstPoints.height(), firstDpr);
+    const QImage device = paintOnCanvas(c, pattern, points.width(), points.height(), dpr);
+    QCOMPARE(first.size(), device.size());
+    QCOMPARE(c.renderCount(), 2);
+    Charts fresh;
+    const QImage expected = paintOnCanvas(fresh.of(pattern), pattern, points.width(), points.height(), dpr);
+    QVERIFY(checksum(first) != checksum(expected));
+    QCOMPARE(checksum(device), checksum(expected));
 }
 
 void TstCharts::hiDPIAtFractionalDeviceSize_data()
