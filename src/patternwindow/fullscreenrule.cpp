@@ -27,7 +27,9 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
         const QRect room = facts.area.isValid() ? facts.area.marginsRemoved(facts.frame) : facts.area;
         const bool fits = windowed.width() <= room.width() && windowed.height() <= room.height();
         s.windowed = fits || !room.isValid() ? keptWithin(windowed, facts.area, facts.frame)
-                                             : centred(openingSize(facts.area.size(), facts.area, facts.frame), room);
+                                             : keptWithin(centred(openingSize(facts.area.size(), facts.area, facts.frame),
+                                                                  facts.area),
+                                                          facts.area, facts.frame);
         s.geometry = s.windowed;
     }
     return s;

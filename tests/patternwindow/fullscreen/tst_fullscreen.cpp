@@ -329,7 +329,12 @@ void TstFullScreen::windowedPlacesLeaveRoomForTheFrame_data()
         << kOpening;
     QTest::newRow("1920 x 1080, a 60-row panel, openbox")
         << kScreen.size() << QRect(0, 60, 1920, 1020) << QMargins(1, 25, 1, 1) << QSize(800, 600)
-        << QSize(1800, 994) << kOpening << QRect(60, 112, 1800, 940);
+        << QSize(1800, 994) << kOpening << QRect(60, 100, 1800, 940);
+    // The screen shrank while full screen: the opening place of the smaller
+    // screen, centred as ever, where its frame fits.
+    QTest::newRow("shrunk to 1280 x 720, openbox")
+        << QSize(1280, 720) << QRect(0, 0, 1280, 720) << QMargins(1, 25, 1, 1) << QSize(800, 600)
+        << QSize(1160, 640) << kOpening << QRect(60, 40, 1160, 640);
     QTest::newRow("1920 x 1080 at 2, openbox")
         << QSize(960, 540) << QRect(0, 0, 960, 540) << openboxAt2 << QSize(800, 526) << QSize(840, 526)
         << QRect(60, 0, 840, 540) << QRect(60, 13, 840, 526);
