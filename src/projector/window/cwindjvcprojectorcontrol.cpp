@@ -134,7 +134,7 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *, QWidget *now) { focusWidgetChanged(now); });
     platform::whenScreensChange(this, [this] { placeAgain(projectorwindow::Again::ScreensChanged); });
-    new EveryEvent(this, [this](QObject *watched, QEvent *event) { altTapEvent(watched, event); });
+    m_altTapWatch = new EveryEvent(this, [this](QObject *watched, QEvent *event) { altTapEvent(watched, event); });
     platform::whenInputGrabbedAway(this, [this] { m_altAlone = false; });
     // The window keeps its own place (above), shown or hidden.
     platform::setPlaceRule(this, {});
@@ -144,6 +144,8 @@ cWindJVCprojectorControl::cWindJVCprojectorControl(QWidget *parent) : QWidget(pa
 
 cWindJVCprojectorControl::~cWindJVCprojectorControl()
 {
+    delete m_altTapWatch;
+    m_altTapWatch = nullptr;
     // The controls go after this, and the focus moves as they go: the
     // application's focus reports must no longer reach this window.
     disconnect(qApp, nullptr, this, nullptr);

@@ -418,6 +418,9 @@ private:
 
     // Alt pressed with nothing else since: let go, it opens the menus.
     bool m_altAlone = false;
+    // The program-wide watch that feeds altTapEvent; it goes first when the
+    // window goes, so that no event reaches a window half torn down.
+    QObject *m_altTapWatch = nullptr;
     bool m_arrowKeySelectZoneMode = true;
     bool textAndButtonSizesFixed = false;
     QList<QObject *> m_controls;
