@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks on a real X server that the pattern window fits a scaled desktop:
 # the program started with QT_SCALE_FACTOR=2 on a 1920 x 1080 screen (960 x
-# 540 units, shorter than the windowed minimum of 600) and with 1.5 on a
-# 1366 x 768 screen (911 x 512 units), under openbox, metacity and no window
+# 540 units, shorter than the windowed minimum of 600), with 1.5 on a
+# 1366 x 768 screen (910.67 x 512 units) and with 1.75 on the same screen
+# (780.57 x 438.86 units: not whole), under openbox, metacity and no window
 # manager, started windowed and with full screen stored in the settings.
 # Everything is driven with real key presses (xdotool) and measured from X
 # (xwininfo), never from the program.
@@ -19,8 +20,7 @@
 #     whole frame on the new screen within 3 s;
 # in full screen the window must be exactly the screen's rectangle, and the
 # screen's corner pixels the pattern's (the white field, "w"); windowed, its
-# whole frame (the title bar too) must lie on the screen (under openbox and
-# with none; under metacity it is only measured).
+# whole frame (the title bar too) must lie on the screen.
 # Screenshots go to screenshots/scale/.
 #
 # Usage: scripts/scale_check.sh [display-number] [openbox|metacity|none ...]
@@ -72,12 +72,7 @@ measure() {
     [ "$first" = "255,255,255" ] && [ "$last" = "255,255,255" ] || text+=" not the pattern in the corners!"
   else
     # Windowed, the whole frame (its title bar too) lies on the screen.
-    # (Under metacity it is measured only: at 1.5 it keeps its own height.)
-    if [ "$MANAGER" = metacity ]; then
-      text+=", frame:$(on_area "$WIN" 0 0 "$SW" "$SH" "the screen" | tr -d '!') (not checked)"
-    else
-      text+=", frame:$(on_area "$WIN" 0 0 "$SW" "$SH" "the screen")"
-    fi
+    text+=", frame:$(on_area "$WIN" 0 0 "$SW" "$SH" "the screen")"
   fi
   echo "$text"
 }
@@ -134,7 +129,7 @@ extra_rows() {
   esac
 }
 
-for screen in ${SCALE_SCREENS:-1920x1080@2 1366x768@1.5}; do
+for screen in ${SCALE_SCREENS:-1920x1080@2 1366x768@1.5 1366x768@1.75}; do
   size=${screen%@*}
   SCALE=${screen#*@}
   SW=${size%x*}

@@ -146,14 +146,14 @@ void cWindMain::Event_Open()
     QRect area;
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         screen = s->size();
-        area = s->availableGeometry();
+        area = platform::areaOf(s);
     }
-    setMinimumSize(fullscreenrule::windowedMinimum(area));
+    setMinimumSize(fullscreenrule::windowedMinimum(area, {}, devicePixelRatioF()));
     resize(fullscreenrule::openingSize(screen, area));
     // Until the window has been on screen windowed, leaving full screen
     // brings it back at this size, centred on the screen.
     if (const QScreen *s = QGuiApplication::primaryScreen())
-        windowedGeometry_ = fullscreenrule::centred(size(), s->availableGeometry());
+        windowedGeometry_ = fullscreenrule::centred(size(), platform::areaOf(s));
 
     frametimer_ = std::make_unique<cFrameTimer>();
     frametimer_->setSingleShot(false);
@@ -421,13 +421,14 @@ fullscreenrule::Facts cWindMain::fullScreenFacts() const
     fullscreenrule::Facts f;
     if (const QScreen *s = screen()) {
         f.screen = s->geometry();
-        f.area = s->availableGeometry();
+        f.area = platform::areaOf(s);
     }
     f.geometry = geometry();
     const QWindow *w = windowHandle();
     f.placedWindowed = isVisible() && w && w->isExposed() && !windowState().testFlag(Qt::WindowFullScreen);
     f.managed = platform::fullScreenIsManaged();
     f.frame = windowedFrame();
+    f.ratio = devicePixelRatioF();
     return f;
 }
 
@@ -482,17 +483,21 @@ QMargins cWindMain::windowedFrame() const
 
 void cWindMain::keepWindowedOnAMonitor()
 {
-    if (fullScreen_ || !isVisible() || isMinimized()
-        || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (fullScreen_ || !isVisible() || isMinimized() || windowState().testFlag(Qt::WindowFullScreen))
         return;
     const QMargins frame = windowedFrame();
     const QRect client = platform::askedGeometry(this);
     const QRect outer = client.marginsAdded(frame);
     const QList<platform::Monitor> all = platform::monitors();
     // The minimum follows the monitor the window stands on, so that the
-    // rule can shrink it there.
+    // rule can shrink it there. A maximised window gets it too: a window
+    // manager that maximises a window opening as large as the screen (as
+    // metacity does) fits it under its title bar only once the minimum
+    // leaves room for the frame; its place is the manager's.
     const int on = platform::monitorHolding(outer, all);
-    setMinimumSize(fullscreenrule::windowedMinimum(on < 0 ? QRect() : all.at(on).area, frame));
+    setMinimumSize(fullscreenrule::windowedMinimum(on < 0 ? QRect() : all.at(on).area, frame, devicePixelRatioF()));
+    if (windowState().testFlag(Qt::WindowMaximized))
+        return;
     const QRect kept = platform::fitFrameOnAMonitor(outer, all).marginsRemoved(frame);
     if (kept != client)
         setGeometry(kept);

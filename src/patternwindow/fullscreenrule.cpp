@@ -3,6 +3,7 @@
 #include "platform/screenfit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace fullscreenrule {
 
@@ -11,7 +12,7 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
     Step s;
     s.fullScreen = on;
     s.menuBarVisible = !on;
-    s.minimum = on ? QSize(0, 0) : windowedMinimum(facts.area, facts.frame);
+    s.minimum = on ? QSize(0, 0) : windowedMinimum(facts.area, facts.frame, facts.ratio);
     if (on) {
         s.windowed = entering && facts.placedWindowed ? facts.geometry : windowed;
         // A window manager that does full screen takes the whole screen and
@@ -35,9 +36,32 @@ Step step(bool on, bool entering, const QRect &windowed, const Facts &facts)
     return s;
 }
 
-QSize windowedMinimum(const QRect &area, const QMargins &frame)
+namespace {
+// The largest length of at most `wanted` units whose device size, rounded
+// up to the window manager's step, stays within `room` units' worth of
+// device pixels.
+int heldByStep(int wanted, int room, qreal ratio)
 {
-    return area.isValid() ? kMinimumSize.boundedTo(area.marginsRemoved(frame).size()) : kMinimumSize;
+    const int step = std::max(1, qRound(ratio));
+    const auto limit = static_cast<int>(std::floor(room * ratio + 1e-9));
+    int units = std::min(wanted, room);
+    while (units > 0) {
+        const int device = qRound(units * ratio);
+        if ((device + step - 1) / step * step <= limit)
+            break;
+        --units;
+    }
+    return units;
+}
+} // namespace
+
+QSize windowedMinimum(const QRect &area, const QMargins &frame, qreal ratio)
+{
+    if (!area.isValid())
+        return kMinimumSize;
+    const QSize room = area.marginsRemoved(frame).size();
+    return QSize(heldByStep(kMinimumSize.width(), room.width(), ratio),
+                 heldByStep(kMinimumSize.height(), room.height(), ratio));
 }
 
 QSize openingSize(QSize screen, const QRect &area, const QMargins &frame)

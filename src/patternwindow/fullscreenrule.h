@@ -25,6 +25,8 @@ struct Facts
     // The frame a window manager draws around the windowed window (none
     // without one): every windowed place leaves room for it on the area.
     QMargins frame;
+    // Device pixels to a unit on the window's screen.
+    qreal ratio = 1;
 };
 
 // What to do.
@@ -54,7 +56,11 @@ inline constexpr QSize kMinimumSize(800, 600);
 // frame around it: kMinimumSize, but never more than the area less the
 // frame (without an area, kMinimumSize). The one place the windowed minimum
 // comes from, at the start, out of full screen and when the screens change.
-QSize windowedMinimum(const QRect &area, const QMargins &frame = {});
+// At a fractional ratio the toolkit tells the window manager to size the
+// window in steps of round(ratio) device pixels, and a manager that honours
+// them rounds the minimum up to the next step: the minimum is then as much
+// smaller as keeps that rounded size within the area less the frame.
+QSize windowedMinimum(const QRect &area, const QMargins &frame = {}, qreal ratio = 1);
 // The window's size when it opens on a screen of the given size with the
 // given free area: the screen less 120 x 80, at least the smallest size,
 // and never more than the area less the frame.

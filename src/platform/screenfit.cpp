@@ -6,19 +6,39 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform {
+
+QRect wholeUnitsWithin(const QRect &area, qreal ratio)
+{
+    if (!area.isValid() || ratio <= 0 || ratio == std::floor(ratio))
+        return area;
+    // Qt rounds a screen's device length to the nearest unit, so the device
+    // length n lies between (n - 0.5) and (n + 0.5) units: of those device
+    // pixels, the fewest that round to n, the whole units they hold.
+    const auto inner = [ratio](int units) {
+        const auto device = static_cast<int>(std::ceil((units - 0.5) * ratio - 1e-9));
+        return std::min(units, static_cast<int>(std::floor(device / ratio + 1e-9)));
+    };
+    return QRect(area.topLeft(), QSize(inner(area.width()), inner(area.height())));
+}
+
+QRect areaOf(const QScreen *screen)
+{
+    return screen ? wholeUnitsWithin(screen->availableGeometry(), screen->devicePixelRatio()) : QRect();
+}
 
 QList<Monitor> monitors()
 {
     QList<Monitor> all;
     const QScreen *main = QGuiApplication::primaryScreen();
     if (main)
-        all << Monitor{main->geometry(), main->availableGeometry()};
+        all << Monitor{main->geometry(), areaOf(main)};
     for (const QScreen *s : QGuiApplication::screens())
         if (s != main)
-            all << Monitor{s->geometry(), s->availableGeometry()};
+            all << Monitor{s->geometry(), areaOf(s)};
     if (all.isEmpty())
         all << Monitor{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
     return all;

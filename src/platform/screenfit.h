@@ -10,16 +10,27 @@
 #include <functional>
 
 class QObject;
+class QScreen;
 
 namespace platform {
 
 // One monitor: its rectangle on the desktop, and the part of it free for
-// windows (without the rows a desktop keeps for its panels).
+// windows (without the rows a desktop keeps for its panels), in units that
+// lie wholly on it (wholeUnitsWithin).
 struct Monitor
 {
     QRect screen;
     QRect area;
 };
+
+// The part of a screen's rectangle in units (as Qt gives it, each length
+// rounded to whole units) that whole units cover within its device pixels:
+// at a fractional ratio a 1366-pixel screen at 1.75 is 781 units, of which
+// 780 lie wholly on it. The same rectangle at a whole ratio.
+QRect wholeUnitsWithin(const QRect &area, qreal ratio);
+
+// A screen's available area in whole units within its pixels (above).
+QRect areaOf(const QScreen *screen);
 
 // Every monitor, the main one first (one 1920 x 1080 monitor where the
 // platform knows none).

@@ -148,6 +148,30 @@ private slots:
         QCOMPARE(platform::fitFrameOnAMonitor(frame, all), fitted);
     }
 
+    // A screen whose pixels are not a whole number of units: Qt rounds its
+    // length to the nearest unit, a window as long as that runs a pixel off
+    // (1366 pixels at 1.75 are 781 units; 781 units are 1367 pixels).
+    void wholeUnitsWithin_data()
+    {
+        QTest::addColumn<QRect>("units");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("within");
+        QTest::newRow("1366 x 768 at 1.75") << QRect(0, 0, 781, 439) << 1.75 << QRect(0, 0, 780, 438);
+        QTest::newRow("1366 x 768 at 1.5") << QRect(0, 0, 911, 512) << 1.5 << QRect(0, 0, 910, 512);
+        QTest::newRow("1920 x 1080 at 1.5: whole") << QRect(0, 0, 1280, 720) << 1.5 << QRect(0, 0, 1280, 720);
+        QTest::newRow("1920 x 1080 at 1.25: whole") << QRect(0, 0, 1536, 864) << 1.25 << QRect(0, 0, 1536, 864);
+        QTest::newRow("a panel's rows off, at 1.5") << QRect(0, 18, 911, 494) << 1.5 << QRect(0, 18, 910, 494);
+        QTest::newRow("at 2: as it is") << QRect(0, 0, 960, 540) << 2.0 << QRect(0, 0, 960, 540);
+        QTest::newRow("at 1: as it is") << QRect(1920, 0, 1366, 768) << 1.0 << QRect(1920, 0, 1366, 768);
+    }
+    void wholeUnitsWithin()
+    {
+        QFETCH(QRect, units);
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, within);
+        QCOMPARE(platform::wholeUnitsWithin(units, ratio), within);
+    }
+
     // The action runs once the changes that come together are through, and
     // once more when a window manager has settled.
     void screenChangesRunTheActionTwice()

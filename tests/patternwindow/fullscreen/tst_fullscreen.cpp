@@ -71,6 +71,8 @@ private slots:
     void minimumAndOpening();
     void windowedPlacesLeaveRoomForTheFrame_data();
     void windowedPlacesLeaveRoomForTheFrame();
+    void minimumKeepsRoomForTheManagersStep_data();
+    void minimumKeepsRoomForTheManagersStep();
 
     void storedFullScreenAtStart();
     void waysInAndOut_data();
@@ -375,6 +377,51 @@ void TstFullScreen::windowedPlacesLeaveRoomForTheFrame()
     QCOMPARE(out.geometry, back);
     QCOMPARE(out.minimum, minimum);
     QVERIFY(area.contains(out.geometry.marginsAdded(frame)));
+}
+
+// At a fractional scale the window manager is told to size the window in
+// steps of round(scale) device pixels; metacity rounds the minimum up to the
+// next step (at 1.5 on 1366 x 768 a minimum of 731 rows became 734, and the
+// frame ran to row 772).
+void TstFullScreen::minimumKeepsRoomForTheManagersStep_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("minimum");
+    QTest::newRow("1366 x 768 at 1.5, metacity")
+        << QRect(0, 0, 911, 512) << QMargins(0, 25, 0, 0) << 1.5 << QSize(800, 486);
+    QTest::newRow("1280 x 720 at 1.5, metacity")
+        << QRect(0, 0, 853, 480) << QMargins(0, 25, 0, 0) << 1.5 << QSize(800, 454);
+    QTest::newRow("1366 x 768 at 1.75, openbox")
+        << QRect(0, 0, 780, 438) << QMargins(1, 14, 1, 1) << 1.75 << QSize(777, 423);
+    QTest::newRow("1920 x 1080 at 2, openbox")
+        << QRect(0, 0, 960, 540) << QMargins(1, 13, 1, 1) << 2.0 << QSize(800, 526);
+    QTest::newRow("1920 x 1080 at 1.25, room to spare")
+        << QRect(0, 0, 1536, 864) << QMargins(1, 20, 1, 1) << 1.25 << QSize(800, 600);
+    QTest::newRow("640 x 480 at 1")
+        << QRect(0, 0, 640, 480) << QMargins(1, 25, 1, 1) << 1.0 << QSize(638, 454);
+}
+
+void TstFullScreen::minimumKeepsRoomForTheManagersStep()
+{
+    QFETCH(QRect, area);
+    QFETCH(QMargins, frame);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, minimum);
+    QCOMPARE(fullscreenrule::windowedMinimum(area, frame, ratio), minimum);
+    Facts f;
+    f.screen = area;
+    f.area = area;
+    f.geometry = area;
+    f.frame = frame;
+    f.ratio = ratio;
+    QCOMPARE(fullscreenrule::step(false, true, QRect(), f).minimum, minimum);
+    // In device pixels, rounded up to the step, with the frame: on the area.
+    const int step = std::max(1, qRound(ratio));
+    const auto device = [ratio, step](int units) { return (qRound(units * ratio) + step - 1) / step * step; };
+    QVERIFY(device(minimum.width()) + qRound((frame.left() + frame.right()) * ratio) <= qRound(area.width() * ratio) + 1);
+    QVERIFY(device(minimum.height()) + qRound((frame.top() + frame.bottom()) * ratio) <= qRound(area.height() * ratio) + 1);
 }
 
 void TstFullScreen::storedFullScreenAtStart()
