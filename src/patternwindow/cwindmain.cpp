@@ -146,14 +146,14 @@ void cWindMain::Event_Open()
     QRect area;
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         screen = s->size();
-        area = platform::areaOf(s);
+        area = s->availableGeometry();
     }
     setMinimumSize(fullscreenrule::windowedMinimum(area, {}, devicePixelRatioF()));
     resize(fullscreenrule::openingSize(screen, area));
     // Until the window has been on screen windowed, leaving full screen
     // brings it back at this size, centred on the screen.
     if (const QScreen *s = QGuiApplication::primaryScreen())
-        windowedGeometry_ = fullscreenrule::centred(size(), platform::areaOf(s));
+        windowedGeometry_ = fullscreenrule::centred(size(), s->availableGeometry());
 
     frametimer_ = std::make_unique<cFrameTimer>();
     frametimer_->setSingleShot(false);
@@ -421,7 +421,7 @@ fullscreenrule::Facts cWindMain::fullScreenFacts() const
     fullscreenrule::Facts f;
     if (const QScreen *s = screen()) {
         f.screen = s->geometry();
-        f.area = platform::areaOf(s);
+        f.area = s->availableGeometry();
     }
     f.geometry = geometry();
     const QWindow *w = windowHandle();
