@@ -854,18 +854,22 @@ row_less_greater() {
   settle "$WIN" >/dev/null
   pattern_keys || true
   xdotool key grave
-  sleep 0.3
+  title_starts "Window Gray" || true
+  local gray
+  gray=$(name "$WIN")
   xdotool key Right
-  sleep 0.4
+  # Each key's pattern waited for (5 s at most), not a fixed pause: on a
+  # busy machine a title read 0.4 s after the key was still the one before.
+  for _ in $(seq 50); do [ "$(name "$WIN")" != "$gray" ] && break; sleep 0.1; done
   right=$(name "$WIN")
   LINE+=" Right: \"$right\""
   xdotool key greater
   if title_starts "Luma Step Chart"; then LINE+=", >: Luma Step Chart"; else LINE+=", >: \"$(name "$WIN")\"!"; fi
   xdotool key less
-  sleep 0.4
+  for _ in $(seq 50); do [ "$(name "$WIN")" = "$right" ] && break; sleep 0.1; done
   after=$(name "$WIN")
   LINE+=", <: \"$after\""
-  [ "$after" = "$right" ] || LINE+="!"
+  [ "$after" = "$right" ] && [ "$right" != "$gray" ] || LINE+="!"
 }
 
 # other-program: no window manager only. Another program's window (xev)
