@@ -1059,6 +1059,11 @@ row_control_list() {
   shown=$(rect "$CTL")
   x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
   [[ $shown == *" 1664x"* ]] || LINE+=" (not 1664 wide)!"
+  # A still pattern behind (the one shown first, and the hatch, change
+  # their colours as they run).
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  xdotool key g
+  title_starts "Shape Grid" || LINE+=" g gave \"$(name "$WIN")\"!"
   title=$(name "$WIN")
   CTITLE=$(name "$CTL")
   sum=$(settings_sum)
@@ -1086,8 +1091,8 @@ row_control_list() {
   xdotool key Tab
   xdotool type --delay 60 ATT
   sleep 0.4
+  before="$OUT/$MANAGER-control-list-3-new-row.png"
   list_shot "$before"
-  import -window root "$OUT/$MANAGER-control-list-3-new-row.png"
   xdotool key shift+Tab
   list_kept "new row, Shift+Tab from its last cell" "$before" "$title" "$sum" 4-shift-tab
   xdotool key --delay 150 k Up grave
