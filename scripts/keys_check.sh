@@ -1042,8 +1042,9 @@ list_kept() {
 # on the zone map would leave select mode and nudge a zone (and upload it):
 # nothing outside the list changes on the screen (the map, the log, the
 # fields, the pattern and both titles), and no settings are written. Then
-# Down adds a row with its name cell open: "Attic", Tab, "pw", Tab,
-# "127.0.0.1", Tab, "ATT" (its last text cell), Shift+Tab: nothing is
+# in the row's last cell (double-clicked) Down adds a row with its name
+# cell open: "Attic", Tab, "pw", Tab,
+# "127.0.0.1", then in its last cell (double-clicked) "ATT", Shift+Tab: nothing is
 # chosen (a choice retitles the control window, fills the name field and
 # saves the settings); "k", Up and "`" after it stay in the list too.
 row_control_list() {
@@ -1080,7 +1081,12 @@ row_control_list() {
   import -window root "$OUT/$MANAGER-control-list-1-two-tabs.png"
   xdotool key --delay 150 k Up
   list_kept "Tab, Tab, k, Up" "$before" "$title" "$sum" 2-k-up
-  # A new row from the keyboard: Down on the last row.
+  # A new row from the keyboard: Down on the last row (its last cell
+  # double-clicked first, so that this part holds whatever the first did).
+  xdotool mousemove "$((x + 1068 + 515))" "$((y + 20 + 40))" click --repeat 2 --delay 80 1
+  sleep 0.4
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  sleep 0.3
   xdotool key Down
   sleep 0.4
   xdotool type --delay 60 Attic
@@ -1088,7 +1094,10 @@ row_control_list() {
   xdotool type --delay 60 pw
   xdotool key Tab
   xdotool type --delay 60 127.0.0.1
-  xdotool key Tab
+  # Its last cell, double-clicked (where the Tab has put the editing).
+  xdotool mousemove "$((x + 1068 + 515))" "$((y + 20 + 40 + 30))" click --repeat 2 --delay 80 1
+  sleep 0.4
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
   xdotool type --delay 60 ATT
   sleep 0.4
   before="$OUT/$MANAGER-control-list-3-new-row.png"
