@@ -48,6 +48,13 @@
 #                    again leave the pattern (the field keeps the keys; in
 #                    the name field "k" and Up too, which would nudge a
 #                    zone); Tabs past the last field, then "g" switches it.
+#   control-list     the control window at full width, its projectors list
+#                    from the keyboard: in a row's name cell Tab, Tab, "k"
+#                    and Up, then Down (a new row), its cells typed, and
+#                    Shift+Tab from its last cell, "k", Up and "`": nothing
+#                    outside the list changes on the screen (zone map, log,
+#                    fields, pattern, titles), no projector is chosen and
+#                    no settings are written.
 #   alt-windowed     windowed: a tapped Alt changes what the screen shows (a
 #                    menu title marked); after Escape, Right steps the
 #                    pattern.
@@ -994,6 +1001,113 @@ row_alt_drag() {
   fi
 }
 
+# ---- the projectors list from the keyboard ---------------------------------------
+
+# list_shot FILE: a root screenshot with the control window's projectors
+# list blacked out (its cells change with the typing, nothing else may).
+list_shot() {
+  local x y
+  read -r x y _ _ < <(rect_fields "$CTL")
+  import -window root "$1.full.png"
+  # The list: 585 x 244 at (1068, 20) in the window, 2 pixels more around.
+  convert "$1.full.png" -fill black \
+    -draw "rectangle $((x + 1066)),$((y + 18)) $((x + 1655)),$((y + 266))" "$1"
+}
+
+# settings_sum: the settings file's checksum, or "none".
+settings_sum() {
+  local f="$HOME_NOW/.config/Tessivar Settings.xml"
+  if [ -f "$f" ]; then md5sum <"$f" | cut -d' ' -f1; else echo none; fi
+}
+
+# list_kept WHAT BEFORE-SHOT TITLE SETTINGS: after the keys, the screen
+# outside the list (both windows, the control window's map, log, fields and
+# title), the pattern window's title and the settings file are as they
+# were; adds what differs to LINE.
+list_kept() {
+  local what=$1 before=$2 title=$3 sum=$4 after="$OUT/$MANAGER-control-list-$5.png" n
+  sleep 0.6
+  list_shot "$after"
+  n=$(differ "$before" "$after")
+  if [ "$n" = 0 ]; then LINE+=" $what: nothing outside the list changed"; else LINE+=" $what: $n pixels outside the list changed!"; fi
+  [ "$(name "$WIN")" = "$title" ] || LINE+=" (the pattern became \"$(name "$WIN")\")!"
+  [ "$(name "$CTL")" = "$CTITLE" ] || LINE+=" (the control window's title became \"$(name "$CTL")\")!"
+  [ "$(settings_sum)" = "$sum" ] || LINE+=" (the settings were written)!"
+  [ "$(active)" = "$CTL" ] || LINE+=" (keys at $(who "$(active)"))!"
+}
+
+# control-list: the control window at full width and its projectors list
+# used from the keyboard alone. A double click on the first row's name
+# cell, Tab (Password), Tab (the column after it), then "k" and Up, which
+# on the zone map would leave select mode and nudge a zone (and upload it):
+# nothing outside the list changes on the screen (the map, the log, the
+# fields, the pattern and both titles), and no settings are written. Then
+# in the row's last cell (double-clicked) Down adds a row with its name
+# cell open: "Attic", Tab, "pw", Tab,
+# "127.0.0.1", then in its last cell (double-clicked) "ATT", Shift+Tab: nothing is
+# chosen (a choice retitles the control window, fills the name field and
+# saves the settings); "k", Up and "`" after it stay in the list too.
+row_control_list() {
+  local shown x y title sum before
+  launch_control control-list || return 0
+  sleep 0.3
+  shown=$(rect "$CTL")
+  x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
+  xdotool mousemove "$((x + 424))" "$((y + 311))" click 1
+  sleep 0.4
+  xdotool mousemove "$((x + 1049))" "$((y + 311))" click 1
+  sleep 0.4
+  shown=$(rect "$CTL")
+  x=${shown%%,*}; y=${shown#*,}; y=${y%% *}
+  [[ $shown == *" 1664x"* ]] || LINE+=" (not 1664 wide)!"
+  # A still pattern behind (the one shown first, and the hatch, change
+  # their colours as they run).
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  xdotool key g
+  title_starts "Shape Grid" || LINE+=" g gave \"$(name "$WIN")\"!"
+  title=$(name "$WIN")
+  CTITLE=$(name "$CTL")
+  sum=$(settings_sum)
+  # The first row's name cell: the second column (58 to 175 of the list),
+  # the first row under the heading.
+  xdotool mousemove "$((x + 1068 + 115))" "$((y + 20 + 40))" click --repeat 2 --delay 80 1
+  sleep 0.4
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  sleep 0.6
+  before="$OUT/$MANAGER-control-list-0-editing.png"
+  list_shot "$before"
+  xdotool key --delay 150 Tab Tab
+  sleep 0.3
+  import -window root "$OUT/$MANAGER-control-list-1-two-tabs.png"
+  xdotool key --delay 150 k Up
+  list_kept "Tab, Tab, k, Up" "$before" "$title" "$sum" 2-k-up
+  # A new row from the keyboard: Down on the last row (its last cell
+  # double-clicked first, so that this part holds whatever the first did).
+  xdotool mousemove "$((x + 1068 + 515))" "$((y + 20 + 40))" click --repeat 2 --delay 80 1
+  sleep 0.4
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  sleep 0.3
+  xdotool key Down
+  sleep 0.4
+  xdotool type --delay 60 Attic
+  xdotool key Tab
+  xdotool type --delay 60 pw
+  xdotool key Tab
+  xdotool type --delay 60 127.0.0.1
+  # Its last cell, double-clicked (where the Tab has put the editing).
+  xdotool mousemove "$((x + 1068 + 515))" "$((y + 20 + 40 + 30))" click --repeat 2 --delay 80 1
+  sleep 0.4
+  xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+  xdotool type --delay 60 ATT
+  sleep 0.4
+  before="$OUT/$MANAGER-control-list-3-new-row.png"
+  list_shot "$before"
+  xdotool key shift+Tab
+  list_kept "new row, Shift+Tab from its last cell" "$before" "$title" "$sum" 4-shift-tab
+  xdotool key --delay 150 k Up grave
+  list_kept "then k, Up and \`" "$before" "$title" "$sum" 5-k-up-grave
+}
+
 # ---- one manager ---------------------------------------------------------------
 
 run_row() {
@@ -1010,6 +1124,7 @@ run_row() {
     other-program) row_other_program ;;
     alt-windowed) row_alt_windowed ;;
     alt-drag) row_alt_drag ;;
+    control-list) row_control_list ;;
     *) LINE+=" unknown row!" ;;
   esac
   stop_spy
@@ -1030,7 +1145,7 @@ for MANAGER in "${MANAGERS[@]}"; do
     CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_OTHER
     ABOUT_ROUNDS=$ABOUT_ROUNDS_OTHER
   fi
-  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-menus less-greater alt-windowed alt-drag}; do
+  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-list control-menus less-greater alt-windowed alt-drag}; do
     { [ "$row" != no-wm ] && [ "$row" != other-program ]; } || [ "$MANAGER" = none ] || continue
     run_row "$row"
   done

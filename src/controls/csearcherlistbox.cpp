@@ -115,6 +115,16 @@ protected:
             option->text = m_list->shownText(index.row(), index.column());
     }
 
+    // A check-box cell changes only by a click: Space typed while the list
+    // holds the keys (its current cell a check box) leaves it as it is.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            return false;
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
@@ -172,25 +182,31 @@ bool cSearcherListbox::Event_CellKeyDown(int row, int column, const QString &key
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool command = modifiers & Qt::ControlModifier;
     if (key == QString(kTab)) {
-        EditCell(row, column < ColumnCount() - 1 ? column + 1 : 0);
+        // Shift+Tab goes back; both pass over the click-only columns.
+        const int to = keyColumnFrom(column, !shift);
+        if (to >= 0)
+            EditCell(row, to);
         return true;
     }
+    // Up and Down keep to the column being edited, unless keys never open
+    // it; a row the list adds opens its first cell that keys open.
+    const int sameColumn = keysOpen(column) ? column : firstKeyColumn();
     if (key == QString(kReturn) && shift) {
         InsertRow(row, QString());
-        EditCell(LastIndex(), 0);
+        EditCell(LastIndex(), firstKeyColumn());
         return true;
     }
     if (key == QString(kDownArrow) || (key == QString(kReturn) && !command)) {
         if (row < ListCount() - 1) {
-            EditCell(row + 1, column);
+            EditCell(row + 1, sameColumn);
         } else {
             AddRow({QString()});
-            EditCell(LastIndex(), 0);
+            EditCell(LastIndex(), firstKeyColumn());
         }
         return true;
     }
     if (key == QString(kUpArrow)) {
-        EditCell(row > 0 ? row - 1 : ListCount() - 1, column);
+        EditCell(row > 0 ? row - 1 : ListCount() - 1, sameColumn);
         return true;
     }
     if (key == QString(kBackspace) || key == QString(kDelete)) {
@@ -235,7 +251,7 @@ bool cSearcherListbox::Event_MouseDown(int x, int y, Qt::KeyboardModifiers modif
     const bool insideY = ScrollBarHorizontal() ? y < height() - 20 : y < height();
     if (row == -1 && insideX && insideY) {
         AddRow({QString()});
-        EditCell(LastIndex(), 0);
+        EditCell(LastIndex(), firstKeyColumn());
         return true;
     }
     return false;
@@ -586,6 +602,46 @@ QWidget *cSearcherListbox::cellEditor() const
     return open ? open->editor.data() : nullptr;
 }
 
+void cSearcherListbox::setClickOnlyHeadings(const QStringList &headings) { m_clickOnlyHeadings = headings; }
+
+bool cSearcherListbox::keysOpen(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return false;
+    for (const QString &heading : m_clickOnlyHeadings) {
+        if (ColumnDexGivenHeading(heading) == column)
+            return false;
+    }
+    return true;
+}
+
+int cSearcherListbox::firstKeyColumn() const
+{
+    for (int column = 0; column < columnCount(); ++column)
+        if (keysOpen(column))
+            return column;
+    return -1;
+}
+
+int cSearcherListbox::lastKeyColumn() const
+{
+    for (int column = columnCount() - 1; column >= 0; --column)
+        if (keysOpen(column))
+            return column;
+    return -1;
+}
+
+int cSearcherListbox::keyColumnFrom(int column, bool forward) const
+{
+    const int columns = columnCount();
+    for (int step = 1; step <= columns; ++step) {
+        const int to = ((column + (forward ? step : -step)) % columns + columns) % columns;
+        if (keysOpen(to))
+            return to;
+    }
+    return -1;
+}
+
 void cSearcherListbox::setMaskedHeading(const QString &heading)
 {
     m_maskedHeading = heading;
@@ -658,7 +714,11 @@ bool cSearcherListbox::cellEditorKey(QWidget *editor, QKeyEvent *e)
     const QPersistentModelIndex index = editorIndex(editor);
     if (!index.isValid())
         return false;
-    return Event_CellKeyDown(index.row(), index.column(), key, e->modifiers());
+    // Shift+Tab comes as Backtab, with or without Shift among the modifiers.
+    Qt::KeyboardModifiers modifiers = e->modifiers();
+    if (e->key() == Qt::Key_Backtab)
+        modifiers |= Qt::ShiftModifier;
+    return Event_CellKeyDown(index.row(), index.column(), key, modifiers);
 }
 
 bool cSearcherListbox::paintCellBackground(QPainter *painter, const QRect &cell, const QModelIndex &index) const

@@ -10,10 +10,14 @@
 class QPainter;
 
 // A table edited entirely in place. A click on a cell opens it for editing
-// (not with Alt held); Tab moves along the row and wraps to its first cell;
-// Return and Down move down, appending a row below the last; Up moves up,
-// wrapping to the last row; Shift+Return inserts a row; Ctrl+Backspace and
-// Ctrl+Delete remove the edited row; a click below the last row appends one.
+// (not with Alt held); Tab moves along the row and wraps to its first cell,
+// Shift+Tab moves back and wraps to its last; Return and Down move down,
+// appending a row below the last; Up moves up, wrapping to the last row;
+// Shift+Return inserts a row; Ctrl+Backspace and Ctrl+Delete remove the
+// edited row; a click below the last row appends one. Columns can be made
+// click-only (setClickOnlyHeadings): the keys never open their cells, they
+// walk and open the other cells only, and a row the list adds opens its
+// first cell that keys open. No key changes a check-box cell: only a click.
 // A cell's text is trimmed (TAB and line breaks becoming blanks) when its
 // editing ends, and rows left blank are removed when the list loses the
 // keyboard focus. Texts compare ignoring letter case.
@@ -101,6 +105,16 @@ public:
     // answering true leaves out the list's own background (and highlight).
     using CellBackgroundPaintHandler = std::function<bool(QPainter &g, int row, int column, const QSize &size)>;
     void setCellBackgroundPaint(CellBackgroundPaintHandler handler) { m_backgroundPaint = std::move(handler); }
+    // The columns with these headings open only by a click on their cells:
+    // Tab and Shift+Tab pass over them, Up and Down never reach them, and a
+    // row the list adds opens its first other cell.
+    void setClickOnlyHeadings(const QStringList &headings);
+    QStringList clickOnlyHeadings() const { return m_clickOnlyHeadings; }
+    // Whether keys open the cells of the column (not a click-only one).
+    bool keysOpen(int column) const;
+    // The first and last columns that keys open, -1 for none.
+    int firstKeyColumn() const;
+    int lastKeyColumn() const;
     // Cells of the column with this heading show bullets except while edited.
     void setMaskedHeading(const QString &heading);
     QString maskedHeading() const { return m_maskedHeading; }
@@ -129,6 +143,10 @@ private:
     void applyColumnWidths();
     void onFocusChanged(QWidget *old, QWidget *now);
     bool isInside(const QWidget *w) const;
+    // The next column that keys open after `column` in the direction given,
+    // wrapping round the row; `column` itself when it is the only one, -1
+    // when keys open none.
+    int keyColumnFrom(int column, bool forward) const;
 
     struct OpenEditor
     {
@@ -144,6 +162,7 @@ private:
     QString m_initialValue;
     QString m_columnWidths;
     QString m_maskedHeading;
+    QStringList m_clickOnlyHeadings;
     CellBackgroundPaintHandler m_backgroundPaint;
     bool m_applyingWidths = false;
 };

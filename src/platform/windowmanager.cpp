@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -424,30 +425,100 @@ QMargins frameExtents(const QWidget *window)
 }
 
 
-bool placeKnownToToolkit(const QWidget *window)
+namespace {
+
+ServerPlaceProbe &serverPlaceProbe()
 {
-    if (!window || !window->windowHandle())
-        return true;
+    static ServerPlaceProbe p;
+    return p;
+}
+
+std::optional<ServerPlace> serverPlace(const QWidget *window)
+{
 #ifdef TESSIVAR_HAVE_XCB
     if (xcb_connection_t *c = x11Connection()) {
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         if (!screen)
-            return true;
+            return std::nullopt;
+        const auto ours = static_cast<xcb_window_t>(window->winId());
+        const Reply<xcb_translate_coordinates_reply_t> at(
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, ours, screen->root, 0, 0), nullptr));
+        if (!at)
+            return std::nullopt;
+        ServerPlace facts;
+        facts.device = QPoint(at->dst_x, at->dst_y);
         const Reply<xcb_query_pointer_reply_t> pointer(
             xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr));
         constexpr std::uint16_t buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3
             | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
-        if (pointer && (pointer->mask & buttons))
-            return false;
-        const Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(window->winId()), screen->root, 0, 0), nullptr));
-        if (!at)
-            return true;
-        const qreal dpr = window->devicePixelRatioF();
-        const QPoint server(static_cast<int>(std::lround(at->dst_x / dpr)), static_cast<int>(std::lround(at->dst_y / dpr)));
-        return (server - window->geometry().topLeft()).manhattanLength() <= 1;
+        facts.buttonHeld = pointer && (pointer->mask & buttons);
+        if (facts.buttonHeld && pointer->child != XCB_WINDOW_NONE) {
+            // The top-level window under the pointer is ours, or the frame a
+            // window manager put round it (an ancestor of ours).
+            xcb_window_t w = ours;
+            for (int depth = 0; depth < 16 && w != XCB_WINDOW_NONE && w != screen->root; ++depth) {
+                if (w == pointer->child) {
+                    facts.pointerOnIt = true;
+                    break;
+                }
+                const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+                if (!tree)
+                    break;
+                w = tree->parent;
+            }
+        }
+        return facts;
     }
 #endif
-    return true;
+    Q_UNUSED(window);
+    return std::nullopt;
+}
+
+// Where the toolkit has a point that lies at `device` on the screen: on the
+// monitor whose pixels hold it, that monitor's origin (the same in both
+// measures) plus the offset from there over its ratio; off every monitor,
+// by the rule of the monitor that holds the window.
+QPoint devicePointInUnits(const QPoint &device, const QWidget *window)
+{
+    const QScreen *holder = window->screen();
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        const qreal r = s->devicePixelRatio();
+        const QRect pixels(g.topLeft(), QSize(static_cast<int>(std::lround(g.width() * r)),
+                                              static_cast<int>(std::lround(g.height() * r))));
+        if (pixels.contains(device)) {
+            holder = s;
+            break;
+        }
+    }
+    const QPoint origin = holder ? holder->geometry().topLeft() : QPoint();
+    const qreal ratio = holder ? holder->devicePixelRatio() : window->devicePixelRatioF();
+    const QPoint offset = device - origin;
+    return origin + QPoint(static_cast<int>(std::lround(offset.x() / ratio)),
+                           static_cast<int>(std::lround(offset.y() / ratio)));
+}
+
+} // namespace
+
+ServerPlaceProbe setServerPlaceProbe(ServerPlaceProbe probe)
+{
+    ServerPlaceProbe previous = std::move(serverPlaceProbe());
+    serverPlaceProbe() = std::move(probe);
+    return previous;
+}
+
+bool placeKnownToToolkit(const QWidget *window)
+{
+    if (!window || !window->windowHandle())
+        return true;
+    const std::optional<ServerPlace> facts =
+        serverPlaceProbe() ? serverPlaceProbe()(window) : serverPlace(window);
+    if (!facts)
+        return true;
+    // A window manager may be moving it by its title bar; a button held
+    // over another program's window moves nothing of ours.
+    if (facts->buttonHeld && facts->pointerOnIt)
+        return false;
+    return (devicePointInUnits(facts->device, window) - window->geometry().topLeft()).manhattanLength() <= 1;
 }
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
+#include <optional>
 #include <functional>
 
 class QObject;
@@ -85,6 +87,26 @@ QMargins frameExtents(const QWidget *window);
 // a mouse button is held (a window manager may be moving it by its title
 // bar) and while the X server has it elsewhere than the toolkit believes
 // (the news of a move has not come through yet). True off X.
+// Judged in the toolkit's own units: the server's device position goes
+// through the monitor whose pixels hold it (its origin plus the offset from
+// there over its ratio), as the toolkit places a window on a scaled monitor
+// that is not at the desktop's origin. Only a button held with the pointer
+// on the window (its frame included) waits; one held over another
+// program's window does not.
 bool placeKnownToToolkit(const QWidget *window);
+
+// What the X server says of a window for placeKnownToToolkit: its top-left
+// corner in device pixels, whether a mouse button is held, and whether the
+// pointer is on the window or its frame. Tests give the facts themselves
+// (an empty function restores the server's); a probe answering nothing
+// means "off X".
+struct ServerPlace
+{
+    QPoint device;
+    bool buttonHeld = false;
+    bool pointerOnIt = false;
+};
+using ServerPlaceProbe = std::function<std::optional<ServerPlace>(const QWidget *window)>;
+ServerPlaceProbe setServerPlaceProbe(ServerPlaceProbe probe);
 
 } // namespace platform

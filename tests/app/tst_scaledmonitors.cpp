@@ -9,6 +9,7 @@
 #include "patternwindow/cwindmain.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "projector/window/windowcontrols.h"
+#include "platform/windowmanager.h"
 #include "testapp.h"
 
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
     void monitorsInTheToolkitsUnits();
     void tabReachesFieldsOnEitherMonitor_data();
     void tabReachesFieldsOnEitherMonitor();
+    void placeKnownInTheToolkitsUnits_data();
+    void placeKnownInTheToolkitsUnits();
 };
 
 void TstScaledMonitors::initTestCase()
@@ -107,6 +110,60 @@ void TstScaledMonitors::tabReachesFieldsOnEitherMonitor()
     QCOMPARE(visited, order + QStringList{QStringLiteral("cWindJVCprojectorControl")});
     QTest::keyClick(control->windowHandle(), Qt::Key_G);
     QCOMPARE(int(appGlobals::winMain->currentPattern), int(appGlobals::shapeGrid));
+}
+
+void TstScaledMonitors::placeKnownInTheToolkitsUnits_data()
+{
+    QTest::addColumn<QPoint>("place"); // the control window's top-left, in units
+    QTest::addColumn<QPoint>("off");   // where the server has it, from the place mapped to the device
+    QTest::addColumn<bool>("buttonHeld");
+    QTest::addColumn<bool>("pointerOnIt");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("right monitor, where the toolkit has it") << QPoint(2000, 100) << QPoint() << false << false << true;
+    QTest::newRow("left monitor, where the toolkit has it") << QPoint(300, 100) << QPoint() << false << false << true;
+    QTest::newRow("right monitor, a pixel's rounding") << QPoint(2001, 101) << QPoint(1, 0) << false << false << true;
+    QTest::newRow("right monitor, moved by the server") << QPoint(2000, 100) << QPoint(30, 0) << false << false
+                                                        << false;
+    QTest::newRow("left monitor, moved by the server") << QPoint(300, 100) << QPoint(0, 24) << false << false
+                                                       << false;
+    QTest::newRow("a button held over another program") << QPoint(2000, 100) << QPoint() << true << false << true;
+    QTest::newRow("a button held on it (a drag)") << QPoint(2000, 100) << QPoint() << true << true << false;
+}
+
+// The fold and unfold of the control window wait while the X server has the
+// window where the toolkit does not know it yet, or while a button is held
+// on it (the window manager may be moving it). The server's device place is
+// judged in the toolkit's units of the monitor that holds it: on the right
+// monitor, units x = 1920 + (device x - 1920) / 1.5. Mended: the device
+// place was divided by the ratio as a whole, which on this monitor never
+// agreed (every fold waited its full second), and a button held anywhere,
+// over another program too, made it wait.
+void TstScaledMonitors::placeKnownInTheToolkitsUnits()
+{
+    QFETCH(QPoint, place);
+    QFETCH(QPoint, off);
+    QFETCH(bool, buttonHeld);
+    QFETCH(bool, pointerOnIt);
+    QFETCH(bool, known);
+    cWindJVCprojectorControl *control = appGlobals::winJVCprojectorControl;
+    if (!control->isVisible())
+        QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
+    QTRY_VERIFY(control->isVisible());
+    control->move(place);
+    QTest::qWait(20);
+    place = control->geometry().topLeft(); // (the frame's margins)
+    const QScreen *holder = QGuiApplication::screenAt(place);
+    QVERIFY(holder);
+    const QPoint origin = holder->geometry().topLeft();
+    const qreal r = holder->devicePixelRatio();
+    const QPoint device = origin + QPoint(static_cast<int>(std::lround((place.x() - origin.x()) * r)),
+                                          static_cast<int>(std::lround((place.y() - origin.y()) * r)));
+    const auto previous = platform::setServerPlaceProbe([&](const QWidget *) {
+        return std::optional<platform::ServerPlace>(platform::ServerPlace{device + off, buttonHeld, pointerOnIt});
+    });
+    const bool answer = platform::placeKnownToToolkit(control);
+    platform::setServerPlaceProbe(previous);
+    QCOMPARE(answer, known);
 }
 
 TESSIVAR_APP_TEST_MAIN_SCREENS(TstScaledMonitors, (QList<QRect>{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1080)}), 1)

@@ -124,11 +124,99 @@ private slots:
         QCOMPARE(stage.edited(), QPoint(5, 1));
         stage.key(Qt::Key_Tab);
         QCOMPARE(stage.edited(), QPoint(0, 1));
-        stage.key(Qt::Key_Tab, Qt::ShiftModifier); // whatever modifiers are held
+        stage.key(Qt::Key_Tab, Qt::ControlModifier); // Control or Alt held: still forward
         QCOMPARE(stage.edited(), QPoint(1, 1));
-        QCOMPARE(stage.gotFocus,
-                 QList<QPoint>({QPoint(4, 1), QPoint(5, 1), QPoint(0, 1), QPoint(1, 1)}));
+        // Shift+Tab goes back, and from the first cell wraps to the last.
+        stage.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(stage.edited(), QPoint(0, 1));
+        stage.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(stage.edited(), QPoint(5, 1));
+        stage.key(Qt::Key_Tab, Qt::ShiftModifier); // as some platforms give it
+        QCOMPARE(stage.edited(), QPoint(4, 1));
+        QCOMPARE(stage.gotFocus, QList<QPoint>({QPoint(4, 1), QPoint(5, 1), QPoint(0, 1), QPoint(1, 1), QPoint(0, 1),
+                                                QPoint(5, 1), QPoint(4, 1)}));
         QCOMPARE(stage.list->ListCount(), 5);
+    }
+
+    // With Select and SHA click-only, as in the projector window: the keys
+    // walk and open the other cells only, forward and back, wrapping round
+    // the row, and a row the list adds opens its first such cell. What was
+    // typed stays in the cell left.
+    void clickOnlyColumns_data()
+    {
+        QTest::addColumn<int>("column"); // clicked in row 4, the last
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("expected"); // column, row edited afterwards
+        QTest::addColumn<int>("rows");
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Tab from Password passes SHA") << 2 << int(Qt::Key_Tab) << 0 << QPoint(4, 4) << 5;
+        QTest::newRow("Tab from the prefix wraps past Select") << 5 << int(Qt::Key_Tab) << 0 << QPoint(1, 4) << 5;
+        QTest::newRow("Shift+Tab from IP passes SHA") << 4 << int(Qt::Key_Backtab) << shift << QPoint(2, 4) << 5;
+        QTest::newRow("Shift+Tab from the name wraps past Select") << 1 << int(Qt::Key_Backtab) << shift
+                                                                   << QPoint(5, 4) << 5;
+        QTest::newRow("Tab from Select") << 0 << int(Qt::Key_Tab) << 0 << QPoint(1, 4) << 5;
+        QTest::newRow("Shift+Tab from SHA") << 3 << int(Qt::Key_Backtab) << shift << QPoint(2, 4) << 5;
+        QTest::newRow("Down in the last row appends, name open") << 4 << int(Qt::Key_Down) << 0 << QPoint(1, 5) << 6;
+        QTest::newRow("Return in the last row appends, name open") << 2 << int(Qt::Key_Return) << 0 << QPoint(1, 5)
+                                                                   << 6;
+        QTest::newRow("Shift+Return inserts, name open") << 5 << int(Qt::Key_Return) << shift << QPoint(1, 4) << 6;
+        QTest::newRow("Up from Select opens a text cell") << 0 << int(Qt::Key_Up) << 0 << QPoint(1, 3) << 5;
+        QTest::newRow("Up from IP keeps the column") << 4 << int(Qt::Key_Up) << 0 << QPoint(4, 3) << 5;
+    }
+    void clickOnlyColumns()
+    {
+        QFETCH(int, column);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QPoint, expected);
+        QFETCH(int, rows);
+        Stage stage;
+        stage.list->setClickOnlyHeadings({QStringLiteral("select"), QStringLiteral(" SHA ")});
+        QCOMPARE(stage.list->firstKeyColumn(), 1);
+        QCOMPARE(stage.list->lastKeyColumn(), 5);
+        QVERIFY(stage.show());
+        stage.click(4, column); // a click opens any cell
+        QCOMPARE(stage.edited(), QPoint(column, 4));
+        QTest::keyClicks(stage.editor(), "x");
+        const QString typed = stage.editor()->text();
+        QVERIFY(typed.endsWith(QLatin1Char('x')));
+        stage.key(key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(stage.edited(), expected);
+        QCOMPARE(stage.list->ListCount(), rows);
+        QCOMPARE(stage.gotFocus.last(), expected);
+        const int typedRow = rows == 6 && expected.y() == 4 ? 5 : 4; // the row moved down by an insertion
+        QCOMPARE(stage.list->Cell(typedRow, column), typed);
+        for (const QPoint &p : stage.gotFocus.mid(1))
+            QVERIFY(stage.list->keysOpen(p.x()));
+    }
+
+    // A row added by a press below the last opens its first cell that keys open.
+    void pressBelowOpensFirstKeyCell()
+    {
+        Stage stage(2);
+        stage.list->setClickOnlyHeadings({QStringLiteral("Select"), QStringLiteral("SHA")});
+        QVERIFY(stage.show());
+        const int below = stage.list->visualRect(stage.list->model()->index(1, 0)).bottom() + 20;
+        QTest::mouseClick(stage.list->viewport(), Qt::LeftButton, {}, QPoint(100, below));
+        QCOMPARE(stage.list->ListCount(), 3);
+        QCOMPARE(stage.edited(), QPoint(1, 2));
+    }
+
+    // No key ticks a check-box cell: Space while the list itself has the
+    // keys and its current cell is a check box leaves it as it is.
+    void spaceLeavesCheckBoxes()
+    {
+        Stage stage(2);
+        QVERIFY(stage.show());
+        stage.list->setCellType(1, 3, cSearcherListbox::TypeCheckbox);
+        stage.list->setFocus();
+        stage.list->setCurrentCell(1, 3);
+        QVERIFY(stage.list->hasFocus());
+        QTest::keyClick(stage.list, Qt::Key_Space);
+        QVERIFY(!stage.list->CellCheck(1, 3));
+        QTest::keyClick(stage.list, Qt::Key_Select);
+        QVERIFY(!stage.list->CellCheck(1, 3));
     }
 
     void tabInOneColumnList()

@@ -34,11 +34,14 @@ int firstRun(cWindJVCprojectorControl *w)
     // Two projectors, typed in cell by cell; the first with SHA ticked.
     const QStringList names = {"Hall", "Lab"};
     for (int row = 0; row < 2; ++row) {
-        clickBelowRows(list);                // a new row, its Select cell in editing
-        typeAndTab(list, QString());         // on to the name
+        clickBelowRows(list);                // a new row, its name cell in editing
         typeAndTab(list, names[row]);
-        typeAndTab(list, QStringLiteral("pw %1").arg(row)); // on to SHA: a check-box cell
-        if (row == 0)
+        typeAndTab(list, QStringLiteral("pw %1").arg(row)); // on to the address (Tab passes SHA)
+        // The SHA cell becomes a check box when clicked (and the click
+        // ticks it): the first row's ticked, the second's ticked and
+        // unticked again.
+        clickCheckBox(list, row, 3);
+        if (row == 1)
             clickCheckBox(list, row, 3);
         clickCell(list, row, 4);
         typeAndTab(list, QStringLiteral("10.0.0.%1").arg(row + 1));

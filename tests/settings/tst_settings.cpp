@@ -647,7 +647,7 @@ private slots:
         QCOMPARE(list->Cell(3, 0), QStringLiteral(".")); // marked at once, not chosen
         QCOMPARE(selectColumn(list), QStringLiteral(">..."));
         QVERIFY(!QFile::exists(m_path));
-        typeAndTab(list, QString());
+        QCOMPARE(list->editedColumn(), 1); // its name cell open, not the marker
         typeAndTab(list, "Attic");
         typeAndLeave(list, "pw3", w->textFieldFilePrefix);
         QCOMPARE(list->Cell(3, 1), QStringLiteral("Attic"));

@@ -173,11 +173,13 @@ bool cWindJVCprojectorControl::Event_KeyDown(const QString &key) { return doKeyd
 void cWindJVCprojectorControl::focusWidgetChanged(QWidget *now)
 {
     // The list's cell editor would close on Escape and throw away what was
-    // typed in the cell, and Tab would wrap from its last cell to its first:
-    // there, as in the window's other fields, Escape does nothing and the
-    // editor keeps the keys, and Tab from the last cell ends the edit and
-    // goes on to the next field. The filter is put on each editor as it
-    // takes the focus, after the list's own, so that it sees the key first.
+    // typed in the cell, and Tab would wrap from a row's last text cell to
+    // its first (Shift+Tab from its first to its last): there, as in the
+    // window's other fields, Escape does nothing and the editor keeps the
+    // keys, Tab from the last text cell ends the edit and goes on to the
+    // next field, and Shift+Tab from the first goes back to the field
+    // before the list. The filter is put on each editor as it takes the
+    // focus, after the list's own, so that it sees the key first.
     if (auto *editor = qobject_cast<QLineEdit *>(now); editor && projectorList->isAncestorOf(editor))
         editor->installEventFilter(this);
 }
@@ -195,10 +197,14 @@ bool cWindJVCprojectorControl::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape)
             return true;
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)
-            && projectorList->editedColumn() == projectorList->ColumnCount() - 1) {
+        const bool back = key->key() == Qt::Key_Backtab
+                          || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+        const bool forth = key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier);
+        const int column = projectorList->editedColumn();
+        if ((forth && column == projectorList->lastKeyColumn())
+            || (back && column == projectorList->firstKeyColumn())) {
             // (The editor commits what was typed as it loses the focus.)
-            focusNextPrevChild(true);
+            focusNextPrevChild(forth);
             return true;
         }
     }

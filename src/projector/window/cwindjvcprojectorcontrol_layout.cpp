@@ -346,6 +346,9 @@ void cWindJVCprojectorControl::_CreateControls1()
     projectorList->setSelectionMode(QAbstractItemView::SingleSelection);
     projectorList->setSortingEnabled(false);
     projectorList->setMaskedHeading(QStringLiteral("Password"));
+    // A projector is chosen, and its SHA ticked, only by a click on that
+    // cell: the keys walk the text cells alone.
+    projectorList->setClickOnlyHeadings({QStringLiteral("Select"), QStringLiteral("SHA")});
     projectorList->setInitialValue(QStringLiteral("Select\tProjector Name\tPassword\tSHA\tIP\tZoneFile Prefix\r"
                                                   ">\tMyProjector\t8305917264\t \t192.168.0.2\tmyProjector zone"));
     projectorList->setCellBackgroundPaint([this](QPainter &g, int row, int column, const QSize &size) {

@@ -181,19 +181,23 @@ void cWindJVCprojectorControl::projectorList_CellGotFocus(int row, int column)
     const int ip = list.ColumnDexGivenHeading(kIP);
     const int prefix = list.ColumnDexGivenHeading(kPrefix);
 
+    // A row the list has just added (it opens the row's name cell), or one
+    // left empty, gets its marker at once, so that the store keeps it once
+    // the user has typed a projector into it; a marker it has already stays.
+    const bool blank = select >= 0 && rowIsBlank(list, row, select);
+    if (blank && column != sha && list.Cell(row, select).trimmed().isEmpty()) {
+        list.setCell(row, select, kNotChosen);
+        if (auto *editor = qobject_cast<QLineEdit *>(list.cellEditor());
+            editor && list.editedRow() == row && list.editedColumn() == select)
+            editor->setText(kNotChosen);
+    }
     if (column == select && select >= 0) {
-        if (rowIsBlank(list, row, select)) {
-            // A row the list has just added, or one left empty: not a
-            // projector to choose (that would empty the fields, point the
-            // link at "" and save over the settings). It gets its marker at
-            // once, so that the store keeps it once the user has typed a
-            // projector into it; a marker it has already stays.
-            if (list.Cell(row, select).trimmed().isEmpty()) {
-                list.setCell(row, select, kNotChosen);
-                if (auto *editor = qobject_cast<QLineEdit *>(list.cellEditor());
-                    editor && list.editedRow() == row && list.editedColumn() == select)
-                    editor->setText(kNotChosen);
-            }
+        if (blank) {
+            // Not a projector to choose (that would empty the fields, point
+            // the link at "" and save over the settings). The marker takes
+            // no typing: the editing moves on to the row's name cell.
+            if (name >= 0 && list.editedRow() == row && list.editedColumn() == select)
+                list.EditCell(row, name);
             list.update();
             update();
             return;

@@ -27,6 +27,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cmath>
+#include <tuple>
+
 using fullscreenrule::Facts;
 using fullscreenrule::Step;
 
@@ -73,6 +76,7 @@ private slots:
     void windowedPlacesLeaveRoomForTheFrame();
     void minimumKeepsRoomForTheManagersStep_data();
     void minimumKeepsRoomForTheManagersStep();
+    void minimumFillsTheStepsOfTwoWithoutSlack();
 
     void storedFullScreenAtStart();
     void waysInAndOut_data();
@@ -422,6 +426,35 @@ void TstFullScreen::minimumKeepsRoomForTheManagersStep()
     const auto device = [ratio, step](int units) { return (qRound(units * ratio) + step - 1) / step * step; };
     QVERIFY(device(minimum.width()) + qRound((frame.left() + frame.right()) * ratio) <= qRound(area.width() * ratio) + 1);
     QVERIFY(device(minimum.height()) + qRound((frame.top() + frame.bottom()) * ratio) <= qRound(area.height() * ratio) + 1);
+}
+
+// At 1.5 the window manager sizes the window in steps of two device pixels
+// and rounds a minimum up to the next step. For every room from 400 to 620
+// units (the area less the frame), the minimum rounded up that way lies
+// within the room's device pixels exactly, not a pixel past them, and it
+// is the largest that does: one unit more would run past (or it is the
+// wanted 800 x 600). Without the step, a room of 502 units (753 pixels)
+// kept a minimum of 502, which the manager made 754 pixels.
+void TstFullScreen::minimumFillsTheStepsOfTwoWithoutSlack()
+{
+    const qreal ratio = 1.5;
+    const auto byManager = [ratio](int units) { return (qRound(units * ratio) + 1) / 2 * 2; };
+    const QMargins frame(0, 25, 0, 0);
+    for (int room = 400; room <= 620; ++room) {
+        // As tall as the room, and 300 units narrower than the wanted width.
+        const QRect area(0, 0, room + 500 - 300 + frame.left() + frame.right(), room + frame.top() + frame.bottom());
+        const QSize minimum = fullscreenrule::windowedMinimum(area, frame, ratio);
+        const QSize free = area.marginsRemoved(frame).size();
+        const QSize wanted = fullscreenrule::kMinimumSize;
+        for (const auto &[length, roomHere, want] : {std::tuple{minimum.width(), free.width(), wanted.width()},
+                                                     std::tuple{minimum.height(), free.height(), wanted.height()}}) {
+            const auto pixels = static_cast<int>(std::floor(roomHere * ratio));
+            const QString at =
+                QStringLiteral("room %1 units, %2 pixels, minimum %3").arg(roomHere).arg(pixels).arg(length);
+            QVERIFY2(byManager(length) <= pixels, qPrintable(at));
+            QVERIFY2(length == want || byManager(length + 1) > pixels, qPrintable(at));
+        }
+    }
 }
 
 void TstFullScreen::storedFullScreenAtStart()

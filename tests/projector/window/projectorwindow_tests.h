@@ -65,6 +65,7 @@ private slots:
     void closeWhileQuitting();
     void surfaceClickGivesTheKeysToTheWindow();
     void controllerItemGivesTheKeysToTheWindow();
+    void shownWritesNoErrorReport();
 
     // Zone cursor, nudges, marks (tst_zones.cpp)
     void selectWraps_data();
@@ -92,6 +93,10 @@ private slots:
     void tabLeadsBackFromEveryField();
     void tabFromTheListsLastCell_data();
     void tabFromTheListsLastCell();
+    void listKeysStayInTheList_data();
+    void listKeysStayInTheList();
+    void emptyRowsMarkerTakesNoTyping();
+    void listSpaceLeavesTheShaMark();
     void tappedAlt_data();
     void tappedAlt();
     void menusFromTheControlWindow_data();

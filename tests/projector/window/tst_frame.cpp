@@ -4,6 +4,8 @@
 #include "projectorwindow_tests.h"
 
 #include "app/app.h"
+#include "app/errorreport.h"
+#include "platform/screenfit.h"
 #include "globals/appglobals.h"
 #include "controls/mainmenubar.h"
 #include "patternwindow/cwindmain.h"
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -533,11 +536,15 @@ void TstProjectorWindow::staysClearOfTheWindowedMenuBar()
 
 void TstProjectorWindow::comesBackWhereItStood_data()
 {
+    QTest::addColumn<bool>("fullScreen"); // the pattern window's
     QTest::addColumn<QString>("place");
-    QTest::addColumn<int>("top");
-    QTest::newRow("the opening place") << "opening" << 54;
-    QTest::newRow("out of the way, low") << "outOfWay" << 746;
-    QTest::newRow("where the user moved it") << "moved" << 200;
+    QTest::addColumn<int>("top"); // -1: wherever the place rule puts it
+    QTest::newRow("the opening place") << true << "opening" << 54;
+    QTest::newRow("out of the way, low") << true << "outOfWay" << 746;
+    QTest::newRow("where the user moved it") << true << "moved" << 200;
+    QTest::newRow("windowed pattern: the opening place") << false << "opening" << -1;
+    QTest::newRow("windowed pattern: out of the way, low") << false << "outOfWay" << -1;
+    QTest::newRow("windowed pattern: where the user moved it") << false << "moved" << 300;
 }
 
 // Hidden and shown again, the window's client area comes back exactly where
@@ -546,11 +553,12 @@ void TstProjectorWindow::comesBackWhereItStood_data()
 // then 35), its title bar over the full-screen menu bar.
 void TstProjectorWindow::comesBackWhereItStood()
 {
+    QFETCH(bool, fullScreen);
     QFETCH(QString, place);
     QFETCH(int, top);
-    // Over the full-screen pattern (windowed, the places keep clear of its
-    // menu bar).
-    appGlobals::winMain->setFullScreenState(true);
+    // Over the full-screen pattern, and over the windowed one (where the
+    // places keep clear of its menu bar).
+    appGlobals::winMain->setFullScreenState(fullScreen);
     showActive();
     if (place == QLatin1String("outOfWay")) {
         w()->zoneCoordY = 0;
@@ -558,8 +566,10 @@ void TstProjectorWindow::comesBackWhereItStood()
     } else if (place == QLatin1String("moved")) {
         w()->setGeometry(QRect(QPoint(300, top), w()->size()));
     }
+    QTest::qWait(50);
     const QRect stood = w()->geometry();
-    QCOMPARE(stood.top(), top);
+    if (top >= 0)
+        QCOMPARE(stood.top(), top);
     for (int round = 0; round < 2; ++round) {
         QVERIFY(MainMenuBar::instance()->choose(QStringLiteral("ControllerJVCProjectorControl")));
         QVERIFY(!w()->isVisible());
@@ -686,4 +696,26 @@ void TstProjectorWindow::controllerItemGivesTheKeysToTheWindow()
     QVERIFY(bar->choose(QStringLiteral("ControllerJVCProjectorControl")));
     QVERIFY(!w()->isVisible());
     appGlobals::winMain->setFullScreenState(false);
+}
+
+// The control window shown, hidden and shown again writes no error report:
+// it keeps its place itself (an empty place rule), which the program-wide
+// watch that keeps windows on a monitor looks at when a window shows and
+// again once settled. Running that empty rule would fail, and every show
+// would leave a report on the Desktop.
+void TstProjectorWindow::shownWritesNoErrorReport()
+{
+    QTemporaryDir desktop;
+    QVERIFY(desktop.isValid());
+    errorreport::environment().desktopFolder = [&] { return desktop.path(); };
+    for (int round = 0; round < 2; ++round) {
+        showActive();
+        // The watch looks at once and again once the window manager has settled.
+        QTest::qWait(platform::kScreensSettleMs + 200);
+        w()->hide();
+        QTest::qWait(50);
+    }
+    errorreport::resetEnvironment();
+    QVERIFY(!QDir(QDir(desktop.path()).filePath(QStringLiteral("Tessivar Error Report"))).exists());
+    QCOMPARE(QDir(desktop.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }

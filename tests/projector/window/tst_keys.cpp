@@ -14,6 +14,7 @@
 #include "projector/link/jvcsocket.h"
 #include "projector/link/linkstate.h"
 #include "projector/link/zoneedits.h"
+#include "prefs/appsettings.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -588,6 +589,194 @@ void TstProjectorWindow::tabFromTheListsLastCell()
     QCOMPARE(int(appGlobals::winMain->currentPattern), int(nameInUse ? appGlobals::field : appGlobals::shapeGrid));
     QCOMPARE(w()->zoneCoordX, 5);
     w()->textFieldJVCprojectorName->setEnabled(true);
+}
+
+void TstProjectorWindow::listKeysStayInTheList_data()
+{
+    QTest::addColumn<int>("column"); // the text cell edited, in the second (last) row
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("edited"); // (column, row) edited after the key; (-1, -1): a field has the keys
+    QTest::addColumn<QString>("field"); // that field
+    const QString name = QStringLiteral("textFieldJVCprojectorName"), prefix = QStringLiteral("textFieldFilePrefix");
+    const QList<std::pair<const char *, int>> cells{
+        {"Projector Name", 1}, {"Password", 2}, {"IP", 4}, {"ZoneFile Prefix", 5}};
+    const QList<int> texts{1, 2, 4, 5};
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const auto [heading, c] = cells.at(i);
+        const auto row = [&](const char *key, int k, QPoint edited, const QString &field = QString()) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(heading), QLatin1String(key))))
+                << c << k << edited << field;
+        };
+        // Tab walks the text cells (over SHA) and from the last goes on to
+        // the name field; Shift+Tab walks back, and from the first goes to
+        // the field before the list. Neither ever opens Select or SHA.
+        if (i + 1 < texts.size())
+            row("Tab", Qt::Key_Tab, QPoint(texts.at(i + 1), 1));
+        else
+            row("Tab", Qt::Key_Tab, QPoint(-1, -1), name);
+        if (i > 0)
+            row("Shift+Tab", Qt::Key_Backtab, QPoint(texts.at(i - 1), 1));
+        else
+            row("Shift+Tab", Qt::Key_Backtab, QPoint(-1, -1), prefix);
+        row("Escape", Qt::Key_Escape, QPoint(c, 1));
+        // On the last row Return and Down add a row and open its name cell.
+        row("Return", Qt::Key_Return, QPoint(1, 2));
+        row("Down", Qt::Key_Down, QPoint(1, 2));
+        row("Up", Qt::Key_Up, QPoint(c, 0));
+    }
+}
+
+// The projectors list edited from the keyboard, with trusted zones, two
+// marks, adjust mode and the fake projector: a text cell of the second
+// projector's row opened, "x" typed, then the key, then "k", Up and "`" (on
+// the map: leave adjust mode, nudge and upload, hide the picture). Nothing
+// reaches the projector, the zones, the chosen row, the fields and the
+// title stay, the settings are not written, what was typed stays in its
+// cell, and the keys stay in a cell of the list (or, for Tab from the last
+// cell, in the name field; for Shift+Tab from the first, in the field
+// before the list). Mended: Tab onto the SHA cell gave the keys to the map,
+// Shift+Tab moved forward and from a row's first or last cell chose that
+// row, and a row added from the keyboard opened its Select cell.
+void TstProjectorWindow::listKeysStayInTheList()
+{
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(QPoint, edited);
+    QFETCH(QString, field);
+    useFake();
+    vornJVCcomms::projectorAddress = QStringLiteral("127.0.0.1");
+    vornJVCcomms::projectorPassword = QStringLiteral("amber");
+    const QByteArray red = vornJVCcomms::zoneRecord(vornJVCcomms::red).stringOfBlock();
+    vornJVCcomms::ZoneHVdataMarkAsSafe(vornJVCcomms::red);
+    vornJVCcomms::ZoneHVdataMarkAsSafe(vornJVCcomms::blue);
+    const QByteArray blue = vornJVCcomms::zoneDataBLUE->stringOfBlock();
+    showActive();
+    showBands(w(), 3);
+    cSearcherListbox *list = w()->projectorList;
+    list->DeleteAllRows();
+    list->AddRow({QStringLiteral(">"), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
+    list->AddRow({QStringLiteral("."), QStringLiteral("Hall B"), QStringLiteral("basalt"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLB")});
+    w()->textFieldJVCprojectorName->setText(QStringLiteral("Hall A"));
+    w()->textFieldJVCprojectorPassword->setText(QStringLiteral("amber"));
+    w()->textFieldJVCprojectorIP->setText(QStringLiteral("127.0.0.1"));
+    w()->textFieldFilePrefix->setText(QStringLiteral("HALLA"));
+    w()->setWindowTitle(w()->activeTitle());
+    const QString title = w()->windowTitle();
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space); // adjust mode
+    QVERIFY(!w()->arrowKeySelectZoneMode());
+    vornJVCcomms::ZoneAtXYmark(2, 5);
+    vornJVCcomms::ZoneAtXYmark(8, 5);
+    QVERIFY(vornJVCcomms::zoneDataRED->safeToSend()); // trusted
+    const QString settings = prefs::settingsFilePath();
+    QFile::remove(settings);
+
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       list->visualRect(list->model()->index(1, column)).center());
+    QCOMPARE(list->editedRow(), 1);
+    QCOMPARE(list->editedColumn(), column);
+    typeKeys(w()->windowHandle(), QStringLiteral("x"));
+    const QString typed = qobject_cast<QLineEdit *>(list->cellEditor())->text();
+    QVERIFY(typed.endsWith(QLatin1Char('x')));
+    QSignalSpy painted(appGlobals::winMain, &cWindMain::framePainted);
+    QTest::keyClick(w()->windowHandle(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QPoint(list->editedColumn(), list->editedRow()), edited);
+    if (field.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), list->cellEditor());
+    else
+        QCOMPARE(focusName(), field);
+    if (edited != QPoint(column, 1)) // the edit ended with what was typed kept
+        QCOMPARE(list->Cell(1, column), typed);
+    if (edited.y() == 2) { // a new row: its marker set, its name cell open
+        QCOMPARE(list->ListCount(), 3);
+        QCOMPARE(list->Cell(2, 0), QStringLiteral("."));
+    }
+    QWidget *typing = QApplication::focusWidget();
+
+    typeKeys(w()->windowHandle(), QStringLiteral("k"));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Up);
+    typeKeys(w()->windowHandle(), QStringLiteral("`"));
+
+    if (field.isEmpty()) {
+        QVERIFY(list->cellEditor());
+        QCOMPARE(QApplication::focusWidget(), list->cellEditor());
+        QCOMPARE(list->editedColumn(), edited.x());
+        QVERIFY(list->keysOpen(list->editedColumn()));
+        const QString text = qobject_cast<QLineEdit *>(list->cellEditor())->text();
+        QVERIFY2(text.endsWith(QLatin1Char('`')), qPrintable(text));
+    } else {
+        QCOMPARE(QApplication::focusWidget(), typing);
+        QVERIFY2(qobject_cast<QLineEdit *>(typing)->text().endsWith(QStringLiteral("k`")),
+                 qPrintable(qobject_cast<QLineEdit *>(typing)->text()));
+    }
+    QCOMPARE(list->Cell(0, 0), QStringLiteral(">"));
+    QCOMPARE(list->Cell(1, 0), QStringLiteral("."));
+    QCOMPARE(w()->windowTitle(), title);
+    QCOMPARE(w()->textFieldJVCprojectorPassword->text(), QStringLiteral("amber"));
+    QCOMPARE(w()->textFieldJVCprojectorIP->text(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(vornJVCcomms::projectorPassword, QStringLiteral("amber"));
+    QVERIFY(!w()->arrowKeySelectZoneMode());
+    QCOMPARE(QPoint(w()->zoneCoordX, w()->zoneCoordY), QPoint(5, 5));
+    QCOMPARE(vornJVCcomms::zoneDataRED->stringOfBlock(), red);
+    QCOMPARE(vornJVCcomms::zoneDataBLUE->stringOfBlock(), blue);
+    QVERIFY(vornJVCcomms::zoneDataRED->safeToSend());
+    QVERIFY(vornJVCcomms::zoneDataBLUE->safeToSend());
+    QCOMPARE(vornJVCcomms::zoneMarkedCount(), 2);
+    QCOMPARE(painted.count(), 0);
+    QCOMPARE(m_beeps, 0);
+    QTest::qWait(100);
+    QCOMPARE(m_fake->record().connections, 0);
+    QVERIFY(!QFile::exists(settings));
+    QVERIFY(!logOf().contains(QStringLiteral("zone data")));
+}
+
+// A click on the Select cell of an empty row chooses nothing (there is no
+// projector in it): the row keeps its marker and the editing moves on to
+// its name cell, so that what is typed next never lands in the marker.
+void TstProjectorWindow::emptyRowsMarkerTakesNoTyping()
+{
+    showActive();
+    showBands(w(), 3);
+    cSearcherListbox *list = w()->projectorList;
+    list->DeleteAllRows();
+    list->AddRow({QStringLiteral(">"), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
+    list->AddRow({QString(), QString(), QString(), QString(), QString(), QString()});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(1, 0)).center());
+    QCOMPARE(QPoint(list->editedColumn(), list->editedRow()), QPoint(1, 1));
+    QCOMPARE(list->Cell(1, 0), QStringLiteral("."));
+    typeKeys(w()->windowHandle(), QStringLiteral("kx"));
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(list->Cell(1, 1), QStringLiteral("kx"));
+    QCOMPARE(list->Cell(1, 0), QStringLiteral("."));
+    QCOMPARE(list->Cell(0, 0), QStringLiteral(">"));
+    QCOMPARE(w()->zoneCoordX, 5);
+    QVERIFY(w()->arrowKeySelectZoneMode());
+}
+
+// Space while the list itself holds the keys, its current cell a SHA check
+// box, leaves the mark as it is: SHA is ticked only by a click.
+void TstProjectorWindow::listSpaceLeavesTheShaMark()
+{
+    showActive();
+    showBands(w(), 3);
+    cSearcherListbox *list = w()->projectorList;
+    list->DeleteAllRows();
+    list->AddRow({QStringLiteral(">"), QStringLiteral("Hall A"), QStringLiteral("amber"), QString(),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("HALLA")});
+    list->setCellType(0, 3, cSearcherListbox::TypeCheckbox);
+    list->setCellCheck(0, 3, false);
+    list->setCurrentCell(0, 3);
+    for (int i = 0; i < 5; ++i) // log, address, password, prefix, the list
+        QTest::keyClick(w()->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("projectorList"));
+    list->setCurrentCell(0, 3);
+    QTest::keyClick(w()->windowHandle(), Qt::Key_Space);
+    QVERIFY(!list->CellCheck(0, 3));
+    QCOMPARE(focusName(), QStringLiteral("projectorList"));
+    QVERIFY(w()->arrowKeySelectZoneMode());
 }
 
 void TstProjectorWindow::menusFromTheControlWindow_data()
