@@ -18,6 +18,7 @@
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
 #include "platform/randomsource.h"
+#include "platform/screenfit.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "testapp.h"
 
@@ -153,6 +154,9 @@ void TstWindowPaint::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(win()));
     // Animated patterns keep their frame between the two paints compared.
     win()->frametimer()->stop();
+    // The window's own look at its place once shown (which sets its
+    // windowed minimum again) is over before the first row sizes it.
+    QTest::qWait(platform::kScreensSettleMs + 200);
     QVERIFY(store());
 }
 
@@ -173,8 +177,11 @@ void TstWindowPaint::arrange(QSize size, bool bar)
         win()->resize(size);
     }
     QTRY_COMPARE(win()->size(), size);
-    if (!bar)
-        QTRY_COMPARE(canvas()->size(), size);
+    // The canvas laid out again: it ends at the window's corner, below the
+    // bar or from the top.
+    QTRY_COMPARE(canvas()->mapTo(win(), QPoint(canvas()->width(), canvas()->height())),
+                 QPoint(size.width(), size.height()));
+    QTRY_COMPARE(canvas()->y() > 0, bar);
     QCoreApplication::processEvents();
 }
 
@@ -419,6 +426,8 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown()
                 firstLeft = QPoint(x, y);
         }
     }
+    // The row measured the window it names.
+    QCOMPARE(win()->size(), window);
     QVERIFY2(left == 0, qPrintable(QStringLiteral("%1 pixels of the canvas left unpainted, the first at (%2, %3)")
                                        .arg(left)
                                        .arg(firstLeft.x())
