@@ -14,10 +14,20 @@
 # hidden) and a second screenshot once the tool's view has settled; the two
 # must be equal pixel for pixel ("differing pixels 0"). The menu bar is the
 # same in both, so what differs lies on the canvas.
+# On small screens, started windowed: 1366 x 768 at 1.5 (a client of about
+# 1200 x 740 pixels, whose canvas is a whole number of pixels from a place
+# inside a device pixel) and 1280 x 720 at 1.75 (a canvas that ends half way
+# through the client's last row), the same rows for the Sharpness ("s") and
+# Resolution ("r") charts, and a row "last row": the client's last row after
+# Sharpness must be the same when the white field ("w") came before it as
+# when the black field did ("w", Down, Down): a row the chart leaves
+# unpainted keeps the field's.
 # Screenshots go to screenshots/measure/.
 #
 # Usage: scripts/measure_check.sh [display-number] [openbox|metacity|none ...]
-# (MEASURE_SCALES="1.5@windowed 1.75@full" narrows or widens it)
+# (MEASURE_SCALES="1.5@windowed 1.75@full 1.5@windowed@1366x768
+# 1.75@windowed@1280x720" narrows or widens it: scale, start and the
+# screen, 1920x1080 unless given)
 # Prints one line per row, "!" marking a failure; exits 1 when a row fails,
 # 0 when all pass, and 0 with a message when no X server can be started here.
 set -euo pipefail
@@ -69,7 +79,9 @@ run() {
     || { LABEL="$SCALE | $MANAGER | $start"; row start " the program did not start!"; return; }
   # The pointer rests on the canvas, away from the full-screen menu bar.
   xdotool mousemove "$((SW / 2))" "$((SH / 2))"
-  for pattern in "d:dot focus" "q:quick brown fox"; do
+  local patterns=("d:dot focus" "q:quick brown fox")
+  [ "$SW" = 1920 ] || patterns=("s:Sharpness" "r:Resolution")
+  for pattern in "${patterns[@]}"; do
     key=${pattern%%:*}
     name="$OUT/$MANAGER-$SCALE-$start-$key"
     LABEL="$SCALE | $MANAGER | $start | ${pattern#*:}"
@@ -85,12 +97,39 @@ run() {
       row "/" " client $r, differing pixels $diff!"
     fi
   done
+  [ "$SW" = 1920 ] || last_row "$OUT/$MANAGER-$SCALE-$start"
   stop_app
 }
 
-for setting in ${MEASURE_SCALES:-1.5@windowed 1.75@full}; do
-  SCALE=${setting%@*}
-  each_manager "${setting#*@}"
+# last_row NAME: the client's last row after Sharpness, once after the
+# white field and once after the black field; the two must be equal.
+last_row() {
+  local field x y w h rows=() diff
+  LABEL="$SCALE | $MANAGER | windowed | Sharpness"
+  for field in "w:white" "w Down Down:black"; do
+    # shellcheck disable=SC2086
+    key ${field%%:*}
+    settled_shot "$1-field-${field#*:}.png"
+    key s
+    settled_shot "$1-s-after-${field#*:}.png"
+    read -r x y w h <<<"$(rect_fields "$WIN")"
+    convert "$1-s-after-${field#*:}.png" -crop "${w}x1+0+$((h - 1))" +repage "$1-s-last-row-${field#*:}.png"
+    rows+=("$1-s-last-row-${field#*:}.png")
+  done
+  diff=$(compare -metric AE "${rows[0]}" "${rows[1]}" null: 2>&1 || true)
+  if [ "$diff" = 0 ]; then
+    row "last row" " client $(rect "$WIN"), row $((h - 1)) after white and after black: differing pixels 0"
+  else
+    row "last row" " client $(rect "$WIN"), row $((h - 1)) after white and after black: differing pixels $diff!"
+  fi
+}
+
+for setting in ${MEASURE_SCALES:-1.5@windowed 1.75@full 1.5@windowed@1366x768 1.75@windowed@1280x720}; do
+  IFS=@ read -r SCALE start screen <<<"$setting"
+  screen=${screen:-1920x1080}
+  SW=${screen%x*}
+  SH=${screen#*x}
+  each_manager "$start"
 done
 if [ "$FAILED" = 0 ]; then echo "measure: all rows pass"; else echo "measure: FAILED"; fi
 exit "$FAILED"

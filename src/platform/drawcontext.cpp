@@ -362,6 +362,10 @@ void DrawContext::drawPicture(const QImage &pict, double x, double y)
         return;
     if (scale_ >= 2.0 && drawScaledByWholePixels(*painter_, pict, x, y))
         return;
+    // An edge inside a device pixel: every device pixel the picture covers
+    // is written (the painter leaves one whose centre is on the edge).
+    if (pixelkernels::scalePictureOverCoveredPixels(*painter_, pict, target))
+        return;
     painter_->drawImage(target, pict, QRectF(pict.rect()));
 }
 

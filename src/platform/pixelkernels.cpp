@@ -320,6 +320,57 @@ bool copyPictureToDevicePixels(QPainter &painter, const QImage &picture, QPoint 
     return copyPictureOnto(device, picture, at, device.clip & within);
 }
 
+bool scalePictureOverCoveredPixels(QPainter &painter, const QImage &picture, const QRectF &target)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32 || !(target.width() > 0)
+        || !(target.height() > 0) || painter.testRenderHint(QPainter::SmoothPixmapTransform))
+        return false;
+    RasterTarget device;
+    if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
+        return false;
+    const QRectF d(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
+                   device.scale * target.width(), device.scale * target.height());
+    constexpr double kFar = 1 << 28;
+    if (!std::isfinite(d.x()) || !std::isfinite(d.y()) || std::abs(d.left()) > kFar || std::abs(d.top()) > kFar
+        || std::abs(d.right()) > kFar || std::abs(d.bottom()) > kFar)
+        return false;
+    if (wholeNumber(d.left()) && wholeNumber(d.top()) && wholeNumber(d.right()) && wholeNumber(d.bottom()))
+        return false;
+    const QRect r = coveredPixels(d) & device.clip;
+    if (r.isEmpty())
+        return true;
+    const int w = picture.width(), h = picture.height();
+    // The painter's steps: 16.16 fixed point, the first pixel's centre
+    // rounded up and one below, so that a centre on a boundary between two
+    // picture pixels takes the first of them.
+    const double sx = w / d.width(), sy = h / d.height();
+    const qint64 ix = static_cast<qint64>(65536 * sx), iy = static_cast<qint64>(65536 * sy);
+    const auto firstStep = [](int t, double edge, qint64 step) {
+        return static_cast<qint64>(std::ceil((t + 0.5 - edge) * step)) - 1;
+    };
+    const qint64 basex = firstStep(r.left(), d.left(), ix), basey = firstStep(r.top(), d.top(), iy);
+    const auto index = [](qint64 fixed, int n) { return int(std::clamp<qint64>(fixed >> 16, 0, n - 1)); };
+    std::vector<int> columns(static_cast<std::size_t>(r.width()));
+    for (int x = 0; x < r.width(); ++x)
+        columns[static_cast<std::size_t>(x)] = index(basex + ix * x, w);
+    QImage *frame = device.image;
+    const qsizetype stride = frame->bytesPerLine();
+    int previous = -1;
+    for (int y = 0; y < r.height(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(frame->bits() + (r.top() + y) * stride) + r.left();
+        const int row = index(basey + iy * y, h);
+        if (row == previous) {
+            copyPixels(out, reinterpret_cast<const QRgb *>(reinterpret_cast<const uchar *>(out) - stride), r.width());
+            continue;
+        }
+        previous = row;
+        const auto *in = reinterpret_cast<const QRgb *>(picture.constScanLine(row));
+        for (int x = 0; x < r.width(); ++x)
+            out[x] = in[columns[static_cast<std::size_t>(x)]];
+    }
+    return true;
+}
+
 QRect coveredPixels(const QRectF &device)
 {
     const auto edge = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };

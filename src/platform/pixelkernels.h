@@ -110,6 +110,21 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
 // but for the transform; returns false, having drawn nothing, otherwise.
 bool copyPictureToDevicePixels(QPainter &painter, const QImage &picture, QPoint at, const QRect &within);
 
+// Lays an RGB32 `picture` over the device pixels that the rectangle
+// `target` (units) covers, coveredPixels() of its device rectangle, as the
+// painter's nearest-pixel scaling lays it (each device pixel takes the
+// picture pixel its centre falls on, by the painter's own fixed-point
+// steps), except at the edges: the painter leaves out a device pixel whose
+// centre lies on or past the picture's bottom or right edge, though a fill
+// of the same rectangle and a widget's paint region cover it (a canvas of
+// 375 units from 33.25 at 1.75 ends half way through device row 689); here
+// such a pixel takes the picture's last row or column. Only where an edge
+// of the target lies inside a device pixel (elsewhere the painter covers
+// the same pixels), with no smoothing hint and on the devices
+// copyPictureToDevice writes, within the device's clip; returns false,
+// having drawn nothing, in every other case.
+bool scalePictureOverCoveredPixels(QPainter &painter, const QImage &picture, const QRectF &target);
+
 // The device pixels that a paint over the rectangle `device` (a rectangle
 // in units, times the device pixel ratio and moved to its place on the
 // device) covers: the toolkit clips a widget's paint to its rectangle with

@@ -87,15 +87,21 @@ void cChartFrame::draw(platform::DrawContext &g, bool hiDPI)
 
 bool cChartFrame::drawScaledCanvasChart(platform::DrawContext &g)
 {
-    // The chart's canvas rectangle must be whole device pixels, and the
-    // painter must scale as the kept copy was scaled: by nearest pixel,
-    // opaque, with nothing but the device scale in its transform.
+    // The chart's canvas rectangle must be whole device pixels, from a
+    // whole device pixel, and the painter must scale as the kept copy was
+    // scaled: by nearest pixel, opaque, with nothing but the device scale in
+    // its transform. A canvas that starts inside a device pixel (19 units
+    // below a menu bar at 1.5 is 28.5 device pixels down) has its rows
+    // sampled from there: the copy, sampled from its own corner, would show
+    // other rows of the chart, and "/" another picture than the window.
     QPainter &painter = g.painter();
     const double scale = g.scaleX();
     const double dw = cached_.width() * scale, dh = cached_.height() * scale;
+    const QTransform toDevice = painter.deviceTransform();
     if (!painter.isActive() || painter.testRenderHint(QPainter::SmoothPixmapTransform)
         || painter.testRenderHint(QPainter::Antialiasing) || painter.opacity() != 1.0
-        || !painter.transform().isIdentity() || !devicepicture::isWhole(dw)
+        || !painter.transform().isIdentity() || !devicepicture::isWhole(toDevice.dx())
+        || !devicepicture::isWhole(toDevice.dy()) || !devicepicture::isWhole(dw)
         || !devicepicture::isWhole(dh) || cached_.width() != g.width()
         || cached_.height() != g.height())
         return false;

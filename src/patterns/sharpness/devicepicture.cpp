@@ -24,7 +24,8 @@ void drawOverCanvas(platform::DrawContext &g, const QImage &picture, int W, int 
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRectF whole(picture.rect());
-    if (!pixelkernels::copyPictureToDevice(painter, picture, QRectF(0, 0, W, H)))
+    if (!pixelkernels::copyPictureToDevice(painter, picture, QRectF(0, 0, W, H))
+        && !pixelkernels::scalePictureOverCoveredPixels(painter, picture, QRectF(0, 0, W, H)))
         painter.drawImage(QRectF(0, 0, W, H), picture, whole);
     if (!isWhole(W * scale) || !isWhole(H * scale))
         painter.drawImage(QRectF(0, 0, picture.width() / scale, picture.height() / scale), picture, whole);

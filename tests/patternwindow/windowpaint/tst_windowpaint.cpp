@@ -5,8 +5,11 @@
 // the application starts; there the painter path stays); partial updates
 // and grab() keep painting through the painter and stay right; "/" hands
 // the measuring tool these same pixels, also at 1.25 and 1.75, and the tool
-// shows them one pixel per device pixel. The pixels are read from the
-// window's backing store, which is what the window shows.
+// shows them one pixel per device pixel. At those four scales every pattern
+// is also painted over a poisoned store on the windows of small and large
+// screens (windowed and whole), and must cover every device pixel of its
+// canvas. The pixels are read from the window's backing store, which is
+// what the window shows; the programs of the four scales run side by side.
 
 #include "globals/appglobals.h"
 #include "patternwindow/canvaspixels.h"
@@ -15,6 +18,7 @@
 #include "patternwindow/cwindmain.h"
 #include "patternwindow/patternregistry.h"
 #include "platform/randomsource.h"
+#include "platform/screenfit.h"
 #include "projector/window/cwindjvcprojectorcontrol.h"
 #include "testapp.h"
 
@@ -25,6 +29,7 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -129,10 +134,14 @@ private slots:
     void otherScales();
 
 private:
+    // The programs run at other scales, and the test functions each runs.
+    static QList<std::pair<QString, QStringList>> scaleRuns();
+    std::map<QString, std::unique_ptr<QProcess>> children_;
     cWindMain *win() const { return appGlobals::winMain; }
     cMainCanvas *canvas() const { return appGlobals::winMain->mainCanvas(); }
     double scale() const { return canvas()->devicePixelRatioF(); }
     void arrange(Layout layout);
+    void arrange(QSize size, bool bar);
     QImage *store() const;
     QRect canvasOnStore() const;
     void poison();
@@ -145,6 +154,9 @@ void TstWindowPaint::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(win()));
     // Animated patterns keep their frame between the two paints compared.
     win()->frametimer()->stop();
+    // The window's own look at its place once shown (which sets its
+    // windowed minimum again) is over before the first row sizes it.
+    QTest::qWait(platform::kScreensSettleMs + 200);
     QVERIFY(store());
 }
 
@@ -152,15 +164,24 @@ void TstWindowPaint::cleanupTestCase() { App::instance()->Event_Close(); }
 
 void TstWindowPaint::arrange(Layout layout)
 {
-    const bool bar = layout == Layout::menuBar || layout == Layout::oddMenuBar;
-    const QSize size = windowSize(layout);
+    arrange(windowSize(layout), layout == Layout::menuBar || layout == Layout::oddMenuBar);
+}
+
+void TstWindowPaint::arrange(QSize size, bool bar)
+{
+    // Sizes of small screens at fractional scales lie below the usual
+    // windowed minimum.
+    win()->setMinimumSize(1, 1);
     if (win()->menuBar()->isVisible() != bar || win()->size() != size) {
         win()->menuBar()->setVisible(bar);
         win()->resize(size);
     }
     QTRY_COMPARE(win()->size(), size);
-    if (!bar)
-        QTRY_COMPARE(canvas()->size(), size);
+    // The canvas laid out again: it ends at the window's corner, below the
+    // bar or from the top.
+    QTRY_COMPARE(canvas()->mapTo(win(), QPoint(canvas()->width(), canvas()->height())),
+                 QPoint(size.width(), size.height()));
+    QTRY_COMPARE(canvas()->y() > 0, bar);
     QCoreApplication::processEvents();
 }
 
@@ -316,7 +337,8 @@ void TstWindowPaint::grabPaintsThroughThePainter()
 void TstWindowPaint::slashMeasuresTheCanvasAsShown_data()
 {
     QTest::addColumn<int>("pattern");
-    QTest::addColumn<int>("layout");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("bar");
     // Dot focus and the fine grid are drawn by device pixel at every scale:
     // a picture drawn at one pixel per unit shows other dots and lines. At
     // 1.25, 1.5 and 1.75 the odd sizes, the screen-sized window and the
@@ -325,14 +347,39 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown_data()
                                                        {"odd size", Layout::oddCanvas},
                                                        {"screen sized", Layout::screenSized},
                                                        {"windowed", Layout::menuBar}};
+    const auto withBar = [](Layout l) { return l == Layout::menuBar || l == Layout::oddMenuBar; };
     for (const auto &[layoutName, layout] : layouts) {
-        QTest::addRow("%s dot focus", layoutName) << int(appGlobals::dotFocus) << int(layout);
-        QTest::addRow("%s fine pixel grid", layoutName) << int(appGlobals::finePixelGrid) << int(layout);
-        QTest::addRow("%s quick brown fox", layoutName) << int(appGlobals::quickBrownFox) << int(layout);
+        const QSize size = windowSize(layout);
+        const bool bar = withBar(layout);
+        QTest::addRow("%s dot focus", layoutName) << int(appGlobals::dotFocus) << size << bar;
+        QTest::addRow("%s fine pixel grid", layoutName) << int(appGlobals::finePixelGrid) << size << bar;
+        QTest::addRow("%s quick brown fox", layoutName) << int(appGlobals::quickBrownFox) << size << bar;
     }
     // Every pattern, with both edges and the top inside device pixels.
     for (const patternregistry::Entry &row : patternregistry::table())
-        QTest::addRow("windowed odd size %s", row.member) << int(row.id) << int(Layout::oddMenuBar);
+        QTest::addRow("windowed odd size %s", row.member)
+            << int(row.id) << windowSize(Layout::oddMenuBar) << withBar(Layout::oddMenuBar);
+    // Every pattern on the windows of small and large screens at this
+    // scale: the client sizes a window manager gave (1200 x 740 pixels on
+    // a 1366 x 768 screen at 1.5, 1274 x 690 on 1280 x 720 at 1.75, a
+    // window of 1920 x 1080 less 120 x 80), whole screens, and a unit more
+    // both ways; windowed (below the menu bar) and as the whole window.
+    const double s = scale();
+    if (s == 1.0)
+        return;
+    const QSize clients[] = {{1200, 740}, {1274, 690}, {1366, 768}, {1280, 720}, {1800, 1000}, {1920, 1080}};
+    QList<QSize> sizes;
+    for (const QSize &px : clients) {
+        const QSize units(int(std::lround(px.width() / s)), int(std::lround(px.height() / s)));
+        for (const QSize &more : {QSize(0, 0), QSize(1, 1)})
+            if (!sizes.contains(units + more))
+                sizes << units + more;
+    }
+    for (const QSize &size : sizes)
+        for (const bool bar : {true, false})
+            for (const patternregistry::Entry &row : patternregistry::table())
+                QTest::addRow("%dx%d%s %s", size.width(), size.height(), bar ? " windowed" : "", row.member)
+                    << int(row.id) << size << bar;
 }
 
 void TstWindowPaint::slashMeasuresTheCanvasAsShown()
@@ -342,22 +389,51 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown()
     // tool, its figures hidden, then shows that picture one pixel per
     // device pixel, so the window shows what it showed before.
     QFETCH(int, pattern);
-    QFETCH(int, layout);
-    arrange(Layout(layout));
+    QFETCH(QSize, window);
+    QFETCH(bool, bar);
+    arrange(window, bar);
+    // Another pattern first, as a user comes from one: a chart is drawn
+    // after the size changed, and any pixel it leaves keeps that pattern.
+    win()->setPattern(appGlobals::dotFocus);
+    win()->repaintCanvasNow();
     win()->setPattern(pattern);
-    // The pixels the canvas's paint covers, read from the store.
-    store()->fill(kPoison);
+    // The pixels the canvas's paint covers, read from the store: painted
+    // over two poisons, a pixel the paint covers is the same in both.
     const auto restoreState = drawStateOf(pattern);
-    const QImage painted = paint(true);
+    QImage painted[2];
+    const QRgb poisons[2] = {kPoison.rgb(), qRgb(18, 52, 86)};
+    for (int i = 0; i < 2; ++i) {
+        restoreState();
+        platform::setRandomSeed(19);
+        store()->fill(poisons[i]);
+        canvas()->setDirectPaintAllowed(true);
+        win()->repaintCanvasNow();
+        painted[i] = store()->copy();
+    }
     restoreState();
     platform::setRandomSeed(19);
     QRect covered;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x)
-            if (painted.pixelColor(x, y) != kPoison)
+    int left = 0;
+    const QRect shownPixels = canvaspixels::shownPixels(*canvas());
+    QPoint firstLeft;
+    for (int y = 0; y < painted[0].height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(painted[0].constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(painted[1].constScanLine(y));
+        for (int x = 0; x < painted[0].width(); ++x) {
+            if (a[x] == b[x])
                 covered |= QRect(x, y, 1, 1);
-    QCOMPARE(canvaspixels::shownPixels(*canvas()), covered);
-    const QImage shown = painted.copy(covered);
+            else if (shownPixels.contains(x, y) && left++ == 0)
+                firstLeft = QPoint(x, y);
+        }
+    }
+    // The row measured the window it names.
+    QCOMPARE(win()->size(), window);
+    QVERIFY2(left == 0, qPrintable(QStringLiteral("%1 pixels of the canvas left unpainted, the first at (%2, %3)")
+                                       .arg(left)
+                                       .arg(firstLeft.x())
+                                       .arg(firstLeft.y())));
+    QCOMPARE(shownPixels, covered);
+    const QImage shown = painted[0].copy(covered);
     QVERIFY(win()->doKeyDown(QStringLiteral("/")));
     QCOMPARE(win()->currentPattern, appGlobals::adlTool);
     const QImage taken = appGlobals::patADLtool->sampledPict();
@@ -372,18 +448,23 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown()
     win()->setPattern(appGlobals::window);
 }
 
-void TstWindowPaint::otherScales_data()
+QList<std::pair<QString, QStringList>> TstWindowPaint::scaleRuns()
 {
-    QTest::addColumn<QString>("factor");
-    QTest::addColumn<QStringList>("testSlots");
     const QStringList every{QStringLiteral("everyPattern"), QStringLiteral("partialUpdate"),
                             QStringLiteral("grabPaintsThroughThePainter"),
                             QStringLiteral("slashMeasuresTheCanvasAsShown")};
     const QStringList slash{QStringLiteral("slashMeasuresTheCanvasAsShown")};
-    QTest::newRow("1.25") << QStringLiteral("1.25") << slash;
-    QTest::newRow("1.5") << QStringLiteral("1.5") << every;
-    QTest::newRow("1.75") << QStringLiteral("1.75") << slash;
-    QTest::newRow("2") << QStringLiteral("2") << every;
+    return {{QStringLiteral("1.25"), slash},
+            {QStringLiteral("1.5"), every},
+            {QStringLiteral("1.75"), slash},
+            {QStringLiteral("2"), every}};
+}
+
+void TstWindowPaint::otherScales_data()
+{
+    QTest::addColumn<QString>("factor");
+    for (const auto &[factor, testSlots] : scaleRuns())
+        QTest::newRow(qPrintable(factor)) << factor;
 }
 
 void TstWindowPaint::otherScales()
@@ -391,15 +472,22 @@ void TstWindowPaint::otherScales()
     if (scale() != 1.0)
         QSKIP("runs from the program at scale 1");
     QFETCH(QString, factor);
-    QFETCH(QStringList, testSlots);
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), testSlots);
-    QVERIFY(child.waitForStarted());
-    QVERIFY(child.waitForFinished(300000));
+    // Every scale's program starts with the first row and runs beside the
+    // others; each row then waits for its own.
+    if (children_.empty()) {
+        for (const auto &[f, testSlots] : scaleRuns()) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), f);
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            child->start(QCoreApplication::applicationFilePath(), testSlots);
+            QVERIFY(child->waitForStarted());
+            children_[f] = std::move(child);
+        }
+    }
+    QProcess &child = *children_.at(factor);
+    QVERIFY(child.waitForFinished(600000));
     const QByteArray out = child.readAll();
     QByteArrayList failures;
     const QByteArrayList lines = out.split('\n');

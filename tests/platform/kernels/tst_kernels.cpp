@@ -452,6 +452,86 @@ private slots:
         QVERIFY(!copied);
     }
 
+    // A picture scaled onto a device by a fractional ratio, from a place
+    // that may lie inside a device pixel: every device pixel its rectangle
+    // covers (edges rounded to the nearest pixel, as a fill and a widget's
+    // region round them) is written; where the painter's drawImage writes a
+    // pixel, it is that same pixel. The painter leaves out the last row
+    // when its centre lies on the picture's bottom edge (375 units from
+    // 19 units down at 1.75: 33.25 to 689.5).
+    void scaledOverCoveredPixels_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<QRectF>("target");     // in units
+        QTest::addColumn<QSize>("pictureSize"); // in pixels
+        QTest::addColumn<bool>("painterShort"); // drawImage leaves covered pixels out
+        QTest::newRow("1.75 canvas below a bar") << 1.75 << QRectF(0, 19, 728, 375) << QSize(728, 375) << true;
+        QTest::newRow("1.75 device-size picture") << 1.75 << QRectF(0, 19, 728, 375) << QSize(1274, 656) << true;
+        QTest::newRow("1.5 canvas below a bar") << 1.5 << QRectF(0, 19, 800, 474) << QSize(800, 474) << false;
+        QTest::newRow("1.5 odd width") << 1.5 << QRectF(0, 19, 801, 475) << QSize(801, 475) << false;
+        QTest::newRow("1.25 odd sizes") << 1.25 << QRectF(0, 19, 803, 481) << QSize(803, 481) << false;
+        QTest::newRow("1.75 odd sizes") << 1.75 << QRectF(0, 0, 731, 411) << QSize(731, 411) << false;
+        QTest::newRow("1.5 inside") << 1.5 << QRectF(7, 5, 123, 77) << QSize(97, 41) << false;
+    }
+    void scaledOverCoveredPixels()
+    {
+        QFETCH(double, dpr);
+        QFETCH(QRectF, target);
+        QFETCH(QSize, pictureSize);
+        QFETCH(bool, painterShort);
+        const QImage picture = noise(pictureSize.width(), pictureSize.height(), 31);
+        const QSize units(int(std::ceil(target.right())) + 3, int(std::ceil(target.bottom())) + 3);
+        QImage fast = device(int(std::ceil(units.width() * dpr)), int(std::ceil(units.height() * dpr)),
+                             QImage::Format_RGB32, dpr);
+        QImage reference = fast.copy();
+        reference.setDevicePixelRatio(dpr);
+        {
+            QPainter p(&fast);
+            QVERIFY(scalePictureOverCoveredPixels(p, picture, target));
+        }
+        {
+            QPainter p(&reference);
+            p.drawImage(target, picture, QRectF(picture.rect()));
+        }
+        const QRect covered = coveredPixels(QRectF(target.topLeft() * dpr, target.size() * dpr));
+        int left = 0, same = 0;
+        for (int y = 0; y < fast.height(); ++y)
+            for (int x = 0; x < fast.width(); ++x) {
+                const QRgb got = fast.pixel(x, y), painted = reference.pixel(x, y);
+                if (covered.contains(x, y))
+                    QVERIFY2(got != kUntouched, qPrintable(QStringLiteral("(%1, %2) left").arg(x).arg(y)));
+                else
+                    QVERIFY2(got == kUntouched, qPrintable(QStringLiteral("(%1, %2) written").arg(x).arg(y)));
+                if (painted == kUntouched) {
+                    left += covered.contains(x, y);
+                    continue;
+                }
+                QVERIFY2(got == painted, qPrintable(QStringLiteral("(%1, %2): %3 against the painter's %4")
+                                                        .arg(x).arg(y).arg(got, 8, 16).arg(painted, 8, 16)));
+                ++same;
+            }
+        QVERIFY(same > 0);
+        QCOMPARE(left > 0, painterShort);
+        // The last row and column are the picture's own.
+        const QRgb corner = picture.pixel(picture.width() - 1, picture.height() - 1);
+        QCOMPARE(fast.pixel(covered.bottomRight()), corner);
+    }
+
+    // Whole edges are the painter's (and the copy's) to draw; a smoothing
+    // hint is the painter's too.
+    void scaledOverCoveredPixelsDeclines()
+    {
+        const QImage picture = noise(40, 30, 5);
+        QImage d = device(200, 200, QImage::Format_RGB32, 1.5);
+        QPainter p(&d);
+        QVERIFY(!scalePictureOverCoveredPixels(p, picture, QRectF(0, 0, 40, 30)));
+        QVERIFY(!scalePictureOverCoveredPixels(p, picture, QRectF(2, 4, 40, 30)));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QVERIFY(!scalePictureOverCoveredPixels(p, picture, QRectF(1, 1, 41, 31)));
+        p.end();
+        QCOMPARE(d.pixel(10, 10), kUntouched);
+    }
+
     // The split streaming copy asked for from a thread of its own, and from
     // tasks already running on the pool (which it uses itself).
     void blockCopyOffTheMainThread()
