@@ -73,6 +73,8 @@ private slots:
 
     void pointerOnADevicePixel_data();
     void pointerOnADevicePixel();
+    void leavingFromTheLastColumn();
+    void eventMadeForTheCanvas();
     void otherScales_data();
     void otherScales();
 
@@ -213,6 +215,39 @@ void TstReadout::pointerOnADevicePixel()
     QCOMPARE(readout.section(QStringLiteral("   "), 0, 0), rgbText(colour));
 }
 
+void TstReadout::leavingFromTheLastColumn()
+{
+    // The pointer on the canvas's last column, whose move the window takes
+    // (the toolkit rounds it past the canvas), then out of the window: the
+    // readout goes.
+    if (scale() == 1.0)
+        QSKIP("whole units: every device pixel's move comes to the canvas");
+    arrange(Layout::windowed);
+    const QRect pixels = canvaspixels::shownPixels(*canvas());
+    cWindMain::IncomingPicture in;
+    in.picture = placePicture(pixels.size());
+    QVERIFY(win()->takePictureIn(in));
+    const QString readout = readoutAt(QPointF(pixels.right(), pixels.top() + 100));
+    QCOMPARE(readout.section(QStringLiteral("   "), 0, 0), rgbText(placeColour(pixels.width() - 1, 100)));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(win(), &leave);
+    QVERIFY(!win()->mouseIsWithin);
+    win()->repaintCanvasNow();
+    QVERIFY(appGlobals::patADLtool->lastViewTexts().readout.isEmpty());
+}
+
+void TstReadout::eventMadeForTheCanvas()
+{
+    // A move made for the canvas alone (not through its window) carries the
+    // canvas's position as its window position too: that position stands.
+    arrange(Layout::windowed);
+    QVERIFY(canvas()->mapTo(win(), QPoint(0, 0)).y() > 0);
+    const QPointF at(10.5, 20.25);
+    QMouseEvent move(QEvent::MouseMove, at, canvas()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas(), &move);
+    QCOMPARE(win()->MousePosition(), at);
+}
+
 void TstReadout::otherScales_data()
 {
     QTest::addColumn<QString>("factor");
@@ -231,7 +266,8 @@ void TstReadout::otherScales()
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), factor);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("pointerOnADevicePixel")});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("pointerOnADevicePixel"), QStringLiteral("leavingFromTheLastColumn")});
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForFinished(300000));
     const QByteArray out = child.readAll();
