@@ -233,8 +233,10 @@ void WindowFrame(benchmark::State &state)
     win->menuBar()->hide();
     win->resize(w, h);
     QCoreApplication::processEvents();
-    if (win->mainCanvas()->width() != w || win->mainCanvas()->height() != h)
+    if (win->mainCanvas()->width() != w || win->mainCanvas()->height() != h) {
         state.SkipWithError("canvas could not take the size");
+        return; // no frames: nothing to take figures from
+    }
     const patternregistry::Entry *row = patternregistry::find(state.range(2));
     row->pattern()->Ladjust = int(state.range(3));
     win->setPattern(state.range(2));

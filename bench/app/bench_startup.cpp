@@ -4,9 +4,9 @@
 // process's first line to the end of the first paint: file types, the
 // application object and toolkit, menu bar, program-wide state with its 26
 // patterns and three windows, and the first paint. A process starts only
-// once, so it has one figure per process: its first repetition reports it
-// and any further repetition is skipped with an error rather than report
-// the same figure again. For a median over several starts run
+// once, so it has one figure per process: it runs once whatever the
+// repetitions asked for (a further run would be skipped with an error
+// rather than report the same figure again). For a median over several starts run
 // bench/app/startup_runs.sh, which starts the benchmark as separate
 // processes. "OpenToFirstFrame" repeats the opening alone (state, windows,
 // first paint) many times within one process.
@@ -62,7 +62,7 @@ void StartupToFirstFrame(benchmark::State &state)
         state.SetIterationTime(gStartupSeconds);
     state.counters["ms"] = gStartupSeconds * 1000.0;
 }
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void OpenToFirstFrame(benchmark::State &state)
 {

@@ -136,8 +136,10 @@ MedianReporter::MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Co
 void MedianReporter::ReportRuns(const std::vector<Run> &runs)
 {
     for (const Run &run : runs) {
-        if (run.error_occurred)
+        if (run.error_occurred) {
+            errors_.push_back(run.benchmark_name() + ": " + run.error_message);
             continue;
+        }
         const std::string key = keyOf(run);
         const bool median = run.run_type == Run::RT_Aggregate;
         if (median && run.aggregate_name != "median")
@@ -236,14 +238,17 @@ int runBenchmarks(int argc, char **argv, MedianReporter &reporter)
         return 1;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    for (const std::string &error : reporter.errors())
+        std::fprintf(stderr, "stopped with an error: %s\n", error.c_str());
+    return reporter.errors().empty() ? 0 : 1;
 }
 
 int runBenchmarks(int argc, char **argv)
 {
     MedianReporter reporter;
     const int rc = runBenchmarks(argc, argv, reporter);
-    if (rc == 0)
+    // The figures that were taken, also when another run stopped.
+    if (!reporter.names().empty())
         printSummary(reporter);
     return rc;
 }

@@ -112,6 +112,9 @@ public:
     std::optional<double> ratio(const std::string &name) const;
     // The paired floor, when the benchmark measured one.
     std::optional<double> pairedFloorMs(const std::string &name) const;
+    // The runs that stopped with an error (SkipWithError), each as
+    // "name: message", in the order reported.
+    const std::vector<std::string> &errors() const { return errors_; }
 
 private:
     struct Figure
@@ -122,6 +125,7 @@ private:
     };
     std::map<std::string, Figure> figures_;
     std::vector<std::string> order_;
+    std::vector<std::string> errors_;
 };
 
 // Prints the machine line and one line per benchmark: name, median ms,
@@ -129,7 +133,9 @@ private:
 void printSummary(const MedianReporter &r);
 
 // Initialize, run everything selected with a MedianReporter, print the
-// summary, Shutdown. Returns main's exit code.
+// summary, Shutdown. Returns main's exit code: 1 when the command line is
+// not understood or a run stopped with an error (each is named on stderr),
+// so that a benchmark that cannot measure fails where it runs.
 int runBenchmarks(int argc, char **argv);
 // The same, for mains that print their own tables from the reporter.
 int runBenchmarks(int argc, char **argv, MedianReporter &reporter);

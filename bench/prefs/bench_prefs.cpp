@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "benchcommon.h"
+
 namespace {
 
 cPrefListTable projectorList(int rows)
@@ -122,8 +124,5 @@ BENCHMARK(BM_RetrieveUnterminatedFromFile)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchcommon::runBenchmarks(argc, argv);
 }

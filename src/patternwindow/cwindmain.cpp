@@ -64,9 +64,28 @@ void cMainCanvas::paintEvent(QPaintEvent *)
     emit owner_->framePainted();
 }
 
+namespace {
+
+// The pointer's position over `receiver`, the widget a mouse event was
+// delivered to, in units with their fractions: at a device pixel ratio
+// above 1 the pointer's device pixel lies between whole units. The toolkit
+// hands a widget the position rounded to whole units; the window's own
+// (scene) position keeps the fractions. An event made for the widget alone,
+// whose scene position is not the window's, keeps its own position.
+QPointF unroundedPosition(const QWidget &receiver, const QMouseEvent &event)
+{
+    const QPoint offset = receiver.mapTo(receiver.window(), QPoint(0, 0));
+    if (event.scenePosition().toPoint() - offset != event.position().toPoint())
+        return event.position();
+    return event.scenePosition() - QPointF(offset);
+}
+
+} // namespace
+
 void cMainCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
+    owner_->pointerOnCanvasEdge_ = false;
+    const QPointF p = unroundedPosition(*this, *event);
     owner_->mainCanvas_MouseMove(p.x(), p.y());
 }
 
@@ -112,6 +131,8 @@ void cWindMain::Layout()
     setMaximumSize(32000, 32000);
     // No close button of its own: the window goes away when the application quits.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // Pointer moves on the canvas's last half unit come to the window.
+    setMouseTracking(true);
 }
 
 void cWindMain::_CreateControls0()
@@ -342,15 +363,41 @@ void cWindMain::setColorForAlignment(vornJVCcomms::colorToAdjust c)
 
 // ---------------------------------------------------------------- pointer and full screen
 
-void cWindMain::mainCanvas_MouseMove(int x, int y)
+void cWindMain::mainCanvas_MouseMove(double x, double y)
 {
-    mousePos_ = QPoint(x, y);
+    mousePos_ = QPointF(x, y);
     mouseIsWithin = true;
     if (currentPattern == appGlobals::adlTool)
         mainCanvas_->update();
     mouseHideTimerStart();
     showPointer();
-    menuBarReveal_->pointerMovedOnCanvas(mousePos_);
+    menuBarReveal_->pointerMovedOnCanvas(mousePos_.toPoint());
+}
+
+void cWindMain::mouseMoveEvent(QMouseEvent *event)
+{
+    // The toolkit picks the widget under the pointer by its position
+    // rounded to whole units, so on the last half unit of the canvas's
+    // columns or rows (a device pixel at scales above 1) the move comes to
+    // the window: where the pointer is on the canvas it is the canvas's.
+    const QPointF p = unroundedPosition(*this, *event) - QPointF(mainCanvas_->mapTo(this, QPoint(0, 0)));
+    if (p.x() >= 0 && p.y() >= 0 && p.x() < mainCanvas_->width() && p.y() < mainCanvas_->height()) {
+        pointerOnCanvasEdge_ = true;
+        mainCanvas_MouseMove(p.x(), p.y());
+    } else if (pointerOnCanvasEdge_) {
+        pointerOnCanvasEdge_ = false;
+        mainCanvas_MouseExit();
+    }
+    QMainWindow::mouseMoveEvent(event);
+}
+
+void cWindMain::leaveEvent(QEvent *event)
+{
+    if (pointerOnCanvasEdge_) {
+        pointerOnCanvasEdge_ = false;
+        mainCanvas_MouseExit();
+    }
+    QMainWindow::leaveEvent(event);
 }
 
 void cWindMain::mainCanvas_MouseExit()

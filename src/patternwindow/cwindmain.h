@@ -90,7 +90,9 @@ public:
     void repaintCanvasNow();
 
     // --- Mouse pointer and full screen
-    void mainCanvas_MouseMove(int x, int y);
+    // The pointer moved to (x, y) on the canvas, in units with their
+    // fractions (the device pixel under it is x and y times the ratio).
+    void mainCanvas_MouseMove(double x, double y);
     void mainCanvas_MouseExit();
     void mouseHideTimer_Action();
     void mouseHideTimerStart();
@@ -202,8 +204,8 @@ public:
     // null picture when it cannot be made. What "/" measures.
     QImage renderCurrentPatternAsShown();
 
-    // The pointer position over the canvas, from its last move.
-    QPoint MousePosition() const { return mousePos_; }
+    // The pointer position over the canvas, from its last move, in units.
+    QPointF MousePosition() const { return mousePos_; }
     // The identifier whose draw failed; it is not animated until chosen again.
     std::int64_t failedPattern() const { return failedPattern_; }
     // What the last pattern draw received (fraction, scale, pointer).
@@ -222,6 +224,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     friend class cMainCanvas;
@@ -247,7 +251,9 @@ private:
     std::unique_ptr<cFrameTimer> frametimer_;
     bool textAndButtonSizesFixed_ = false;
     bool pointerHidden_ = false;
-    QPoint mousePos_;
+    QPointF mousePos_;
+    // The last move over the canvas came to the window (see mouseMoveEvent).
+    bool pointerOnCanvasEdge_ = false;
     std::int64_t failedPattern_ = -1;
     QRect windowedGeometry_;
     mutable QMargins lastFrame_;

@@ -32,8 +32,8 @@ struct DrawInputs
     double fraction = 0.0;     // the row's fraction, read after ShouldDoAction is set
     double scaleX = 1.0;       // the drawing context's horizontal scale
     bool mouseIsWithin = false;
-    int mouseX = 0;
-    int mouseY = 0;
+    double mouseX = 0; // the pointer on the canvas, in units with their fractions
+    double mouseY = 0;
 };
 
 struct Entry

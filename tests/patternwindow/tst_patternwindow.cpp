@@ -593,13 +593,14 @@ void TstPatternWindow::dispatchAtDisplayScale()
     (void)win()->renderCurrentPattern(100, 100);
     QCOMPARE(win()->lastDrawInputs().scaleX, 1.0);
 
-    // The measuring tool gets the pointer state and position.
+    // The measuring tool gets the pointer state and position, in units
+    // with their fractions.
     win()->setPattern(appGlobals::adlTool);
-    win()->mainCanvas_MouseMove(123, 45);
+    win()->mainCanvas_MouseMove(123.5, 45.25);
     (void)win()->renderCurrentPattern(100, 100);
     QVERIFY(win()->lastDrawInputs().mouseIsWithin);
-    QCOMPARE(win()->lastDrawInputs().mouseX, 123);
-    QCOMPARE(win()->lastDrawInputs().mouseY, 45);
+    QCOMPARE(win()->lastDrawInputs().mouseX, 123.5);
+    QCOMPARE(win()->lastDrawInputs().mouseY, 45.25);
     win()->mainCanvas_MouseExit();
     (void)win()->renderCurrentPattern(100, 100);
     QVERIFY(!win()->lastDrawInputs().mouseIsWithin);

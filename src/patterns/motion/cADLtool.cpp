@@ -28,6 +28,17 @@ cADLtool::MeasureFunction measureFunction = &picturelevels::measure;
 
 const QString kFigureMask = QStringLiteral("###.000");
 
+// The device pixel that holds the point p (units) under the painter's
+// transform. A pointer the window system puts on a device pixel's corner
+// comes back through units (divided by the ratio, then multiplied again) a
+// rounding error to either side of it: within kEdge it counts as on it.
+QPoint devicePixelAt(const QPainter &painter, QPointF p)
+{
+    constexpr double kEdge = 1e-6;
+    const QPointF d = painter.deviceTransform().map(p);
+    return QPoint(static_cast<int>(std::floor(d.x() + kEdge)), static_cast<int>(std::floor(d.y() + kEdge)));
+}
+
 } // namespace
 
 cADLtool::Allocator cADLtool::setAllocatorForTests(Allocator a)
@@ -206,7 +217,7 @@ bool cADLtool::drawViewOnPixels(platform::DrawContext &g, const QImage &view, co
     return true;
 }
 
-void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, int mouseY)
+void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, double mouseX, double mouseY)
 {
     texts_ = ViewTexts();
     const int W = g.width();
@@ -267,7 +278,7 @@ void cADLtool::draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, in
     drawHistogram(g, histogramDrawAsLumaMode);
     drawFigures(g);
     if (mouseIsWithin)
-        drawReadout(g, W, mouseX, mouseY);
+        drawReadout(g, pixels, mouseX, mouseY);
 }
 
 void cADLtool::drawFigures(platform::DrawContext &g)
@@ -298,21 +309,32 @@ void cADLtool::drawFigures(platform::DrawContext &g)
     }
 }
 
-void cADLtool::drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY)
+void cADLtool::drawReadout(platform::DrawContext &g, const QRect &pixels, double mouseX, double mouseY)
 {
-    const int pw = sampledPict_.width();
-    const int ph = sampledPict_.height();
-    if (mouseX < 0 || mouseY < 0)
+    const qint64 pw = sampledPict_.width();
+    const qint64 ph = sampledPict_.height();
+    // The device pixel under the pointer, counted from the canvas's first.
+    // Where the painter does more than scale and move, units stand for
+    // pixels.
+    QRect canvas = pixels;
+    QPoint at;
+    if (canvas.isEmpty()) {
+        canvas = QRect(0, 0, g.width(), g.height());
+        at = QPoint(static_cast<int>(std::floor(mouseX)), static_cast<int>(std::floor(mouseY)));
+    } else {
+        at = devicePixelAt(g.painter(), QPointF(mouseX, mouseY)) - canvas.topLeft();
+    }
+    if (canvas.isEmpty() || at.x() < 0 || at.y() < 0 || at.x() >= canvas.width() || at.y() >= canvas.height())
         return;
-    const double fx = pw * (double(mouseX) / W);
-    const double shownHeight = double(ph) * W / pw;
-    const double fy = ph * (double(mouseY) / shownHeight);
-    // Below the picture, or past its right edge, there is no pixel to read.
-    if (fx >= pw || fy >= ph)
+    // The picture pixel shown there: the picture spans the canvas's pixel
+    // width (one picture pixel per device pixel when it is that wide), its
+    // height in proportion. Below the picture there is no pixel to read.
+    const qint64 dw = canvas.width();
+    const qint64 px = at.x() * pw / dw;
+    const qint64 py = at.y() * pw / dw;
+    if (px >= pw || py >= ph)
         return;
-    const int px = platform::Trunc(fx);
-    const int py = platform::Trunc(fy);
-    const QRgb c = reinterpret_cast<const QRgb *>(sampledPict_.constScanLine(py))[px];
+    const QRgb c = reinterpret_cast<const QRgb *>(sampledPict_.constScanLine(int(py)))[px];
     double luma = 0, luminance22 = 0, luminance24 = 0, luminance1886 = 0;
     convertColorToLuminance(QColor(c), luma, luminance22, luminance24, luminance1886);
     QString text = QStringLiteral("RGB %1, %2, %3").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));

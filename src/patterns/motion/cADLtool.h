@@ -27,8 +27,11 @@ public:
 
     using cPatternMaker::draw;
     // The whole view. The first draw after a new picture measures it, with
-    // the overlay on or off; later draws reuse the measurement.
-    void draw(platform::DrawContext &g, bool mouseIsWithin, int mouseX, int mouseY);
+    // the overlay on or off; later draws reuse the measurement. mouseX and
+    // mouseY are the pointer's position in g's units, fractions kept: the
+    // readout names the picture pixel shown on the device pixel that holds
+    // it.
+    void draw(platform::DrawContext &g, bool mouseIsWithin, double mouseX, double mouseY);
     bool doKeydown(const QString &key) override;
     QString name() const override;
 
@@ -106,7 +109,9 @@ private:
     // nothing, where the device takes no such writes.
     bool drawViewOnPixels(platform::DrawContext &g, const QImage &view, const QRect &pixels);
     void drawFigures(platform::DrawContext &g);
-    void drawReadout(platform::DrawContext &g, int W, int mouseX, int mouseY);
+    // The readout of the picture pixel shown on the device pixel under the
+    // pointer; `pixels` are the device pixels the canvas covers.
+    void drawReadout(platform::DrawContext &g, const QRect &pixels, double mouseX, double mouseY);
 
     QImage sampledPict_;
     bool sampledPictMeasured_ = false;
