@@ -360,15 +360,6 @@ bool cMenuBarReveal::eventFilter(QObject *watched, QEvent *event)
         if (auto *bar = qobject_cast<QMenuBar *>(watched))
             if (keyInKeyboardMode(bar, static_cast<QKeyEvent *>(event)))
                 return true;
-    // The window's own bar that loses the keys (not to its menu) while a
-    // title is still marked ends its keyboard mode: the mark would say that
-    // it holds keys that go elsewhere.
-    if (watched == window_->menuBar() && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        QTimer::singleShot(0, this, [this] {
-            if (!window_->menuBar()->hasFocus())
-                endKeyboardMode(window_->menuBar());
-        });
     if (watched == bar_) {
         switch (event->type()) {
         case QEvent::Leave:
