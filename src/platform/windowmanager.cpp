@@ -220,6 +220,14 @@ public:
         xcb_connection_t *c = x11Connection();
         return c && x11KeysHeldByUs(c);
     }
+    bool focusIsOn(const QWidget *window) override
+    {
+        xcb_connection_t *c = x11Connection();
+        if (!c || !window->windowHandle())
+            return false;
+        const Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return r && r->focus == static_cast<xcb_window_t>(window->winId());
+    }
     void giveKeysTo(QWidget *window) override { window->activateWindow(); }
     void keysFollowPointer() override
     {
@@ -351,13 +359,16 @@ private:
     }
 
     // A menu of ours opens (the first of a row of them, as the user moves
-    // from menu to menu): whether the keys came to us through the pointer.
+    // from menu to menu): whether the keys came to the window it belongs to
+    // through the pointer.
     void menuShows()
     {
         if (menuOpenedThroughPointer_ || activationIsManaged())
             return;
-        if (BareXKeys *x = bareXKeys())
+        if (BareXKeys *x = bareXKeys()) {
             menuOpenedThroughPointer_ = x->facts().focus != XInputFocus::window;
+            menuWindow_ = QApplication::activeWindow();
+        }
     }
 
     // The last menu has closed, a moment ago. The toolkit gives the window
@@ -366,18 +377,21 @@ private:
     // (the bar handing the keys back); keys that came through the pointer
     // follow the pointer again once that is over, so that when the pointer
     // is on another program's window it gets them. (The keys still reach
-    // our window while the pointer rests on it.)
+    // our window while the pointer rests on it.) A window that the menu's
+    // item showed and gave the keys (the projector control window, a
+    // dialog) keeps them.
     void menuClosed()
     {
         if (QApplication::activePopupWidget() || !menuOpenedThroughPointer_)
             return;
         const bool throughPointer = *menuOpenedThroughPointer_;
         menuOpenedThroughPointer_.reset();
+        const QPointer<QWidget> window = menuWindow_;
+        menuWindow_.clear();
         BareXKeys *x = bareXKeys();
-        if (!x || !throughPointer || activationIsManaged())
+        if (!x || !throughPointer || !window || activationIsManaged())
             return;
-        const BareXFocusFacts facts = x->facts();
-        if (facts.focus == XInputFocus::window && facts.focusOurs)
+        if (x->focusIsOn(window))
             x->keysFollowPointer();
     }
 
@@ -412,6 +426,7 @@ private:
 
     QTimer pointerAway_;
     std::optional<bool> menuOpenedThroughPointer_;
+    QPointer<QWidget> menuWindow_;
 };
 
 #ifdef TESSIVAR_HAVE_XCB

@@ -56,8 +56,9 @@ public:
     virtual ~BareXKeys() = default;
     // The input focus and the window under the pointer now.
     virtual BareXFocusFacts facts() = 0;
-    // Whether the focus is on a shown window of ours.
+    // Whether the focus is on a shown window of ours; on that window.
     virtual bool keysHeldByUs() = 0;
+    virtual bool focusIsOn(const QWidget *window) = 0;
     // The window takes the keys (the X focus on it).
     virtual void giveKeysTo(QWidget *window) = 0;
     // The keys follow the pointer again (the focus PointerRoot).

@@ -23,15 +23,17 @@ class FakeBareX : public platform::BareXKeys
 {
 public:
     BareXFocusFacts now;
+    const QWidget *focusWindow = nullptr; // the window of ours that has the focus
     QList<QWidget *> keysGiven; // windows given the X focus
     int followed = 0;           // requests that the keys follow the pointer
 
     BareXFocusFacts facts() override { return now; }
     bool keysHeldByUs() override { return now.focus == XInputFocus::window && now.focusOurs; }
+    bool focusIsOn(const QWidget *window) override { return keysHeldByUs() && focusWindow == window; }
     void giveKeysTo(QWidget *window) override
     {
         keysGiven << window;
-        focusOnOurs();
+        focusOnOurs(window);
     }
     void keysFollowPointer() override
     {
@@ -40,10 +42,11 @@ public:
         now.focusOurs = false;
     }
 
-    void focusOnOurs()
+    void focusOnOurs(const QWidget *window = nullptr)
     {
         now.focus = XInputFocus::window;
         now.focusOurs = true;
+        focusWindow = window;
     }
     void focusWith(XInputFocus focus)
     {
@@ -233,9 +236,13 @@ void TstBareXKeys::pointerAway()
 void TstBareXKeys::aClosedMenuLeavesTheKeysWithThePointer_data()
 {
     QTest::addColumn<bool>("throughPointer"); // the keys came through the pointer (else a window of ours had the focus)
+    QTest::addColumn<bool>("showsWindow");    // the menu's item shows another window of ours
     QTest::addColumn<int>("followed");
-    QTest::newRow("keys through the pointer") << true << 1;
-    QTest::newRow("focus on our window") << false << 0;
+    QTest::newRow("keys through the pointer") << true << false << 1;
+    QTest::newRow("focus on our window") << false << false << 0;
+    // The window the item showed (the projector control window, a dialog)
+    // took the keys, as a window manager would give them: it keeps them.
+    QTest::newRow("keys through the pointer, the item shows a window") << true << true << 0;
 }
 
 // A menu opened by keys that came through the pointer (Alt+F, F10, a tapped
@@ -246,6 +253,7 @@ void TstBareXKeys::aClosedMenuLeavesTheKeysWithThePointer_data()
 void TstBareXKeys::aClosedMenuLeavesTheKeysWithThePointer()
 {
     QFETCH(bool, throughPointer);
+    QFETCH(bool, showsWindow);
     QFETCH(int, followed);
     showInactive();
     x_.pointerOn(Pointer::ours);
@@ -256,12 +264,29 @@ void TstBareXKeys::aClosedMenuLeavesTheKeysWithThePointer()
     menu.addAction(QStringLiteral("Item"));
     menu.popup(window_->mapToGlobal(QPoint(10, 10)));
     QTRY_VERIFY(menu.isVisible());
-    QTest::keyClick(&menu, Qt::Key_Escape);
+    QWidget shown;
+    shown.resize(100, 100);
+    if (showsWindow) {
+        // As the Controller item does: the window shows and is activated.
+        QAction *item = menu.actions().constFirst();
+        connect(item, &QAction::triggered, &shown, [this, &shown] {
+            shown.show();
+            x_.focusOnOurs(&shown);
+        });
+        menu.setActiveAction(item);
+        QTest::keyClick(&menu, Qt::Key_Return);
+    } else {
+        QTest::keyClick(&menu, Qt::Key_Escape);
+        x_.focusOnOurs(window_.get()); // as the toolkit does when the menu goes
+    }
     QTRY_VERIFY(!menu.isVisible());
-    x_.focusOnOurs(); // as the toolkit does when the menu goes
     severalLooks();
     QCOMPARE(x_.followed, followed);
-    QCOMPARE(x_.now.focus, throughPointer ? XInputFocus::pointerRoot : XInputFocus::window);
+    QCOMPARE(x_.now.focus, followed ? XInputFocus::pointerRoot : XInputFocus::window);
+    if (showsWindow) {
+        QCOMPARE(x_.focusWindow, &shown);
+        return;
+    }
     // The keys still reach our window through the pointer and act there.
     QTest::keyClick(window_.get(), Qt::Key_G);
     QCOMPARE(QApplication::activeWindow(), window_.get());
