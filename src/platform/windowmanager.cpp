@@ -288,8 +288,12 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // (Only keys from the X server: a key the program sends a widget
+        // itself, the Escape that ends a menu bar's keyboard mode, says
+        // nothing about where X sends the keys.)
         if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
-            keyArrives(watched);
+            if (event->spontaneous())
+                keyArrives(watched);
             return false;
         }
         if (!watched->isWidgetType() || !bareXKeys())

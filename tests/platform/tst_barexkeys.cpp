@@ -154,6 +154,13 @@ void TstBareXKeys::aKeyThroughThePointerLeavesTheFocusWithIt()
     showInactive();
     QVERIFY(x_.keysGiven.isEmpty());
     x_.pointerOn(Pointer::ours);
+    // A key the program sends a widget itself (a menu bar's Escape) did not
+    // come from X: it activates nothing. Mended: it made that window the
+    // active one, and the focus it then took went to X (the keys left the
+    // projector control window after Escape closed its menu).
+    QKeyEvent own(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_.get(), &own);
+    QVERIFY(!QApplication::activeWindow());
     QTest::keyClick(window_.get(), Qt::Key_G);
     QCOMPARE(QApplication::activeWindow(), window_.get());
     QVERIFY(x_.keysGiven.isEmpty());
