@@ -215,6 +215,13 @@ def active():
     x.XFree(p)
     return v
 w = ctypes.c_ulong(); r = ctypes.c_int()
+if sys.argv[1] == "pointerroot":
+    # The keys follow the pointer, as on a fresh server.
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XSetInputFocus(d, 1, 1, 0)
+    x.XSync(d, 0)
+    sys.exit(0)
 if sys.argv[1] == "once":
     x.XGetInputFocus(d, ctypes.byref(w), ctypes.byref(r))
     print(w.value)
@@ -898,6 +905,8 @@ row_other_program() {
   xev -geometry 50x30+1865+1045 -event keyboard >"$xevlog" 2>&1 &
   pid=$!
   sleep 0.5
+  # (A program of an earlier row that ended left the focus on the root.)
+  python3 "$HOMEDIR/focusspy.py" pointerroot || true
   xdotool mousemove 1890 1060
   LINE+=" X focus before: $(who "$(xfocus)")"
   launch other-program 0 nofocus || { LINE+=" no start!"; stop_pid "$pid"; return; }
