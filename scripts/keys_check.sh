@@ -41,7 +41,10 @@
 #                    under the pointer, the X focus PointerRoot: started
 #                    windowed, the program leaves the keys there ("two"
 #                    reaches xev, the pattern stays). The pointer then moved
-#                    over the pattern window: Alt+F opens the File menu.
+#                    over the pattern window: "g" switches the pattern and
+#                    Alt+F opens the File menu, the X focus never on the
+#                    pattern window; the pointer back on xev after Escape,
+#                    "w" reaches xev and the pattern stays.
 #   control-tab      the control window at its narrow width: after 1, 3 and
 #                    7 Tabs "g" still switches the pattern; at full width,
 #                    from each field reached by Tab, "g", Escape and "g"
@@ -65,6 +68,13 @@
 #                    Alt+F and F10 (and in full screen a tapped Alt) open a
 #                    menu; after Escape the control window holds the keys.
 #   less-greater     ">" and "<" after Right step as the arrows do.
+#   alt-meta         windowed and full screen: Alt with Super (Meta) in
+#                    either order, let go in either order, marks no title
+#                    and opens no menu; a tapped Alt then marks File.
+#   escape-mark      windowed and full screen: after F10 or Alt+F, Escape
+#                    leaves no title marked; a tapped Alt marks File, Right
+#                    moves the mark, Escape ends it (no switch of full
+#                    screen) and "g" switches the pattern.
 #
 # Usage: scripts/keys_check.sh [display-number] [openbox|metacity|none ...]
 # (KEYS_ROWS="minimise about-burst" runs only those rows; CONTROLLER_ROUNDS
@@ -212,6 +222,13 @@ def active():
     x.XFree(p)
     return v
 w = ctypes.c_ulong(); r = ctypes.c_int()
+if sys.argv[1] == "pointerroot":
+    # The keys follow the pointer, as on a fresh server.
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XSetInputFocus(d, 1, 1, 0)
+    x.XSync(d, 0)
+    sys.exit(0)
 if sys.argv[1] == "once":
     x.XGetInputFocus(d, ctypes.byref(w), ctypes.byref(r))
     print(w.value)
@@ -895,6 +912,8 @@ row_other_program() {
   xev -geometry 50x30+1865+1045 -event keyboard >"$xevlog" 2>&1 &
   pid=$!
   sleep 0.5
+  # (A program of an earlier row that ended left the focus on the root.)
+  python3 "$HOMEDIR/focusspy.py" pointerroot || true
   xdotool mousemove 1890 1060
   LINE+=" X focus before: $(who "$(xfocus)")"
   launch other-program 0 nofocus || { LINE+=" no start!"; stop_pid "$pid"; return; }
@@ -914,10 +933,29 @@ row_other_program() {
   fi
   if [ "$(name "$WIN")" = "$before" ]; then LINE+=", the pattern stayed"; else LINE+=", the pattern became \"$(name "$WIN")\"!"; fi
   # The pointer over the pattern window: X sends the keys there now, and
-  # they act as after a click on it.
+  # they act as after a click on it, without taking the X focus.
   xdotool mousemove "$((SW / 3))" "$((SH / 3))"
   sleep 0.3
-  alt_f_menu "$OUT/$MANAGER-other-program-alt-f.png" "pointer over the pattern: alt+f"
+  xdotool key g
+  if title_starts "Luma Step Chart"; then LINE+=", pointer over the pattern: g ok"; else LINE+=", pointer over the pattern: g gave \"$(name "$WIN")\"!"; fi
+  f=$(xfocus)
+  LINE+=" (X focus $(who "$f"))"
+  [ "$f" != "$WIN" ] || LINE+="!"
+  alt_f_menu "$OUT/$MANAGER-other-program-alt-f.png" "alt+f"
+  f=$(xfocus)
+  LINE+=", Escape: X focus $(who "$f")"
+  [ "$f" != "$WIN" ] || LINE+="!"
+  # The pointer back on xev: the keys are xev's again.
+  xdotool mousemove 1890 1060
+  sleep 0.5
+  before=$(name "$WIN")
+  : >"$xevlog"
+  xdotool key w
+  sleep 0.5
+  f=$(xfocus)
+  if grep -aq "(keysym 0x77, w)" "$xevlog"; then LINE+="; pointer back on xev: \"w\" reached xev"; else LINE+="; pointer back on xev: \"w\" did not reach xev!"; fi
+  if [ "$(name "$WIN")" = "$before" ]; then LINE+=", the pattern stayed"; else LINE+=", the pattern became \"$(name "$WIN")\"!"; fi
+  LINE+=" (X focus $(who "$f"))"
   stop_pid "$pid"
 }
 
@@ -946,6 +984,119 @@ row_alt_windowed() {
   sleep 0.5
   if [ "$(name "$WIN")" != "$before" ]; then LINE+=", Escape, Right: \"$(name "$WIN")\""; else LINE+=", Escape, Right: the pattern stayed!"; fi
   [ -z "$(menu_window popup)" ] || { LINE+=" (a menu is open)!"; xdotool key Escape; }
+}
+
+# bar_strip FILE: the pattern window's top 24 rows, 420 wide (the menu
+# bar's titles, windowed its own bar, in full screen the bar shown over the
+# pattern), cut from a screenshot of the root.
+bar_strip() {
+  local r x y
+  r=$(rect "$WIN")
+  x=${r%%,*}; y=${r#*,}; y=${y%% *}
+  import -window root -crop "420x24+$x+$y" +repage "$1"
+}
+
+# alt-meta: windowed and in full screen (stored), the grey window: Alt with
+# Meta (the Super key) in either order, each let go in either order, must
+# mark no title and open no menu (the bar's strip as before); a tapped Alt
+# then marks File (the strip changes).
+row_alt_meta() {
+  local mode b want d i
+  local -a ways=("keydown alt sleep 0.1 key super sleep 0.1 keyup alt"
+                 "keydown alt sleep 0.1 keydown super sleep 0.1 keyup alt sleep 0.1 keyup super"
+                 "keydown super sleep 0.1 key alt sleep 0.1 keyup super"
+                 "keydown super sleep 0.1 keydown alt sleep 0.1 keyup super sleep 0.1 keyup alt")
+  local -a names=("alt, super tapped" "alt+super, alt let go first" "super, alt tapped" "super+alt, super let go first")
+  for mode in windowed full; do
+    launch "alt-meta-$mode" "$([ $mode = full ] && echo 1 || echo 0)" || { LINE+=" no start!"; return; }
+    xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+    if [ "$mode" = full ]; then want=$(settle "$WIN" "$FS"); else want=$(settle "$WIN"); fi
+    pattern_keys || true
+    xdotool key grave
+    sleep 0.5
+    b="$OUT/$MANAGER-alt-meta-$mode"
+    bar_strip "$b-0-before.png"
+    LINE+=" $mode:"
+    for i in 0 1 2 3; do
+      # shellcheck disable=SC2086
+      xdotool ${ways[$i]}
+      sleep 0.5
+      bar_strip "$b-$((i + 1)).png"
+      d=$(differ "$b-0-before.png" "$b-$((i + 1)).png")
+      if [ -n "$(menu_window popup)" ]; then
+        LINE+=" ${names[$i]}: a menu opened!"
+        xdotool key Escape Escape
+      elif [ "$d" != 0 ]; then
+        LINE+=" ${names[$i]}: marked ($d pixels)!"
+        xdotool key Escape
+      else
+        LINE+=" ${names[$i]}: nothing,"
+      fi
+      sleep 0.3
+    done
+    xdotool key alt
+    sleep 0.5
+    bar_strip "$b-5-alt.png"
+    d=$(differ "$b-0-before.png" "$b-5-alt.png")
+    if [[ $d =~ ^[0-9]+$ ]] && [ "$d" -gt 0 ]; then LINE+=" alt tapped: marked"; else LINE+=" alt tapped: nothing!"; fi
+    xdotool key Escape
+    sleep 0.4
+    [ "$(rect "$WIN")" = "$want" ] || LINE+=" (ended $(rect "$WIN"))!"
+    [[ $(name "$WIN") == "Window Gray"* ]] || LINE+=" (the pattern became \"$(name "$WIN")\")!"
+    stop_app
+    LINE+=";"
+  done
+}
+
+# escape-mark: windowed and in full screen (stored), the grey window: F10
+# and Alt+F open the File menu and Escape closes it: no title stays marked
+# (the bar's strip as before). A tapped Alt marks File, Right moves the mark
+# (the bar holds the keys), Escape ends it (the strip as before, full screen
+# or windowed as before), and "g" then switches the pattern.
+row_escape_mark() {
+  local mode b want d way
+  for mode in windowed full; do
+    launch "escape-mark-$mode" "$([ $mode = full ] && echo 1 || echo 0)" || { LINE+=" no start!"; return; }
+    xdotool mousemove "$((SW * 3 / 4))" "$((SH * 3 / 4))"
+    if [ "$mode" = full ]; then want=$(settle "$WIN" "$FS"); else want=$(settle "$WIN"); fi
+    pattern_keys || true
+    xdotool key grave
+    sleep 0.5
+    b="$OUT/$MANAGER-escape-mark-$mode"
+    bar_strip "$b-0-before.png"
+    LINE+=" $mode:"
+    for way in F10 alt+f; do
+      xdotool key "$way"
+      sleep 0.5
+      if [ -z "$(menu_window popup)" ]; then LINE+=" $way: no menu!"; continue; fi
+      xdotool key Escape
+      sleep 0.5
+      bar_strip "$b-$way-escape.png"
+      d=$(differ "$b-0-before.png" "$b-$way-escape.png")
+      if [ "$d" = 0 ]; then LINE+=" $way, Escape: nothing marked,"; else LINE+=" $way, Escape: still marked ($d pixels)!"; xdotool key Escape; fi
+      sleep 0.3
+    done
+    xdotool key alt
+    sleep 0.5
+    bar_strip "$b-1-alt.png"
+    d=$(differ "$b-0-before.png" "$b-1-alt.png")
+    if [[ $d =~ ^[0-9]+$ ]] && [ "$d" -gt 0 ]; then LINE+=" alt: marked"; else LINE+=" alt: nothing marked!"; fi
+    xdotool key Right
+    sleep 0.4
+    bar_strip "$b-2-right.png"
+    d=$(differ "$b-1-alt.png" "$b-2-right.png")
+    if [[ $d =~ ^[0-9]+$ ]] && [ "$d" -gt 0 ]; then LINE+=", Right: the mark moved"; else LINE+=", Right: the mark stayed!"; fi
+    xdotool key Escape
+    sleep 0.5
+    bar_strip "$b-3-escape.png"
+    d=$(differ "$b-0-before.png" "$b-3-escape.png")
+    if [ "$d" = 0 ]; then LINE+=", Escape: nothing marked"; else LINE+=", Escape: still marked ($d pixels)!"; fi
+    [ "$(rect "$WIN")" = "$want" ] || LINE+=" (ended $(rect "$WIN"))!"
+    xdotool key g
+    if title_starts "Luma Step Chart"; then LINE+=", g ok"; else LINE+=", g gave \"$(name "$WIN")\"!"; fi
+    stop_app
+    LINE+=";"
+  done
 }
 
 # alt-drag: openbox only. The control window moved by Alt and a drag of the
@@ -1125,6 +1276,8 @@ run_row() {
     alt-windowed) row_alt_windowed ;;
     alt-drag) row_alt_drag ;;
     control-list) row_control_list ;;
+    alt-meta) row_alt_meta ;;
+    escape-mark) row_escape_mark ;;
     *) LINE+=" unknown row!" ;;
   esac
   stop_spy
@@ -1145,7 +1298,7 @@ for MANAGER in "${MANAGERS[@]}"; do
     CONTROLLER_ROUNDS=$CONTROLLER_ROUNDS_OTHER
     ABOUT_ROUNDS=$ABOUT_ROUNDS_OTHER
   fi
-  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-list control-menus less-greater alt-windowed alt-drag}; do
+  for row in ${KEYS_ROWS:-minimise controller-item menu-open about-burst no-wm other-program control-tab control-list control-menus less-greater alt-windowed alt-drag alt-meta escape-mark}; do
     { [ "$row" != no-wm ] && [ "$row" != other-program ]; } || [ "$MANAGER" = none ] || continue
     run_row "$row"
   done

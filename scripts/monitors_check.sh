@@ -36,6 +36,10 @@
 #     windowed pattern window, 1000 x 700, moved onto the right monitor and
 #     minimised; the monitor removed; restored, its frame lies wholly on the
 #     screen.
+# Every row on two monitors first makes sure there are two: the X server
+# lists two after `xrandr --setmonitor`, and the program took the screen for
+# those two (the toolkit's screen messages in its log); otherwise the row
+# fails saying so, as a server without that support would pass it unchecked.
 # Screenshots go to screenshots/monitors/.
 #
 # Usage: scripts/monitors_check.sh [display-number] [openbox|metacity|none ...]
@@ -54,6 +58,9 @@ MANAGERS=("$@")
 OUT=screenshots/monitors
 CHECK="monitors check"
 FAILED=0
+# The toolkit's messages about the screens it finds, in each start's log:
+# they tell whether the program took the screen for two monitors.
+SCREEN_LOG="qt.qpa.screen.debug=true"
 
 xcheck_require xprop xrandr
 xcheck_setup
@@ -98,7 +105,7 @@ user_move() {
 start() {
   local home="$HOMEDIR/$MANAGER-$3"
   fresh_home "$home"
-  start_app "$OUT/$MANAGER-$3.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+  start_app "$OUT/$MANAGER-$3.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_LOGGING_RULES="$SCREEN_LOG" \
     || { row "$3" " the program did not start!"; return 1; }
   sleep 1
   xdotool mousemove "$(($1 / 2))" "$(($2 / 2))"
@@ -112,9 +119,10 @@ start() {
 
 two_monitors() {
   local text
-  two_monitor_screen
+  two_monitor_screen "two monitors" || return 0
   start_manager || return 0
   start 1920 1080 two-monitors || return 0
+  program_sees_two "two monitors" "$OUT/$MANAGER-two-monitors.log" || { stop_app; return 0; }
   user_move "$CTL" 2300 300
   text=" moved:$(on_area "$CTL" 1920 0 1280 1080 "the right monitor")"
   import -window root "$OUT/$MANAGER-two-monitors-1-moved.png"
@@ -182,12 +190,42 @@ shrinking_screen() {
   stop_app
 }
 
-# two_monitor_screen: one 3200 x 1080 screen made two monitors, 1920 at
-# the left (the main one) and 1280 at its right.
+# two_monitor_screen ROW: one 3200 x 1080 screen made two monitors, 1920 at
+# the left (the main one) and 1280 at its right; fails with a failed ROW
+# when the X server does not list two monitors then (two_monitors_listed).
 two_monitor_screen() {
   xcheck_screen 3200 1080
-  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null
-  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null
+  make_two_monitors "$1"
+}
+
+# make_two_monitors ROW: the screen (3200 x 1080) made two monitors again;
+# fails as two_monitor_screen does.
+make_two_monitors() {
+  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null 2>&1 || true
+  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null 2>&1 || true
+  two_monitors_listed "$1"
+}
+
+# two_monitors_listed ROW: succeeds when the X server lists two monitors;
+# otherwise a failed ROW saying so: a server without monitors of its own
+# (RandR 1.5) would run the rows on one monitor and pass them unchecked.
+two_monitors_listed() {
+  local n
+  n=$(xrandr --listactivemonitors 2>/dev/null | sed -n 's/^Monitors: *//p')
+  [ "$n" = 2 ] && return 0
+  row "$1" " the X server lists ${n:-no} monitor(s) after xrandr --setmonitor, not 2: this row cannot run here!"
+  return 1
+}
+
+# program_sees_two ROW LOG: succeeds when the program, by its log (the
+# toolkit's screen messages, on at every start), took the screen for the
+# two monitors L and R; otherwise a failed ROW saying what it saw.
+program_sees_two() {
+  local seen
+  seen=$(sed -n 's/.*adding QXcbScreen([^,]*, name="\([^"]*\)".*/\1/p' "$2" | sort -u | paste -sd, -)
+  [ "$seen" = "L,R" ] && return 0
+  row "$1" " the program saw the monitors \"${seen:-none}\", not L and R: this row cannot run here!"
+  return 1
 }
 
 # monitor_removed: the right monitor taken away, the screen 1920 x 1080
@@ -218,9 +256,10 @@ dialog_rows() {
 # screen shrinks.
 dialogs() {
   local d x y
-  two_monitor_screen
+  two_monitor_screen "Save Image" || return 0
   start_manager || return 0
   start 1920 1080 dialogs || return 0
+  program_sees_two "Save Image" "$OUT/$MANAGER-dialogs.log" || { stop_app; return 0; }
   key p
   sleep 0.3
   key s
@@ -228,8 +267,7 @@ dialogs() {
   if [ -z "$d" ]; then row "Save Image" " no dialog!"; else dialog_rows "Save Image" "$d"; fi
   # Two monitors again for the zone-file dialog.
   python3 scripts/xscreensize.py ":$NUM" 3200 1080 || true
-  xrandr --setmonitor L 1920/508x1080/286+0+0 screen >/dev/null 2>&1 || true
-  xrandr --setmonitor R 1280/339x1080/286+1920+0 none >/dev/null 2>&1 || true
+  make_two_monitors "Save Zone" || { stop_app; return 0; }
   # The control window unfolded, holding the keys.
   focus "$CTL"
   sleep 0.3
@@ -249,11 +287,12 @@ dialogs() {
 minimised_restored() {
   local home="$HOMEDIR/$MANAGER-minimised" note
   [ "$MANAGER" = none ] && return 0
-  two_monitor_screen
+  two_monitor_screen "minimised" || return 0
   start_manager || return 0
   fresh_home "$home"
-  start_app "$OUT/$MANAGER-minimised.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+  start_app "$OUT/$MANAGER-minimised.log" HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_LOGGING_RULES="$SCREEN_LOG" \
     || { row "minimised" " the program did not start!"; return 0; }
+  program_sees_two "minimised" "$OUT/$MANAGER-minimised.log" || { stop_app; return 0; }
   steady 30 4 rect "$WIN" >/dev/null
   xdotool windowsize "$WIN" 1000 700
   steady 30 4 rect "$WIN" >/dev/null

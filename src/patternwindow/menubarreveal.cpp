@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
@@ -77,6 +78,44 @@ bool barUsesKey(const QMenuBar &bar, const QKeyEvent &event)
     return false;
 }
 
+// Alt with another key is a combination, never a tap. The bars' own rule
+// for a tapped Alt forgets an Alt press once another key goes down, except
+// Meta: X reports Super as Meta, and the bars take Alt and Meta for one key
+// (so Alt held, Super tapped, Alt let go put the bar into keyboard mode, and
+// so did Alt and Super let go in either order). This program-wide watch
+// makes the bars forget the Alt press as soon as any other key goes down,
+// whatever widget or window it is typed into.
+class AltComboWatch : public QObject
+{
+public:
+    AltComboWatch(QObject *parent, QList<QPointer<QMenuBar>> bars) : QObject(parent), bars_(std::move(bars))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Alt)
+            for (QMenuBar *bar : bars_)
+                if (bar)
+                    forgetAltPress(bar);
+        return false;
+    }
+
+private:
+    // A bar waiting for Alt to be let go stops waiting at any of several
+    // events passing its watch (a click, a shortcut, the window's activation
+    // changing); handed one of them directly, it forgets the Alt press and
+    // ends its watch. A bar that waits for nothing ignores it.
+    static void forgetAltPress(QMenuBar *bar)
+    {
+        QEvent change(QEvent::ActivationChange);
+        static_cast<QObject *>(bar)->eventFilter(bar, &change);
+    }
+
+    QList<QPointer<QMenuBar>> bars_;
+};
+
 } // namespace
 
 cMenuBarReveal::cMenuBarReveal(cWindMain *window) : QObject(window), window_(window)
@@ -95,12 +134,12 @@ cMenuBarReveal::cMenuBarReveal(cWindMain *window) : QObject(window), window_(win
     // nothing on the screen to say so), and ends that mode the same way.
     window->menuBar()->setStyle(style);
     window->menuBar()->installEventFilter(this);
+    new AltComboWatch(this, {bar_, window->menuBar()});
     for (MenuItem *m : MainMenuBar::instance()->menus())
         connect(m->menu(), &QMenu::aboutToHide, this, [this] {
             // Moving to the next menu hides this one first: look once the
             // step is over.
-            if (isShown())
-                QTimer::singleShot(0, this, &cMenuBarReveal::menuClosed);
+            QTimer::singleShot(0, this, &cMenuBarReveal::menuClosed);
         });
     topEdgeTimer_.setSingleShot(true);
     topEdgeTimer_.setInterval(kTopEdgeRestMs);
@@ -261,10 +300,39 @@ void cMenuBarReveal::recheck()
 
 void cMenuBarReveal::menuClosed()
 {
+    if (menuOpen())
+        return;
     // A closed menu takes the bar with it, unless the pointer rests on the
     // bar or the next menu opened.
-    if (isShown() && !menuOpen() && !pointerOverBar())
+    if (isShown() && !pointerOverBar())
         conceal();
+    // A highlighted title means that the bar holds the keys, and a closed
+    // menu gives them back: Escape that closes a menu leaves no title
+    // highlighted and the pattern keys act at once, windowed as in full
+    // screen (where the bar goes with its menu), with a window manager or
+    // without. (The toolkit's bar would stay in keyboard mode after Escape,
+    // and without a window manager it could keep the title highlighted
+    // while the keys already went to the pattern.) A tapped Alt or F10
+    // gives the bar the keys again.
+    endKeyboardMode(window_->menuBar());
+    if (isShown())
+        endKeyboardMode(bar_);
+}
+
+void cMenuBarReveal::endKeyboardMode(QMenuBar *bar)
+{
+    if (!bar || menuOpen())
+        return;
+    // In keyboard mode the bar holds the keys, or holds a title marked
+    // without them (the case to mend); a title under the pointer is only
+    // marked for the pointer.
+    const bool overBar = bar->rect().contains(bar->mapFromGlobal(QCursor::pos()));
+    if (!bar->hasFocus() && (!bar->activeAction() || overBar))
+        return;
+    // Escape ends the bar's keyboard mode and gives the keys back to the
+    // widget that had them.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &escape);
 }
 
 bool cMenuBarReveal::keyInKeyboardMode(QMenuBar *bar, QKeyEvent *event)

@@ -65,6 +65,9 @@ private:
     // Whether the bar still has a reason to show; hides it when not.
     void recheck();
     void menuClosed();
+    // Ends a bar's keyboard mode (a title marked for the keys) when no menu
+    // is open; the keys go back to the widget that had them.
+    void endKeyboardMode(QMenuBar *bar);
     bool menuOpen() const;
     bool pointerOverBar() const;
     void placeBar();

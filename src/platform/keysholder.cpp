@@ -23,4 +23,15 @@ bool shownWindowTakesTheKeys(bool keysHeldByUs, KeysHolder holder)
     return !keysHeldByUs && holder != KeysHolder::anotherProgram;
 }
 
+PointerAway keysWhenPointerAway(const BareXFocusFacts &facts, bool menuOpen)
+{
+    if (facts.pointerOnWindow && facts.pointerOnOurs)
+        return PointerAway::done;
+    if (facts.focus == XInputFocus::window && !facts.focusOurs)
+        return PointerAway::done;
+    if (menuOpen || !facts.pointerOnWindow)
+        return PointerAway::watch;
+    return PointerAway::keysFollowPointer;
+}
+
 } // namespace platform

@@ -39,4 +39,23 @@ KeysHolder keysHolderWithoutManager(const BareXFocusFacts &facts);
 // at start never takes them from it).
 bool shownWindowTakesTheKeys(bool keysHeldByUs, KeysHolder holder);
 
+// The pointer has left our windows on a bare X server, where the keys
+// follow the pointer unless a window holds the focus: what becomes of the
+// keys now (looked at again while `watch`).
+enum class PointerAway
+{
+    watch,             // look again soon: a menu of ours is open, or the pointer is on the bare root
+    keysFollowPointer, // the pointer is on another program's window: that program gets the keys
+    done,              // nothing to do: the pointer is back on ours, or another program holds the focus
+};
+
+// On another program's window the pointer takes the keys with it, whether
+// they came to us through the pointer or a window of ours holds the focus
+// (given at start, by a click, by a window of ours that showed): that
+// program gets the keys, as it would without us. On the bare root the keys
+// stay where they are (they would reach nobody) until the pointer is on a
+// window again. While a menu of ours is open it holds the keys; its close
+// is waited for.
+PointerAway keysWhenPointerAway(const BareXFocusFacts &facts, bool menuOpen);
+
 } // namespace platform

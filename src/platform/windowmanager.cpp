@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #ifdef TESSIVAR_HAVE_XCB
@@ -169,18 +170,18 @@ bool x11KeysHeldByUs(xcb_connection_t *c)
     return false;
 }
 
-// Who has the keys, from the X input focus and the window under the
-// pointer (see keysHolderWithoutManager).
-KeysHolder x11KeysHolder(xcb_connection_t *c)
+// The X input focus and the top-level window under the pointer, with whose
+// they are (see keysHolderWithoutManager).
+BareXFocusFacts x11FocusFacts(xcb_connection_t *c)
 {
     const xcb_setup_t *setup = xcb_get_setup(c);
     const xcb_screen_t *screen = xcb_setup_roots_iterator(setup).data;
     const Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    BareXFocusFacts facts;
     if (!screen || !focus)
-        return KeysHolder::nobody;
+        return facts;
     // Every window the toolkit makes comes from our connection's ids.
     const auto ours = [setup](xcb_window_t w) { return (w & ~setup->resource_id_mask) == setup->resource_id_base; };
-    BareXFocusFacts facts;
     if (focus->focus == XCB_NONE) {
         facts.focus = XInputFocus::none;
     } else if (focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
@@ -197,7 +198,7 @@ KeysHolder x11KeysHolder(xcb_connection_t *c)
         facts.pointerOnWindow = true;
         facts.pointerOnOurs = ours(pointer->child);
     }
-    return keysHolderWithoutManager(facts);
+    return facts;
 }
 
 xcb_connection_t *x11Connection()
@@ -205,6 +206,38 @@ xcb_connection_t *x11Connection()
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
+
+// The program's own X connection behind BareXKeys.
+class X11BareXKeys : public BareXKeys
+{
+public:
+    BareXFocusFacts facts() override
+    {
+        xcb_connection_t *c = x11Connection();
+        return c ? x11FocusFacts(c) : BareXFocusFacts{};
+    }
+    bool keysHeldByUs() override
+    {
+        xcb_connection_t *c = x11Connection();
+        return c && x11KeysHeldByUs(c);
+    }
+    bool focusIsOn(const QWidget *window) override
+    {
+        xcb_connection_t *c = x11Connection();
+        if (!c || !window->windowHandle())
+            return false;
+        const Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return r && r->focus == static_cast<xcb_window_t>(window->winId());
+    }
+    void giveKeysTo(QWidget *window) override { window->activateWindow(); }
+    void keysFollowPointer() override
+    {
+        if (xcb_connection_t *c = x11Connection()) {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+            xcb_flush(c);
+        }
+    }
+};
 
 #endif
 
@@ -223,73 +256,183 @@ bool managerDoes(const FullScreenManagedProbe &probe, const char *hint, bool off
     return offX;
 }
 
+BareXKeys *&fakeBareXKeys()
+{
+    static BareXKeys *keys = nullptr;
+    return keys;
+}
+
+// A test's fake, else the X connection where there is one, else nothing.
+BareXKeys *bareXKeys()
+{
+    if (BareXKeys *fake = fakeBareXKeys())
+        return fake;
 #ifdef TESSIVAR_HAVE_XCB
+    static X11BareXKeys x11;
+    if (x11Connection())
+        return &x11;
+#endif
+    return nullptr;
+}
+
 // Moves the keys from window to window on a bare X server (see
 // keepKeysWithoutManager).
 class KeysWithoutManager : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit KeysWithoutManager(QObject *parent) : QObject(parent)
+    {
+        pointerAway_.setInterval(kPointerAwayLookMs);
+        connect(&pointerAway_, &QTimer::timeout, this, &KeysWithoutManager::lookWherePointerIs);
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // (Only keys from the X server: a key the program sends a widget
+        // itself, the Escape that ends a menu bar's keyboard mode, says
+        // nothing about where X sends the keys.)
         if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
-            keyArrives(watched);
+            if (event->spontaneous())
+                keyArrives(watched);
             return false;
         }
-        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
+        if (!watched->isWidgetType() || !bareXKeys())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (!widget->isWindow() || widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip
-            || widget->testAttribute(Qt::WA_ShowWithoutActivating) || activationIsManaged())
+        const bool popup = widget->windowType() == Qt::Popup;
+        if (type == QEvent::Show && popup)
+            menuShows();
+        if (type == QEvent::Hide && popup)
+            QTimer::singleShot(kPointerAwayLookMs, this, &KeysWithoutManager::menuClosed);
+        // The pointer left a window of ours, or a menu closed (while it was
+        // open the menu had the pointer, wherever it went): where is it now?
+        if ((type == QEvent::Leave && widget->isWindow() && !transient(widget)) || (type == QEvent::Hide && popup)) {
+            if (!pointerAway_.isActive() && !activationIsManaged()) {
+                pointerAway_.start();
+                QTimer::singleShot(0, this, &KeysWithoutManager::lookWherePointerIs);
+            }
+            return false;
+        }
+        if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous())
+            return false;
+        if (!widget->isWindow() || transient(widget) || widget->testAttribute(Qt::WA_ShowWithoutActivating)
+            || activationIsManaged())
             return false;
         // Once the toolkit has done its own part of the show or hide.
         QPointer<QWidget> window(widget);
         QPointer<QWidget> parent = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
         const bool shown = type == QEvent::Show;
         QTimer::singleShot(0, this, [window, parent, shown] {
-            const bool held = keysHeld();
-            if (shown ? !shownWindowTakesTheKeys(held, keysHolder()) : held)
+            BareXKeys *x = bareXKeys();
+            if (!x)
+                return;
+            const bool held = x->keysHeldByUs();
+            if (shown ? !shownWindowTakesTheKeys(held, keysHolderWithoutManager(x->facts())) : held)
                 return;
             QWidget *next = shown ? window.data() : QApplication::activeModalWidget();
             if (!shown && !next)
                 next = parent;
             if (next && next->isVisible() && !next->isMinimized())
-                next->activateWindow();
+                x->giveKeysTo(next);
         });
         return false;
     }
 
 private:
-    // A key reached a window of ours while none of ours is active: the X
-    // focus follows the pointer (a fresh server's PointerRoot) and the
-    // pointer is over it. The toolkit then has no active window, so the
+    static bool transient(const QWidget *window)
+    {
+        return window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip;
+    }
+
+    // A key reached a window of ours that the toolkit does not take for the
+    // active one: the X focus follows the pointer (a fresh server's
+    // PointerRoot) and the pointer is over it. Without an active window the
     // menus' letters and a tapped Alt would find none; the window becomes
-    // active at once, before the key goes on, as after a click on it.
+    // the toolkit's active one at once, before the key goes on, as after a
+    // click on it. The X focus stays with the pointer: once the pointer is on
+    // another program's window, the keys are that program's again.
     static void keyArrives(QObject *watched)
     {
-        if (QApplication::activeWindow() || !watched->isWidgetType())
+        if (!watched->isWidgetType() || !bareXKeys())
             return;
         QWidget *window = static_cast<QWidget *>(watched)->window();
-        if (!window->isVisible() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip
+        if (QApplication::activeWindow() == window || !window->isVisible() || transient(window)
             || activationIsManaged())
             return;
         QApplication::setActiveWindow(window);
-        window->activateWindow();
     }
-    static bool keysHeld()
+
+    // A menu of ours opens (the first of a row of them, as the user moves
+    // from menu to menu): whether the keys came to the window it belongs to
+    // through the pointer.
+    void menuShows()
     {
-        xcb_connection_t *c = x11Connection();
-        return c && x11KeysHeldByUs(c);
+        if (menuOpenedThroughPointer_ || activationIsManaged())
+            return;
+        if (BareXKeys *x = bareXKeys()) {
+            menuOpenedThroughPointer_ = x->facts().focus != XInputFocus::window;
+            menuWindow_ = QApplication::activeWindow();
+        }
     }
-    static KeysHolder keysHolder()
+
+    // The last menu has closed, a moment ago. The toolkit gives the window
+    // the menu came from the X focus as the menu goes (the menu had it while
+    // open), and again as the focus moves inside that window right after
+    // (the bar handing the keys back); keys that came through the pointer
+    // follow the pointer again once that is over, so that when the pointer
+    // is on another program's window it gets them. (The keys still reach
+    // our window while the pointer rests on it.) A window that the menu's
+    // item showed and gave the keys (the projector control window, a
+    // dialog) keeps them.
+    void menuClosed()
     {
-        xcb_connection_t *c = x11Connection();
-        return c ? x11KeysHolder(c) : KeysHolder::nobody;
+        if (QApplication::activePopupWidget() || !menuOpenedThroughPointer_)
+            return;
+        const bool throughPointer = *menuOpenedThroughPointer_;
+        menuOpenedThroughPointer_.reset();
+        const QPointer<QWidget> window = menuWindow_;
+        menuWindow_.clear();
+        BareXKeys *x = bareXKeys();
+        if (!x || !throughPointer || !window || activationIsManaged())
+            return;
+        if (x->focusIsOn(window))
+            x->keysFollowPointer();
     }
+
+    void lookWherePointerIs()
+    {
+        BareXKeys *x = bareXKeys();
+        if (!x || activationIsManaged()) {
+            pointerAway_.stop();
+            return;
+        }
+        const BareXFocusFacts facts = x->facts();
+        switch (keysWhenPointerAway(facts, QApplication::activePopupWidget() != nullptr)) {
+        case PointerAway::watch:
+            return;
+        case PointerAway::done:
+            pointerAway_.stop();
+            return;
+        case PointerAway::keysFollowPointer:
+            pointerAway_.stop();
+            // (Where the focus is PointerRoot or the root, the keys follow the
+            // pointer already.)
+            if (facts.focus == XInputFocus::window || facts.focus == XInputFocus::none)
+                x->keysFollowPointer();
+            // Nothing of ours is active any more: the menus' letters, a
+            // tapped Alt and a highlighted title have no window of ours to
+            // act in, as when the keys went to another program by a click.
+            if (QApplication::activeWindow())
+                QApplication::setActiveWindow(nullptr);
+            return;
+        }
+    }
+
+    QTimer pointerAway_;
+    std::optional<bool> menuOpenedThroughPointer_;
+    QPointer<QWidget> menuWindow_;
 };
-#endif
 
 #ifdef TESSIVAR_HAVE_XCB
 // Tells of grabs that take the pointer from our windows.
@@ -335,13 +478,18 @@ void whenInputGrabbedAway(QObject *context, std::function<void()> grabbed)
 
 void keepKeysWithoutManager()
 {
-#ifdef TESSIVAR_HAVE_XCB
     static bool installed = false;
-    if (installed || !qApp || !x11Connection())
+    if (installed || !qApp || !bareXKeys())
         return;
     installed = true;
     qApp->installEventFilter(new KeysWithoutManager(qApp));
-#endif
+}
+
+BareXKeys *setBareXKeys(BareXKeys *keys)
+{
+    BareXKeys *previous = fakeBareXKeys();
+    fakeBareXKeys() = keys;
+    return previous;
 }
 
 bool fullScreenIsManaged() { return managerDoes(probeOverride(), "_NET_WM_STATE_FULLSCREEN", true); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/keysholder.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <optional>
@@ -39,8 +41,37 @@ FullScreenManagedProbe setActivationManagedProbe(FullScreenManagedProbe probe);
 // shows while none holds the keys takes them (unless another program's
 // window has them: the focus on it, or following the pointer that rests on
 // it), and when the window holding them goes, the open dialog (or else the
-// window it belonged to) takes them. Called once, at start-up.
+// window it belonged to) takes them. The keys still follow the pointer: a
+// key that reaches a window of ours through the pointer acts there as after
+// a click (menus, shortcuts, a tapped Alt) without taking the X focus, and
+// once the pointer rests on another program's window that program gets the
+// keys, also from a window of ours that held the focus (see
+// keysWhenPointerAway). Called once, at start-up; a call after
+// setBareXKeys in tests starts it there.
 void keepKeysWithoutManager();
+
+// What the program reads and asks of the X input focus on a bare X server
+// (keepKeysWithoutManager): the program's own X connection, or a test's fake.
+class BareXKeys
+{
+public:
+    virtual ~BareXKeys() = default;
+    // The input focus and the window under the pointer now.
+    virtual BareXFocusFacts facts() = 0;
+    // Whether the focus is on a shown window of ours; on that window.
+    virtual bool keysHeldByUs() = 0;
+    virtual bool focusIsOn(const QWidget *window) = 0;
+    // The window takes the keys (the X focus on it).
+    virtual void giveKeysTo(QWidget *window) = 0;
+    // The keys follow the pointer again (the focus PointerRoot).
+    virtual void keysFollowPointer() = 0;
+};
+// Puts a fake in place of the X connection; nullptr puts the connection
+// back. Returns the previous fake.
+BareXKeys *setBareXKeys(BareXKeys *keys);
+// How often the program looks again while the pointer is away from our
+// windows and the keys may have to follow it.
+constexpr int kPointerAwayLookMs = 100;
 
 // Calls `grabbed` whenever the window manager (or another program) takes
 // the pointer away from a window of ours, for instance to move it by Alt

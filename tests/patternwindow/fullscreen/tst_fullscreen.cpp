@@ -92,6 +92,10 @@ private slots:
     void keyboardModeEndsOnAKeyTheBarDoesNotUse();
     void anOpenMenuOwnsTheKeys_data();
     void anOpenMenuOwnsTheKeys();
+    void altWithAnotherModifierMarksNothing_data();
+    void altWithAnotherModifierMarksNothing();
+    void escapeThatClosesAMenuGivesTheKeysBack_data();
+    void escapeThatClosesAMenuGivesTheKeysBack();
 
 private:
     cWindMain *win() const { return appGlobals::winMain; }
@@ -1008,6 +1012,142 @@ void TstFullScreen::anOpenMenuOwnsTheKeys()
     QTRY_VERIFY(win()->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), canvas);
     QTest::keyClick(canvas, Qt::Key_G);
+    QCOMPARE(int(win()->currentPattern), int(appGlobals::lumaStepChart));
+    if (!fullScreen)
+        bar->setStyle(nullptr);
+    win()->setFullScreenState(false);
+}
+
+void TstFullScreen::altWithAnotherModifierMarksNothing_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<QString>("keys"); // "A" Alt, "M" Meta (X's Super), "S" Shift, "C" Control; "+" down, "-" up
+    QTest::addColumn<bool>("marks");
+    for (bool fs : {true, false}) {
+        const char *w = fs ? "full screen: " : "windowed: ";
+        QTest::addRow("%sAlt tapped marks File", w) << fs << "A+ A-" << true;
+        QTest::addRow("%sAlt held, Meta tapped, Alt let go", w) << fs << "A+ M+ M- A-" << false;
+        QTest::addRow("%sAlt and Meta down, Alt let go first", w) << fs << "A+ M+ A- M-" << false;
+        QTest::addRow("%sMeta held, Alt tapped, Meta let go", w) << fs << "M+ A+ A- M-" << false;
+        QTest::addRow("%sMeta and Alt down, Meta let go first", w) << fs << "M+ A+ M- A-" << false;
+        QTest::addRow("%sAlt held, Shift tapped", w) << fs << "A+ S+ S- A-" << false;
+        QTest::addRow("%sAlt held, Control tapped", w) << fs << "A+ C+ C- A-" << false;
+        // A combination forgotten, the next tap counts.
+        QTest::addRow("%sAlt with Meta, then Alt tapped", w) << fs << "A+ M+ M- A- A+ A-" << true;
+    }
+}
+
+// Alt is a tap only alone: with Meta (the Super key, as X reports it),
+// Shift or Control held before, after or in between, the bar marks no title
+// and opens no menu, windowed and full screen (where Alt shows the bar while
+// held, and it goes again). Mended: Alt held, Super tapped, Alt let go marked
+// File (the bar took Meta for Alt), and so did Alt and Super let go in either
+// order.
+void TstFullScreen::altWithAnotherModifierMarksNothing()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(QString, keys);
+    QFETCH(bool, marks);
+    prepare(fullScreen, appGlobals::window);
+    QWidget *canvas = win()->mainCanvas();
+    QMenuBar *bar = altBar(fullScreen);
+    const QHash<QChar, std::pair<Qt::Key, Qt::KeyboardModifier>> named{
+        {'A', {Qt::Key_Alt, Qt::AltModifier}},
+        {'M', {Qt::Key_Meta, Qt::MetaModifier}},
+        {'S', {Qt::Key_Shift, Qt::ShiftModifier}},
+        {'C', {Qt::Key_Control, Qt::ControlModifier}},
+    };
+    // As X sends them: each event carries the modifiers held before it (the
+    // toolkit adds or takes away the key's own).
+    Qt::KeyboardModifiers held;
+    for (const QString &step : keys.split(QLatin1Char(' '))) {
+        const auto [key, modifier] = named.value(step.at(0));
+        const bool down = step.at(1) == QLatin1Char('+');
+        QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : canvas;
+        QTest::simulateEvent(to, down, key, held, QString(), false);
+        held.setFlag(modifier, down);
+        QTest::qWait(20);
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+    if (marks) {
+        QVERIFY(bar->hasFocus());
+        QCOMPARE(bar->activeAction(), fileMenu()->menuAction());
+        QTest::keyClick(bar, Qt::Key_Escape);
+    } else {
+        QVERIFY(!bar->hasFocus());
+        QCOMPARE(bar->activeAction(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), canvas);
+        QTRY_VERIFY(!reveal()->isShown());
+    }
+    QTRY_VERIFY(!reveal()->isShown());
+    QCOMPARE(int(win()->currentPattern), int(appGlobals::window));
+    QCOMPARE(win()->FullScreen(), fullScreen);
+    if (!fullScreen)
+        bar->setStyle(nullptr);
+    win()->setFullScreenState(false);
+}
+
+void TstFullScreen::escapeThatClosesAMenuGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<QString>("way"); // how the File menu opened
+    for (bool fs : {true, false})
+        for (const char *way : {"F10", "Alt+F", "Alt, Down"})
+            QTest::addRow("%s, %s", fs ? "full screen" : "windowed", way) << fs << QString::fromLatin1(way);
+}
+
+// A marked title means that the bar holds the keys. Escape that closes a
+// menu gives them back to the pattern at once: no title stays marked, in
+// full screen the bar goes with the menu, and "g" chooses the Luma Step
+// Chart. A tapped Alt then marks File and the bar holds the keys (Right
+// moves the mark, Escape ends it and nothing else). Mended: windowed, the
+// bar kept File marked after Escape (without a window manager while "g"
+// already switched the pattern); full screen the bar went with the menu.
+void TstFullScreen::escapeThatClosesAMenuGivesTheKeysBack()
+{
+    QFETCH(bool, fullScreen);
+    QFETCH(QString, way);
+    prepare(fullScreen, appGlobals::window);
+    QWidget *canvas = win()->mainCanvas();
+    QMenuBar *bar = altBar(fullScreen);
+    if (way == QLatin1String("F10")) {
+        QTest::keyClick(canvas, Qt::Key_F10);
+    } else if (way == QLatin1String("Alt+F")) {
+        QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
+    } else {
+        tapAlt();
+        QVERIFY(bar->hasFocus());
+        QTest::keyClick(bar, Qt::Key_Down);
+    }
+    QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu());
+    QTest::keyClick(fileMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(!fileMenu()->isVisible());
+    QTRY_COMPARE(bar->activeAction(), nullptr);
+    QVERIFY(!bar->hasFocus());
+    QTRY_VERIFY(!reveal()->isShown());
+    // The keys are back with the canvas: the bar is not the window's focus,
+    // waiting for the window to be active again.
+    QTRY_COMPARE(win()->focusWidget(), canvas);
+    // (The offscreen platform leaves the closed menu the active window.)
+    win()->activateWindow();
+    QTRY_VERIFY(win()->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), canvas);
+    QTest::keyClick(canvas, Qt::Key_G);
+    QCOMPARE(int(win()->currentPattern), int(appGlobals::lumaStepChart));
+    QCOMPARE(bar->activeAction(), nullptr);
+
+    tapAlt();
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction(), fileMenu()->menuAction());
+    QCOMPARE(reveal()->isShown(), fullScreen);
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->activeAction(), MainMenuBar::instance()->Child(QStringLiteral("EditMenu"))->menu()->menuAction());
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QVERIFY(!bar->hasFocus());
+    QCOMPARE(bar->activeAction(), nullptr);
+    QTRY_VERIFY(!reveal()->isShown());
+    QCOMPARE(QApplication::focusWidget(), canvas);
+    QCOMPARE(win()->FullScreen(), fullScreen);
     QCOMPARE(int(win()->currentPattern), int(appGlobals::lumaStepChart));
     if (!fullScreen)
         bar->setStyle(nullptr);
