@@ -14,6 +14,7 @@
 #include "patternwindow/canvaspixels.h"
 #include "patternwindow/cframetimer.h"
 #include "patternwindow/cwindmain.h"
+#include "platform/screenfit.h"
 #include "testapp.h"
 
 #include <QBackingStore>
@@ -92,6 +93,9 @@ void TstReadout::initTestCase()
     App::instance()->Event_Open();
     QVERIFY(QTest::qWaitForWindowExposed(win()));
     win()->frametimer()->stop();
+    // The window's own look at its place once shown (which sets its
+    // windowed minimum again) is over before the first row sizes it.
+    QTest::qWait(platform::kScreensSettleMs + 200);
     QVERIFY(store());
 }
 
@@ -212,6 +216,8 @@ void TstReadout::pointerOnADevicePixel()
     const QRgb colour = shown.pixel(onPixel);
     QCOMPARE(colour, placeColour(onPixel.x() - pixels.left(), onPixel.y() - pixels.top()));
     const QString readout = readoutAt(spot);
+    // The row measured the canvas it named.
+    QCOMPARE(canvaspixels::shownPixels(*canvas()), pixels);
     QCOMPARE(readout.section(QStringLiteral("   "), 0, 0), rgbText(colour));
 }
 
