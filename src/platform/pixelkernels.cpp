@@ -269,6 +269,13 @@ bool sharesPixels(const QImage &a, const QImage &b)
 
 namespace {
 
+// The rectangle `target` (units) in the device's pixels, fractions kept.
+QRectF onDevice(const RasterTarget &device, const QRectF &target)
+{
+    return QRectF(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
+                  device.scale * target.width(), device.scale * target.height());
+}
+
 // Writes `picture` one pixel per device pixel with its top-left at device
 // pixel `at`, the part inside `within` (device pixels of the target).
 bool copyPictureOnto(const RasterTarget &device, const QImage &picture, QPoint at, const QRect &within)
@@ -298,8 +305,7 @@ bool copyPictureToDevice(QPainter &painter, const QImage &picture, const QRectF 
     RasterTarget device;
     if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
         return false;
-    const QRectF d(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
-                   device.scale * target.width(), device.scale * target.height());
+    const QRectF d = onDevice(device, target);
     constexpr double kFar = 1 << 30;
     if (!wholeNumber(d.x()) || !wholeNumber(d.y()) || !wholeNumber(d.width()) || !wholeNumber(d.height())
         || std::abs(d.x()) > kFar || std::abs(d.y()) > kFar)
@@ -328,8 +334,7 @@ bool scalePictureOverCoveredPixels(QPainter &painter, const QImage &picture, con
     RasterTarget device;
     if (!rasterTarget(painter, device) || sharesPixels(*device.image, picture))
         return false;
-    const QRectF d(device.scale * target.x() + device.dx, device.scale * target.y() + device.dy,
-                   device.scale * target.width(), device.scale * target.height());
+    const QRectF d = onDevice(device, target);
     constexpr double kFar = 1 << 28;
     if (!std::isfinite(d.x()) || !std::isfinite(d.y()) || std::abs(d.left()) > kFar || std::abs(d.top()) > kFar
         || std::abs(d.right()) > kFar || std::abs(d.bottom()) > kFar)

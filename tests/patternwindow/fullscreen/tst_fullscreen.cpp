@@ -133,6 +133,22 @@ private:
         QTest::qWait(50);
         QTest::keyRelease(win()->mainCanvas(), Qt::Key_Alt, Qt::AltModifier);
     }
+    // The File menu opened the `way` a user opens it: "F10", "Alt+F", or a
+    // tapped Alt and Down; false when the tapped Alt left `bar` without the keys.
+    bool openFileMenu(const QString &way, QWidget *canvas, QMenuBar *bar) const
+    {
+        if (way == QLatin1String("F10")) {
+            QTest::keyClick(canvas, Qt::Key_F10);
+        } else if (way == QLatin1String("Alt+F")) {
+            QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
+        } else {
+            tapAlt();
+            if (!bar->hasFocus())
+                return false;
+            QTest::keyClick(bar, Qt::Key_Down);
+        }
+        return true;
+    }
 
     CancellingDialogs dialogs_;
     bool managed_ = true;
@@ -982,15 +998,7 @@ void TstFullScreen::anOpenMenuOwnsTheKeys()
     prepare(fullScreen, appGlobals::window);
     QWidget *canvas = win()->mainCanvas();
     QMenuBar *bar = altBar(fullScreen);
-    if (way == QLatin1String("F10")) {
-        QTest::keyClick(canvas, Qt::Key_F10);
-    } else if (way == QLatin1String("Alt+F")) {
-        QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
-    } else {
-        tapAlt();
-        QVERIFY(bar->hasFocus());
-        QTest::keyClick(bar, Qt::Key_Down);
-    }
+    QVERIFY(openFileMenu(way, canvas, bar));
     QTRY_VERIFY(fileMenu()->isVisible());
     QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu());
 
@@ -1110,15 +1118,7 @@ void TstFullScreen::escapeThatClosesAMenuGivesTheKeysBack()
     prepare(fullScreen, appGlobals::window);
     QWidget *canvas = win()->mainCanvas();
     QMenuBar *bar = altBar(fullScreen);
-    if (way == QLatin1String("F10")) {
-        QTest::keyClick(canvas, Qt::Key_F10);
-    } else if (way == QLatin1String("Alt+F")) {
-        QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
-    } else {
-        tapAlt();
-        QVERIFY(bar->hasFocus());
-        QTest::keyClick(bar, Qt::Key_Down);
-    }
+    QVERIFY(openFileMenu(way, canvas, bar));
     QTRY_COMPARE(QApplication::activePopupWidget(), fileMenu());
     QTest::keyClick(fileMenu(), Qt::Key_Escape);
     QTRY_VERIFY(!fileMenu()->isVisible());
