@@ -367,11 +367,20 @@ void TstWindowPaint::slashMeasuresTheCanvasAsShown_data()
     const double s = scale();
     if (s == 1.0)
         return;
+#if defined(__SANITIZE_ADDRESS__)
+    // Built with the sanitizers every paint is several times slower: the
+    // small screens' windows only, which read and write the edges the
+    // sweep is about; the whole sweep runs in the ordinary build.
+    const QSize clients[] = {{1200, 740}, {1274, 690}};
+    const QSize mores[] = {QSize(0, 0)};
+#else
     const QSize clients[] = {{1200, 740}, {1274, 690}, {1366, 768}, {1280, 720}, {1800, 1000}, {1920, 1080}};
+    const QSize mores[] = {QSize(0, 0), QSize(1, 1)};
+#endif
     QList<QSize> sizes;
     for (const QSize &px : clients) {
         const QSize units(int(std::lround(px.width() / s)), int(std::lround(px.height() / s)));
-        for (const QSize &more : {QSize(0, 0), QSize(1, 1)})
+        for (const QSize &more : mores)
             if (!sizes.contains(units + more))
                 sizes << units + more;
     }
@@ -487,7 +496,8 @@ void TstWindowPaint::otherScales()
         }
     }
     QProcess &child = *children_.at(factor);
-    QVERIFY(child.waitForFinished(600000));
+    // As long as the test may run (its CTest timeout).
+    QVERIFY(child.waitForFinished(1700000));
     const QByteArray out = child.readAll();
     QByteArrayList failures;
     const QByteArrayList lines = out.split('\n');
